@@ -1,0 +1,14 @@
+#include "core/random.h"
+
+namespace {
+uint32_t gSeed = 1;
+}
+
+int32_t Random() {
+    gSeed = gSeed * 214013u + 2531011u;
+    return static_cast<int32_t>((gSeed >> 16) & 0x7FFF);
+}
+
+void SeedRandom(uint32_t seed) { gSeed = seed; }
+
+uint32_t RandomSeed() { return gSeed; }

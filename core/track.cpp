@@ -1,0 +1,104 @@
+#include "core/track.h"
+
+#include <cmath>
+
+namespace {
+// The sine tracks take pi as 3.1415926, not full precision.
+constexpr double kTrackPi = 3.1415926;
+
+// int32 arithmetic that wraps instead of overflowing.
+inline int32_t Add32(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+inline int32_t Mul32(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
+}  // namespace
+
+Track::Track(int32_t mode_, double from_, double to_, int32_t start_, int32_t duration_, int32_t repeats_, int32_t gap_)
+    : Track(mode_, from_, to_, 0.0, 0.0, start_, duration_, repeats_, gap_) {}
+
+Track::Track(int32_t mode_, double from_, double to_, double control1_, double control2_,
+             int32_t start_, int32_t duration_, int32_t repeats_, int32_t gap_)
+    : mode(mode_), from(from_), to(to_), control1(control1_), control2(control2_),
+      start(start_), duration(duration_), gap(gap_), repeats(repeats_) {}
+
+int32_t Track::End() const {
+    const int32_t period = Add32(duration, gap);
+    return Add32(Add32(start, duration), Mul32(repeats - 1, period));
+}
+
+double Track::ValueAt(double u) const {
+    switch (mode) {
+        case Linear: return from + u * (to - from);
+        case EaseIn: return from + u * u * (to - from);
+        case EaseOut: {
+            const double v = 1.0 - u;
+            return from + (1.0 - v * v) * (to - from);
+        }
+        case Bezier: {
+            const double v = 1.0 - u;
+            return v * v * v * from + 3.0 * u * v * v * control2 + 3.0 * u * u * v * control1 + u * u * u * to;
+        }
+        case Sine: return control2 + to * std::sin((kTrackPi / from) * (u + control1));
+        default: return from;  // no other mode is used
+    }
+}
+
+double Track::StartValue() const {
+    return mode == Sine ? control2 + to * std::sin((kTrackPi / from) * control1) : from;
+}
+
+double Track::EndValue() const {
+    return mode == Sine ? control2 + to * std::sin((kTrackPi / from) * (1.0 + control1)) : to;
+}
+
+int32_t Track::TrackPhase(int32_t t) const {
+    if (t <= start) return -1;
+    if (t >= End()) return 1;
+    return 0;
+}
+
+double Track::TrackValue(int32_t t) const {
+    if (t <= start) return StartValue();
+    if (t >= End()) return EndValue();
+    const int32_t period = Add32(duration, gap);
+    int32_t spanStart = start;
+    for (int32_t i = 0; i < repeats; ++i, spanStart = Add32(spanStart, period)) {
+        if (t >= spanStart && t <= Add32(spanStart, duration)) {
+            const double u = static_cast<double>(Add32(t, -spanStart)) / static_cast<double>(duration);
+            return ValueAt(u);
+        }
+        if (t < spanStart) break;  // spans only move later; t lies in a gap
+    }
+    return EndValue();
+}
+
+TrackList::TrackList() : count(0), tracks{}, ids{} {}
+
+TrackList::~TrackList() {
+    for (int32_t i = 0; i < count; ++i) delete tracks[i];
+}
+
+void TrackList::AddTrack(int32_t id, Track* track) {
+    if (count >= kCapacity) return;
+    tracks[count] = track;
+    ids[count] = id;
+    ++count;
+}
+
+const Track* TrackList::Find(int32_t id) const {
+    for (int32_t i = 0; i < count; ++i)
+        if (ids[i] == id) return tracks[i];
+    return nullptr;
+}
+
+double TrackList::TrackValue(int32_t id, int32_t t) const {
+    const Track* tr = Find(id);
+    return tr ? tr->TrackValue(t) : 0.0;
+}
+
+int32_t TrackList::TrackPhase(int32_t id, int32_t t) const {
+    const Track* tr = Find(id);
+    return tr ? tr->TrackPhase(t) : 0;
+}

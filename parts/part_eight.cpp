@@ -1,0 +1,12 @@
+// Scene eight: not drawn yet (a placeholder until the scene is built).
+#include "parts/parts.h"
+
+namespace {
+class PartEight : public DemoPart {
+public:
+    void Setup() override {}
+    void Draw(int32_t) override {}
+};
+}  // namespace
+
+std::unique_ptr<DemoPart> MakePartEight() { return std::make_unique<PartEight>(); }
