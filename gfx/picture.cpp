@@ -1,4 +1,6 @@
 // Placeholder until the JPEG decoder lands: pictures are black at their recorded size.
+#include <cstddef>
+
 #include "core/resource.h"
 #include "gfx/image.h"
 
