@@ -1,12 +1,178 @@
-// Scene four: not drawn yet (a placeholder until the scene is built).
+// Scene four: the figure, the mountain ring and the fireflies.
+#include "parts/part_four.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/angles.h"
+#include "core/clock.h"
+#include "core/fixed.h"
+#include "core/random.h"
+#include "core/sequencer.h"
+#include "gfx/framebuffer.h"
+#include "gfx/pixels.h"
 #include "parts/parts.h"
 
+double StridePhase = 0.0;
+
 namespace {
-class PartFour : public DemoPart {
-public:
-    void Setup() override {}
-    void Draw(int32_t) override {}
-};
+constexpr uint32_t kSky = 0x24263E;  // flat dark blue-grey
+constexpr double kCircleStep = 0.1963495408493125;  // 2 pi / 32: one circling per 32 phase units
+constexpr double kHalfStep = 0.09817477042465625;   // 2 pi / 64: the head nods twice per stride
+
+// Track ids.
+constexpr int32_t kFadeIn = 256, kFadeOut = 512, kSlide = 768, kDepth = 1024;
+
+double S(double n) { return std::sin(n * kSceneAngle2); }
+double C(double n) { return std::cos(n * kSceneAngle2); }
+
+void Turn(SceneObject* o, double ax, double ay, double az) {
+    if (o) o->RotateObject(ax, ay, az);
+}
 }  // namespace
+
+PartFour::PartFour() : tracks(std::make_unique<TrackList>()), scene(std::make_unique<Scene>()) {}
+
+void PartFour::Setup() {
+    LoadColorRamp("PART4", 220, ramp);
+    figureTexture = LoadJpegPixels("PART4", 222);
+    fireflyTexture = LoadJpegPixels("PART4", 223);
+    mountainTexture = LoadJpegPixels("PART4", 221);
+
+    // Depth-buffered environment map with back faces culled.
+    scene->LoadSceneResource("PART4", 219, 2048, 512, 256);
+    for (int32_t i = 0; i < scene->objectCount; ++i) {
+        scene->objects[i]->SetColorRamp(ramp);
+        scene->objects[i]->SetTexture(figureTexture.data());
+    }
+    Figure& f = figure;
+    f.skyline = scene->FindObject("skyline");
+    if (f.skyline) {
+        // Flat mapped from the 1024-texel-wide panorama; the stored u runs 0 ... 256.
+        f.skyline->SetRenderMode(768);
+        f.skyline->SetRenderLevel(768);
+        f.skyline->SetTexture(mountainTexture.data());
+        for (TexVertex& tv : f.skyline->texVertices) tv.u *= 4;
+    }
+    f.torso = scene->FindObject("torso");
+    f.head = scene->FindObject("head");
+    f.rightHand = scene->FindObject("right hand");
+    f.rightArm = scene->FindObject("right arm");
+    f.leftHand = scene->FindObject("left hand");
+    f.leftArm = scene->FindObject("left arm");
+    f.leftLeg = scene->FindObject("left leg");
+    f.leftBottomLeg = scene->FindObject("left bottom leg");
+    f.rightLeg = scene->FindObject("right leg");
+    f.rightBottomLeg = scene->FindObject("right bottom leg");
+
+    TrackList& l = *tracks;
+    l.AddTrack(kFadeIn, new Track(Linear, 0, 255, 106700, 2000, 1, 0));
+    l.AddTrack(kFadeOut, new Track(Linear, 255, 0, 130000, 2000, 1, 0));
+    l.AddTrack(kSlide, new Track(Linear, 255, -255, 106700, 25300, 1, 0));
+    // Half a wave down: 0 at both ends, -350 at mid-scene.
+    l.AddTrack(kDepth, new Track(Sine, 1, -350, 106700, 25300, 1, 0));
+
+    BuildFireflies();
+
+    scene->PrepareScene();
+    scene->cameraDistance = 512.0;
+}
+
+void PartFour::BuildFireflies() {
+    auto f = [](int32_t r) { return r * kRandomScale; };
+    for (int g = 0; g < kTrails; ++g) {
+        const int32_t r1 = Random(), r2 = Random(), r3 = Random(), r4 = Random(), r5 = Random(),
+                      r6 = Random(), r7 = Random();
+        const double X = (f(r1) - 0.5) * 1024;
+        const double Y = -255 - f(r2) * 255;
+        const double Z = (f(r3) - 0.5) * 1024;
+        const double VX = (f(r4) - 0.5) * 4;
+        const double VY = -f(r5);
+        const double VZ = (f(r6) - 0.5) * 4;
+        const double P = f(r7) * 255;
+        for (int k = 0; k < kTrailLength; ++k) {
+            const int n = kTrailLength * g + k;
+            Firefly& ff = fireflies[n];
+            // The trail stretches backwards along its drift, its sprites shrinking to the tail.
+            ff.x = X - 2 * k * VX;
+            ff.y = Y - 2 * k * VY;
+            ff.z = Z - 2 * k * VZ;
+            ff.vx = VX, ff.vy = VY, ff.vz = VZ;
+            ff.phase = P - k;
+            const double s = (1 - k * 0.1) * 20;
+
+            char name[64];
+            std::snprintf(name, sizeof name, "PARTicle%d_%d", g, k);
+            SceneObject* o = SceneObject::SceneObjectFromCode(name, 4, 2, 4, 0);
+            const double h = s / 2;
+            o->vertices[0].base = {-h, -h, 0};
+            o->vertices[1].base = {h, -h, 0};
+            o->vertices[2].base = {h, h, 0};
+            o->vertices[3].base = {-h, h, 0};
+            o->texVertices[0] = {0, 0};
+            o->texVertices[1] = {255, 0};
+            o->texVertices[2] = {255, 255};
+            o->texVertices[3] = {0, 255};
+            Face& f0 = o->faces[0];
+            f0.vertexIndex[0] = 0, f0.vertexIndex[1] = 1, f0.vertexIndex[2] = 2;
+            f0.texIndex[0] = 0, f0.texIndex[1] = 1, f0.texIndex[2] = 2;
+            Face& f1 = o->faces[1];
+            f1.vertexIndex[0] = 0, f1.vertexIndex[1] = 2, f1.vertexIndex[2] = 3;
+            f1.texIndex[0] = 0, f1.texIndex[1] = 2, f1.texIndex[2] = 3;
+            o->SetTexture(fireflyTexture.data());
+            o->SetRender(768, 256, 512);
+            o->fixedVertices = true;  // a billboard: always square to the viewer
+            scene->AddObject(o);
+            if (figure.skyline) figure.skyline->AttachChild(o);
+            fireflyObjects[n] = o;
+        }
+    }
+}
+
+void PartFour::Draw(int32_t t) {
+    const TrackList& l = *tracks;
+
+    for (int32_t y = 42; y <= 341; ++y)
+        for (int32_t x = 0; x < 512; ++x) PutPixel(Framebuffer, x, y, kSky);
+
+    scene->BeginFrame();
+
+    const double F = FrameSeconds;
+    for (int n = 0; n < kFireflyCount; ++n) {
+        Firefly& ff = fireflies[n];
+        ff.x += F * ff.vx * 10;
+        ff.y += F * ff.vy * 10;
+        ff.z += F * ff.vz * 10;
+        const double a = ff.phase * kCircleStep;
+        if (fireflyObjects[n])
+            fireflyObjects[n]->SetPosition(ff.x + 16 * std::cos(a), ff.y + 16 * std::sin(a), ff.z + 16 * std::cos(a));
+        ff.phase += F * 10;
+    }
+
+    const Figure& f = figure;
+    const double G = StridePhase;
+    Turn(f.head, 8 * std::sin((G + 16) * kHalfStep) + 4, 8 * C(G + 16), 0);
+    Turn(f.rightHand, 0, 0, 24 * S(G) + 64);
+    Turn(f.rightArm, 0, 0, 24 * C(G + 64) - 64);
+    Turn(f.rightArm, 34, 55, 0);
+    Turn(f.leftHand, 0, 0, 24 * S(G) - 64);
+    Turn(f.leftArm, 0, 0, 24 * C(G + 64) + 64);
+    Turn(f.leftArm, 34, -55, 0);
+    Turn(f.leftLeg, 48 * C(G), 0, -4);
+    Turn(f.leftBottomLeg, 24 * (S(G) + 1), 0, 0);
+    Turn(f.rightLeg, 48 * C(G + 64), 0, 4);
+    Turn(f.rightBottomLeg, 24 * (S(G + 64) + 1), 0, 0);
+
+    const double slide = l.TrackValue(kSlide, t);
+    if (f.skyline) f.skyline->SetOffset(slide, 0, l.TrackValue(kDepth, t));
+    Turn(f.torso, 0, 0, 5 * S(G));
+    scene->RotateScene(0, WorldTurn(slide), 0);
+    scene->RenderScene(0, 150);
+
+    if (l.TrackPhase(kFadeIn, t) <= 0) FadeFramebuffer(Framebuffer, TruncToInt32(l.TrackValue(kFadeIn, t)));
+    if (l.TrackPhase(kFadeOut, t) >= 0) FadeFramebuffer(Framebuffer, TruncToInt32(l.TrackValue(kFadeOut, t)));
+    ClearLetterbox();
+    StridePhase += FrameSeconds * 30;
+}
 
 std::unique_ptr<DemoPart> MakePartFour() { return std::make_unique<PartFour>(); }

@@ -1,12 +1,158 @@
-// Scene one: not drawn yet (a placeholder until the scene is built).
+// Scene one: the opening pan, the titles and the fairies.
+#include "parts/part_one.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "core/angles.h"
+#include "core/clock.h"
+#include "core/fixed.h"
+#include "core/random.h"
+#include "core/sequencer.h"
+#include "gfx/framebuffer.h"
+#include "gfx/pixels.h"
 #include "parts/parts.h"
 
 namespace {
-class PartOne : public DemoPart {
-public:
-    void Setup() override {}
-    void Draw(int32_t) override {}
-};
+constexpr int32_t kPictureWidth = 512;
+constexpr int32_t kPictureRows = 1280;
+constexpr int32_t kAreaFirstPixel = 42 * 512;  // first pixel of target row 42
+constexpr int32_t kAreaPixels = 300 * 512;     // the 300-row picture area
+constexpr uint32_t kLayoutSeed = 31337;        // every scene's random layout follows from it
+
+// Track ids.
+constexpr int32_t kFadeIn = 256, kFadeOut = 257, kPanRow = 258;
+constexpr int32_t kTitleSaw = 512, kTitleEnvelope = 513;
+constexpr int32_t kCaptionFlash = 768, kCaptionSaw = 769, kCaptionEnvelope = 770, kCaptionLastFlash = 771;
+constexpr int32_t kSecondTitle = 1024, kFairiesOn = 1280, kBirthFlash = 1536;
+
+// Top-left corner that centres an image on the 512 x 384 target (integer halves).
+void AddImageCentred(const Image& image, int32_t level) {
+    AddImage(Framebuffer, 256 - image.width / 2, 192 - image.height / 2, image, level);
+}
+
+// A fresh draw scaled to 0 ... 1, redrawn while `formula` of it gives exactly 0.
+template <class F>
+double DrawNonZero(F formula) {
+    double v;
+    do {
+        v = formula(Random() * kRandomScale);
+    } while (v == 0.0);
+    return v;
+}
 }  // namespace
+
+PartOne::PartOne() : tracks(std::make_unique<TrackList>()) {}
+
+void PartOne::Setup() {
+    SeedRandom(kLayoutSeed);
+
+    background = LoadJpegPixels("PART1", 202);
+    LoadJpegImage(&groupTitle, "PART1", 205);
+    LoadJpegImage(&presents, "PART1", 204);
+    LoadJpegImage(&demoTitle, "PART1", 208);
+    LoadJpegImage(&birthGlow, "PART1", 206);
+    bodyTexture = LoadJpegPixels("PART1", 207);
+    wingTexture = LoadJpegPixels("PART1", 203);
+
+    for (int i = 0; i < kFairyCount; ++i) {
+        fairyScenes[i] = std::make_unique<Scene>();
+        Scene& scene = *fairyScenes[i];
+        // Textured, both sides, added: the fairies glow on the picture.
+        scene.LoadSceneResource("PART1", 201, 768, 256, 512);
+        SceneObject* body = scene.FindObject("body");
+        if (body) body->fixedVertices = true;  // carried by the rotations, never turned itself
+        scene.light = {-1.0, -1.0, -1.0};
+        scene.PrepareScene();
+        scene.cameraDistance = 256.0;
+        if (body) body->SetTexture(bodyTexture.data());
+        FairyRig& rig = rigs[i];
+        rig.root = scene.FindObject("fairy01");
+        rig.leftWing = scene.FindObject("left wing");
+        rig.rightWing = scene.FindObject("right wing");
+        if (rig.leftWing) rig.leftWing->SetTexture(wingTexture.data());
+        if (rig.rightWing) rig.rightWing->SetTexture(wingTexture.data());
+
+        Fairy& f = fairies[i];
+        f.position = {0.0, 0.0, 256.0};
+        f.velocity.x = DrawNonZero([](double r) { return (r - 0.5) * 2; });
+        f.velocity.y = DrawNonZero([](double r) { return r * -2; });
+        f.velocity.z = DrawNonZero([](double r) { return (r + 0.25) * -3.5; });
+        f.wingPhase = Random() % 256;
+    }
+
+    TrackList& l = *tracks;
+    l.AddTrack(kFadeIn, new Track(Linear, 0, 255, 0, 10000, 1, 0));
+    l.AddTrack(kFadeOut, new Track(Linear, 255, 0, 48400, 5000, 1, 0));
+    l.AddTrack(kTitleSaw, new Track(Linear, 0, 255, 11800, 31, 96, 0));
+    l.AddTrack(kTitleEnvelope, new Track(Sine, 1, 255, 11800, 3000, 1, 0));
+    l.AddTrack(kCaptionFlash, new Track(Sine, 1, 255, 20000, 1000, 1, 0));
+    l.AddTrack(kCaptionSaw, new Track(Linear, 0, 255, 21000, 31, 64, 0));
+    l.AddTrack(kCaptionEnvelope, new Track(Sine, 1, 255, 21000, 2000, 1, 0));
+    l.AddTrack(kCaptionLastFlash, new Track(Sine, 1, 255, 23000, 1000, 1, 0));
+    // from 1.5 with phase 0.5: starts high, peaks a quarter in, falls to nothing.
+    l.AddTrack(kSecondTitle, new Track(Sine, 1.5, 255, 0.5, 0, 26700, 5000, 1, 0));
+    l.AddTrack(kPanRow, new Track(EaseIn, 980, 0, 0, 48500, 1, 0));
+    l.AddTrack(kFairiesOn, new Track(Linear, 0, 255, 41000, 13500, 1, 0));
+    l.AddTrack(kBirthFlash, new Track(Sine, 1, 255, 40000, 2000, 1, 0));
+}
+
+void PartOne::CopyBackground(int32_t row) {
+    // The pan row runs 0 ... 980, the last row whose 300-row window ends at the picture's foot.
+    if (row < 0 || row > kPictureRows - 300) return;
+    if (background.size() < static_cast<size_t>(kPictureWidth) * kPictureRows) return;
+    std::memcpy(Framebuffer + kAreaFirstPixel, background.data() + static_cast<size_t>(row) * kPictureWidth,
+                kAreaPixels * sizeof(uint32_t));
+}
+
+void PartOne::Draw(int32_t t) {
+    const TrackList& l = *tracks;
+    auto V = [&](int32_t id) { return TruncToInt32(l.TrackValue(id, t)); };
+
+    const int32_t row = V(kPanRow);
+    CopyBackground(row);
+
+    if (l.TrackPhase(kTitleSaw, t) == 0) AddImageCentred(groupTitle, (V(kTitleSaw) * V(kTitleEnvelope)) >> 8);
+    if (l.TrackPhase(kCaptionFlash, t) == 0) AddImageCentred(presents, V(kCaptionFlash));
+    if (l.TrackPhase(kCaptionSaw, t) == 0) AddImageCentred(presents, (V(kCaptionSaw) * V(kCaptionEnvelope)) >> 8);
+    if (l.TrackPhase(kCaptionLastFlash, t) == 0) AddImageCentred(presents, V(kCaptionLastFlash));
+    if (l.TrackPhase(kSecondTitle, t) == 0) AddImageCentred(demoTitle, V(kSecondTitle));
+    // The glow rides with the picture: half the pan speed keeps it near the moon's rise.
+    if (l.TrackPhase(kBirthFlash, t) == 0) AddImage(Framebuffer, 128, 189 - row / 2, birthGlow, V(kBirthFlash));
+
+    const int32_t fairiesPhase = l.TrackPhase(kFairiesOn, t);
+    if (fairiesPhase == 0 || fairiesPhase == 1) {
+        constexpr double k = kSceneAngle2;  // 128 units to a wing beat
+        for (int i = 0; i < kFairyCount; ++i) {
+            Scene& scene = *fairyScenes[i];
+            Fairy& f = fairies[i];
+            const FairyRig& rig = rigs[i];
+            const double w = f.wingPhase;
+            scene.BeginFrame();
+            const double flap = 16 * std::sin(w * k);
+            const double sweep = 16 * std::cos(w * k) + 1;
+            if (rig.leftWing) rig.leftWing->RotateObject(0, flap, 0);
+            if (rig.rightWing) rig.rightWing->RotateObject(0, -flap, 0);
+            if (rig.leftWing) rig.leftWing->RotateObject(0, 0, sweep);
+            if (rig.rightWing) rig.rightWing->RotateObject(0, 0, -sweep);
+            // Bobbing a quarter beat behind the wings; the pan lifts the fairies with the picture.
+            if (rig.root)
+                rig.root->SetOffset(f.position.x, f.position.y + 125 + 4 * std::sin((w + 32) * k) - row / 2,
+                                    f.position.z);
+            scene.RotateScene(f.velocity.y * 8, f.velocity.x * 24, 0);
+            f.position.x += FrameSeconds * f.velocity.x * 20;
+            f.position.y += FrameSeconds * f.velocity.y * 20;
+            f.position.z += FrameSeconds * f.velocity.z * 20;
+            scene.RenderScene(0, 0);
+            f.wingPhase += FrameSeconds * 160;
+        }
+    }
+
+    const int32_t fadeIn = l.TrackPhase(kFadeIn, t);
+    if (fadeIn == -1 || fadeIn == 0) FadeFramebuffer(Framebuffer, V(kFadeIn));
+    const int32_t fadeOut = l.TrackPhase(kFadeOut, t);
+    if (fadeOut == 0 || fadeOut == 1) FadeFramebuffer(Framebuffer, V(kFadeOut));
+    ClearLetterbox();
+}
 
 std::unique_ptr<DemoPart> MakePartOne() { return std::make_unique<PartOne>(); }

@@ -1,12 +1,162 @@
-// Scene three: not drawn yet (a placeholder until the scene is built).
+// Scene three: landscape, glow stream and blob.
+#include "parts/part_three.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "core/angles.h"
+#include "core/clock.h"
+#include "core/fixed.h"
+#include "core/random.h"
+#include "core/sequencer.h"
+#include "gfx/framebuffer.h"
+#include "gfx/pixels.h"
 #include "parts/parts.h"
 
+double WobblePhase = 0.0;
+double SpinAngle = 0.0;
+
 namespace {
-class PartThree : public DemoPart {
-public:
-    void Setup() override {}
-    void Draw(int32_t) override {}
-};
+constexpr int32_t kPictureWidth = 512;
+constexpr int32_t kPictureRows = 472;
+constexpr int32_t kAreaFirstPixel = 42 * 512;
+constexpr int32_t kAreaPixels = 300 * 512;
+
+// The emitter: picture column 220, picture row 85 (screen row 127 at scroll 0).
+constexpr double kEmitterX = 220;
+constexpr double kEmitterY = 127;
+
+// Track ids.
+constexpr int32_t kFadeIn = 256, kFadeOut = 512, kScroll = 768, kBlobRise = 1024;
+
+// Grid steps: pi/10 around the axis, pi/20 from pole to pole (13-digit pi, as stored).
+constexpr double kThetaStep = 0.31415926535890004;
+constexpr double kPhiStep = 0.15707963267945002;
+constexpr double kWobblePi = 3.141592653589;
+constexpr int32_t kGrid = 21;  // vertices per grid line, the last one repeating the first
 }  // namespace
+
+PartThree::PartThree() : tracks(std::make_unique<TrackList>()) {}
+
+void PartThree::Setup() {
+    background = LoadJpegPixels("PART3", 215);
+    blobTexture = LoadJpegPixels("PART3", 4);
+    LoadColorRamp("PART3", 216, blobRamp);
+    LoadJpegImage(&glowImage, "PART3", 262);
+
+    TrackList& l = *tracks;
+    l.AddTrack(kFadeIn, new Track(Linear, 0, 255, 80000, 2000, 1, 0));
+    l.AddTrack(kFadeOut, new Track(Linear, 255, 0, 104700, 2000, 1, 0));
+    l.AddTrack(kScroll, new Track(Linear, 0, 172, 80000, 26700, 1, 0));
+    l.AddTrack(kBlobRise, new Track(EaseOut, 500, 0, 85000, 15000, 1, 0));
+
+    scene = std::make_unique<Scene>();
+    blob = SceneObject::SceneObjectFromCode("blob", kBlobVertices, kBlobFaces, 100000, 100000);
+    // Lit environment map with back faces culled; the lit modes always overwrite.
+    blob->SetRender(1792, 512, 256);
+    blob->SetTexture(blobTexture.data());
+    blob->SetColorRamp(blobRamp);
+    scene->AddObject(blob);
+
+    BuildBlobMesh();
+
+    scene->light = {0.0, -150.0, -255.0};
+    scene->PrepareScene();
+    scene->cameraDistance = 256.0;
+
+    PrewarmGlows();
+}
+
+void PartThree::BuildBlobMesh() {
+    if (!blob || blob->vertexCount < kBlobVertices || blob->faceCount < kBlobFaces) return;
+    constexpr int32_t n = kBlobVertices;
+    constexpr double d4 = n / 4;  // 110
+    constexpr double d2 = n / 2;  // 220
+    for (int32_t i = 0; i < kGrid; ++i) {
+        for (int32_t j = 0; j < kGrid; ++j) {
+            const double theta = i * kThetaStep;
+            const double phi = j * kPhiStep;
+            const double h = (WobblePhase + i + 21 * j) * kWobblePi;
+            Vec3& b = blob->vertices[i + 21 * j].base;
+            b.x = std::sin(phi) * std::cos(theta) * (20 * std::sin(h / d4) + 75);
+            b.y = std::sin(phi) * std::sin(theta) * (20 * std::sin(h / d2) + 75);
+            b.z = std::cos(phi) * (20 * std::cos(h / d2) + 75);
+        }
+    }
+    WobblePhase += FrameSeconds * 65;
+    for (int32_t r = 0; r < 20; ++r) {
+        for (int32_t q = 0; q < 20; ++q) {
+            const int32_t q1 = (q + 1) % 20;  // column 19 wraps to column 0
+            int32_t* a = blob->faces[40 * r + 2 * q].vertexIndex;
+            a[0] = 21 * (r + 1) + q1, a[1] = 21 * r + q1, a[2] = 21 * r + q;
+            int32_t* b = blob->faces[40 * r + 2 * q + 1].vertexIndex;
+            b[0] = 21 * (r + 1) + q, b[1] = 21 * (r + 1) + q1, b[2] = 21 * r + q;
+        }
+    }
+}
+
+void PartThree::CopyBackground(int32_t row) {
+    if (row < 0 || row > kPictureRows - 300) return;
+    if (background.size() < static_cast<size_t>(kPictureWidth) * kPictureRows) return;
+    std::memcpy(Framebuffer + kAreaFirstPixel, background.data() + static_cast<size_t>(row) * kPictureWidth,
+                kAreaPixels * sizeof(uint32_t));
+}
+
+void PartThree::ResetGlow(int k) {
+    Glow& g = glows[k];
+    g.x = g.y = g.dx = g.dy = 0.0;
+    const double a = Random() * kRandomScale * 255;
+    g.dx = std::cos(a * kSceneAngle);
+    g.dy = std::sin(a * kSceneAngle);
+    g.size = 32;
+}
+
+void PartThree::PrewarmGlows() {
+    for (int k = 0; k < kGlowCount; ++k) {
+        ResetGlow(k);
+        Glow& g = glows[k];
+        for (int32_t steps = 0; steps < Random() % 1024; ++steps) {
+            g.x += g.dx;
+            g.y += g.dy;
+            g.size -= 0.4;
+            if (g.size <= 1.0) ResetGlow(k);
+        }
+    }
+}
+
+void PartThree::DrawGlows(int32_t scroll) {
+    for (int k = 0; k < kGlowCount; ++k) {
+        Glow& g = glows[k];
+        const int32_t left = TruncToInt32(g.x + kEmitterX - g.size / 2);
+        const int32_t top = TruncToInt32(g.y + kEmitterY - scroll - g.size / 2);
+        const int32_t edge = TruncToInt32(g.size);
+        g.x += FrameSeconds * g.dx * 10;
+        g.y += FrameSeconds * g.dy * 10;
+        AddImageStretchedLevel(Framebuffer, left, top, edge, edge, glowImage, 127);
+        g.size -= FrameSeconds * 4;
+        if (g.size <= 1.0) ResetGlow(k);
+    }
+}
+
+void PartThree::Draw(int32_t t) {
+    const TrackList& l = *tracks;
+    auto V = [&](int32_t id) { return TruncToInt32(l.TrackValue(id, t)); };
+
+    const int32_t scroll = V(kScroll);
+    CopyBackground(scroll);
+    DrawGlows(scroll);
+    ClearLetterbox();  // drops the glow pixels that fell into the bands
+
+    if (l.TrackPhase(kBlobRise, t) >= 0) {
+        BuildBlobMesh();
+        scene->BeginFrame();
+        scene->RotateScene(SpinAngle, 1.5 * SpinAngle, 0.5 * SpinAngle);
+        scene->RenderScene(-100, V(kBlobRise));
+    }
+
+    if (l.TrackPhase(kFadeIn, t) <= 0) FadeFramebuffer(Framebuffer, V(kFadeIn));
+    if (l.TrackPhase(kFadeOut, t) >= 0) FadeFramebuffer(Framebuffer, V(kFadeOut));
+    SpinAngle += FrameSeconds * 30;
+}
 
 std::unique_ptr<DemoPart> MakePartThree() { return std::make_unique<PartThree>(); }

@@ -1,12 +1,194 @@
-// Scene two: not drawn yet (a placeholder until the scene is built).
+// Scene two: panorama, fire layer, paddle and sparks.
+#include "parts/part_two.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/angles.h"
+#include "core/clock.h"
+#include "core/fixed.h"
+#include "core/random.h"
+#include "core/sequencer.h"
+#include "gfx/framebuffer.h"
+#include "gfx/pixels.h"
 #include "parts/parts.h"
 
+double SwirlPhase = 0.0;
+double TiltPhase = 0.0;
+
 namespace {
-class PartTwo : public DemoPart {
-public:
-    void Setup() override {}
-    void Draw(int32_t) override {}
-};
+constexpr int32_t kPanoramaWidth = 1600;
+constexpr int32_t kPanoramaRows = 300;
+constexpr int32_t kLayerWidth = 512;
+constexpr int32_t kLayerHeight = 384;
+constexpr int32_t kFireRows = 300;  // the layer rows that are drawn and added
+constexpr int32_t kTextureSize = 256;
+
+// Track ids.
+constexpr int32_t kFadeIn = 256, kFadeOut = 512, kPanColumn = 768, kRise = 1280;
+constexpr int32_t kFlares[4] = {1024, 1025, 1026, 1027};
+constexpr int32_t kFireRest = 53;  // the fire's level between flares (the flares' own floor)
 }  // namespace
+
+PartTwo::PartTwo() : tracks(std::make_unique<TrackList>()) {}
+
+void PartTwo::Setup() {
+    panorama = LoadJpegPixels("PART2", 210);
+    fireTexture = LoadJpegPixels("PART2", 212);
+    paddleTexture = LoadJpegPixels("PART2", 213);
+    LoadJpegImage(&sparkImage, "PART2", 211);
+
+    TrackList& l = *tracks;
+    l.AddTrack(kFadeIn, new Track(Linear, 0, 255, 53400, 1000, 1, 0));
+    l.AddTrack(kFadeOut, new Track(Linear, 255, 0, 78000, 2000, 1, 0));
+    l.AddTrack(kPanColumn, new Track(Linear, 0, 1088, 53400, 26600, 1, 0));
+    l.AddTrack(kRise, new Track(EaseOut, 500, 100, 59600, 10000, 1, 0));
+    // One half wave each: 53 at both ends, 53 + 195 at the top.
+    l.AddTrack(kFlares[0], new Track(Sine, 1, 195, 0, 53, 53400, 3500, 1, 0));
+    l.AddTrack(kFlares[1], new Track(Sine, 1, 195, 0, 53, 59600, 3500, 1, 0));
+    l.AddTrack(kFlares[2], new Track(Sine, 1, 195, 0, 53, 65000, 3500, 1, 0));
+    l.AddTrack(kFlares[3], new Track(Sine, 1, 195, 0, 53, 73000, 3500, 1, 0));
+
+    fireLayer.width = kLayerWidth;
+    fireLayer.height = kLayerHeight;
+    fireLayer.pixels.assign(static_cast<size_t>(kLayerWidth) * kLayerHeight, 0u);
+
+    scene = std::make_unique<Scene>();
+    // Perspective-correct, both sides, added.
+    scene->LoadSceneResource("PART2", 209, 1024, 256, 512);
+    if (SceneObject* paddle = scene->FindObject("paddle")) paddle->SetTexture(paddleTexture.data());
+    scene->light = {-1.0, -1.0, -1.0};
+    scene->PrepareScene();
+    scene->cameraDistance = 40.0;
+
+    for (int k = 0; k < kSparkCount; ++k) ResetSpark(k);
+}
+
+void PartTwo::CopyPanorama(int32_t column) {
+    if (column < 0 || column > kPanoramaWidth - 512) return;
+    if (panorama.size() < static_cast<size_t>(kPanoramaWidth) * kPanoramaRows) return;
+    for (int32_t r = 0; r < kPanoramaRows; ++r)
+        std::memcpy(Framebuffer + (42 + r) * 512, panorama.data() + static_cast<size_t>(r) * kPanoramaWidth + column,
+                    512 * sizeof(uint32_t));
+}
+
+void PartTwo::DrawFireSpan(int32_t xStart, int32_t xEnd, int32_t row, int32_t uStart, int32_t vStart,
+                           int32_t uEnd, int32_t vEnd) {
+    if (xStart == xEnd) return;
+    if (fireTexture.size() < static_cast<size_t>(kTextureSize) * kTextureSize) return;
+    if (row < 0 || row >= fireLayer.height) return;
+    int32_t xa = xStart, xb = xEnd, ua = uStart, va = vStart, ub = uEnd, vb = vEnd;
+    if (xa > xb) {
+        xa = xEnd, xb = xStart, ua = uEnd, va = vEnd, ub = uStart, vb = vStart;
+    }
+    const int64_t width = static_cast<int64_t>(xb) - xa;
+    // 16.16 steps, truncated toward zero; the sums wrap, and only bits 16 ... 23 are read.
+    const uint32_t du = static_cast<uint32_t>(((static_cast<int64_t>(ub) - ua) * 65536) / width);
+    const uint32_t dv = static_cast<uint32_t>(((static_cast<int64_t>(vb) - va) * 65536) / width);
+    uint32_t u = static_cast<uint32_t>(ua) << 16;
+    uint32_t v = static_cast<uint32_t>(va) << 16;
+    uint32_t* out = fireLayer.pixels.data() + static_cast<size_t>(row) * fireLayer.width;
+    const uint32_t* tex = fireTexture.data();
+    for (int64_t x = xa; x <= xb; ++x, u += du, v += dv) {
+        if (x < 0 || x >= fireLayer.width) continue;  // the layer's edges clip the run
+        out[x] = tex[((v >> 16) & 255) * kTextureSize + ((u >> 16) & 255)];
+    }
+}
+
+void PartTwo::ResetSpark(int k) {
+    Spark& s = sparks[k];
+    s.x = s.y = s.z = 0.0;
+    s.vx = -0.3;
+    s.vz = -0.3;
+    s.vy = s.bounceSpeed = Random() * kRandomScale * -3.5;
+    s.bounces = 0;
+}
+
+void PartTwo::RotateSparks(double ax, double ay, double az) {
+    const double sx = std::sin(ax * kSceneAngle), cx = std::cos(ax * kSceneAngle);
+    const double sy = std::sin(ay * kSceneAngle), cy = std::cos(ay * kSceneAngle);
+    const double sz = std::sin(az * kSceneAngle), cz = std::cos(az * kSceneAngle);
+    for (Spark& s : sparks) {
+        const double x1 = s.x * cy - s.z * sy;
+        const double z1 = s.x * sy + s.z * cy;
+        const double y2 = s.y * cx - z1 * sx;
+        s.viewZ = s.y * sx + z1 * cx;
+        s.viewX = x1 * cz - y2 * sz;
+        s.viewY = y2 * cz + x1 * sz;
+    }
+}
+
+void PartTwo::DrawSparks(int32_t dy) {
+    for (int k = 0; k < kSparkCount; ++k) {
+        Spark& s = sparks[k];
+        // Seen from 256 units about the paddle's centre, independently of the paddle's camera.
+        const int64_t sx = TruncToInt32(s.viewX * 256 / (s.viewZ + 256) + 376);
+        const int64_t sy = TruncToInt32(s.viewY * 256 / (s.viewZ + 256) + dy + 192);
+        if (sx + 8 < 512 && sx > 0 && sy + 8 < 384 && sy > 0)
+            AddImageStretched(Framebuffer, static_cast<int32_t>(sx - 8), static_cast<int32_t>(sy - 8), 16, 16,
+                              sparkImage);
+        const double f = FrameSeconds;
+        s.x += f * s.vx * 20;
+        s.y += f * s.vy * 20;
+        s.z += f * s.vz * 20;
+        s.vy += f * 0.8;
+        if (s.y > 0) {  // landed: bounce back at half the speed it last left the floor with
+            s.bounceSpeed = s.bounceSpeed * 0.5;
+            s.bounces += 1;
+            s.vy = s.bounceSpeed;
+            s.y = -1;
+            if (s.bounces > 3) ResetSpark(k);
+        }
+    }
+}
+
+void PartTwo::Draw(int32_t t) {
+    const TrackList& l = *tracks;
+    auto V = [&](int32_t id) { return TruncToInt32(l.TrackValue(id, t)); };
+
+    CopyPanorama(V(kPanColumn));
+
+    std::fill(fireLayer.pixels.begin(), fireLayer.pixels.end(), 0u);
+    {
+        constexpr double k1 = kSceneAngle, k2 = kSceneAngle2;
+        const double f = (std::cos(SwirlPhase * k1) + 1) * 127;
+        const double g = (std::sin(SwirlPhase * k2) + 1) * 127;
+        const double T = TiltPhase * k2;
+        for (int32_t i = 0; i < kFireRows; ++i) {
+            const double A = (i + SwirlPhase) * k1;
+            const double m = i % 256;
+            const int32_t xs = 128 - TruncToInt32(-128 * std::cos(T) * std::sin(A));
+            const int32_t xe = 128 - TruncToInt32(128 * std::cos(A) * std::sin(T));
+            DrawFireSpan(xs, xe, i, 0, TruncToInt32(m - f), 255, TruncToInt32(m + g));
+        }
+    }
+    SwirlPhase += FrameSeconds * 10;
+    TiltPhase += FrameSeconds * 20;
+
+    int32_t fireLevel = kFireRest;
+    for (int32_t id : kFlares) {
+        if (l.TrackPhase(id, t) == 0) {
+            fireLevel = V(id);
+            break;
+        }
+    }
+    // Only the drawn top 300 rows go onto the picture area.
+    fireLayer.height = kFireRows;
+    AddImage(Framebuffer, 0, 42, fireLayer, fireLevel);
+    fireLayer.height = kLayerHeight;
+
+    const int32_t dy = V(kRise);
+    scene->BeginFrame();
+    scene->RotateScene(0, 0, 2 * SwirlPhase);
+    scene->RotateScene(-48, -16, 0);
+    ClearLetterbox();
+    scene->RenderScene(125, dy);
+    RotateSparks(16, 0, -8);
+    DrawSparks(dy);
+
+    if (l.TrackPhase(kFadeIn, t) <= 0) FadeFramebuffer(Framebuffer, V(kFadeIn));
+    if (l.TrackPhase(kFadeOut, t) <= 0) FadeFramebuffer(Framebuffer, V(kFadeOut));
+}
 
 std::unique_ptr<DemoPart> MakePartTwo() { return std::make_unique<PartTwo>(); }
