@@ -30,7 +30,15 @@ public:
     void InitSound() override {}
     void CloseSound() override {}
     int32_t MusicPosition() override { return TimeOfFrame(frame_); }
-    int64_t ReadCounter() override { return frame_ + 1; }  // the tick of frame n ends one period after n
+    // The counter counts frame periods: the first reading (the clock's start) is 0 and the
+    // tick of frame n reads n + 1, so every frame, the first included, lasts one period.
+    int64_t ReadCounter() override {
+        if (!clockStarted_) {
+            clockStarted_ = true;
+            return 0;
+        }
+        return frame_ + 1;
+    }
     int64_t CounterFrequency() override { return fps_; }
     void Present() override { ++frame_; }
     void PostQuit() override { quit_ = true; }
@@ -46,4 +54,5 @@ private:
     int32_t fps_;
     int64_t frame_ = 0;
     bool quit_ = false;
+    bool clockStarted_ = false;
 };

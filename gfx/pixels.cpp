@@ -1,7 +1,18 @@
 #include "gfx/pixels.h"
 
+#include <algorithm>
+
 #include "core/fixed.h"
 #include "gfx/framebuffer.h"
+#include "gfx/pixel_runs.h"
+
+const PixelRuns& ActivePixelRuns() {
+#if defined(HARVELA_HAVE_SSE2)
+    return kSse2Runs;
+#else
+    return kPlainRuns;
+#endif
+}
 
 namespace {
 // True when (x, y) lies on the current target.
@@ -9,29 +20,41 @@ inline bool OnTarget(int32_t x, int32_t y) {
     return static_cast<uint32_t>(x) < static_cast<uint32_t>(FramebufferWidth) &&
            static_cast<uint32_t>(y) < static_cast<uint32_t>(FramebufferHeight);
 }
-inline uint32_t* At(uint32_t* dst, int32_t x, int32_t y) {
-    return dst + static_cast<int64_t>(y) * FramebufferWidth + x;
+inline uint32_t* At(uint32_t* dst, int64_t x, int64_t y) { return dst + y * FramebufferWidth + x; }
+
+// The part [first, last) of 0 ... length - 1 whose offset from pos lands on 0 ... size - 1.
+// Any offset outside it compares, as unsigned 32-bit, as not below size, so the clipped
+// operations skip exactly these and the rest.
+struct Range {
+    int64_t first, last;
+    bool Empty() const { return first >= last; }
+};
+inline Range Visible(int32_t pos, int32_t length, int32_t size) {
+    return {std::max<int64_t>(0, -static_cast<int64_t>(pos)),
+            std::min<int64_t>(length, static_cast<int64_t>(size) - pos)};
 }
 
 template <bool kScaled>
 void Stretch(uint32_t* dst, int32_t x, int32_t y, int32_t w, int32_t h, const Image& image, uint32_t level) {
-    if (w <= 0 || h <= 0 || image.pixels.empty()) return;
+    // A zero or negative size would divide by zero or draw nothing.
+    if (w <= 0 || h <= 0 || image.width <= 0 || image.height <= 0) return;
     const uint32_t stepX = (static_cast<uint32_t>(image.width) * 65536u) / static_cast<uint32_t>(w);
     const uint32_t stepY = (static_cast<uint32_t>(image.height) * 65536u) / static_cast<uint32_t>(h);
-    uint32_t accY = 0;
-    for (int32_t i = 0; i < h; ++i, accY += stepY) {
-        const uint32_t row = static_cast<uint32_t>(y) + static_cast<uint32_t>(i);
-        if (row >= static_cast<uint32_t>(FramebufferHeight)) continue;
-        const uint32_t* src = image.pixels.data() + static_cast<size_t>(accY >> 16) * image.width;
-        uint32_t* out = dst + static_cast<size_t>(row) * FramebufferWidth;
-        uint32_t accX = 0;
-        for (int32_t j = 0; j < w; ++j, accX += stepX) {
-            const uint32_t col = static_cast<uint32_t>(x) + static_cast<uint32_t>(j);
-            if (col >= static_cast<uint32_t>(FramebufferWidth)) continue;
-            uint32_t p = src[accX >> 16];
-            if constexpr (kScaled) p = ScaleLevel(p, level);
-            out[col] = AddSaturate(out[col], p);
-        }
+    const Range rows = Visible(y, h, FramebufferHeight);
+    const Range cols = Visible(x, w, FramebufferWidth);
+    if (rows.Empty() || cols.Empty()) return;
+    const PixelRuns& runs = ActivePixelRuns();
+    const int32_t n = static_cast<int32_t>(cols.last - cols.first);
+    // Skipped rows and columns still advance the accumulators.
+    const uint32_t accX = static_cast<uint32_t>(cols.first) * stepX;
+    uint32_t accY = static_cast<uint32_t>(rows.first) * stepY;
+    for (int64_t i = rows.first; i < rows.last; ++i, accY += stepY) {
+        const uint32_t* src = image.pixels.data() + static_cast<int64_t>(accY >> 16) * image.width;
+        uint32_t* out = At(dst, x + cols.first, y + i);
+        if constexpr (kScaled)
+            runs.addStretchedScaled(out, src, n, accX, stepX, level);
+        else
+            runs.addStretched(out, src, n, accX, stepX);
     }
 }
 }  // namespace
@@ -48,15 +71,14 @@ void AddPixel(uint32_t* dst, int32_t x, int32_t y, uint32_t colour) {
 }
 
 void AddImage(uint32_t* dst, int32_t x, int32_t y, const Image& image, int32_t level) {
+    const Range rows = Visible(y, image.height, FramebufferHeight);
+    const Range cols = Visible(x, image.width, FramebufferWidth);
+    if (rows.Empty() || cols.Empty()) return;
+    const PixelRuns& runs = ActivePixelRuns();
     const uint32_t l = static_cast<uint32_t>(level) & 0xFF;
-    for (int32_t r = 0; r < image.height; ++r) {
-        for (int32_t c = 0; c < image.width; ++c) {
-            const int32_t tx = x + c, ty = y + r;
-            if (!OnTarget(tx, ty)) continue;
-            uint32_t* p = At(dst, tx, ty);
-            *p = AddSaturate(*p, ScaleLevel(image.pixels[static_cast<size_t>(r) * image.width + c], l));
-        }
-    }
+    const int32_t n = static_cast<int32_t>(cols.last - cols.first);
+    for (int64_t r = rows.first; r < rows.last; ++r)
+        runs.addScaled(At(dst, x + cols.first, y + r), image.pixels.data() + r * image.width + cols.first, n, l);
 }
 
 void AddImageStretched(uint32_t* dst, int32_t x, int32_t y, int32_t w, int32_t h, const Image& image) {
@@ -69,13 +91,10 @@ void AddImageStretchedLevel(uint32_t* dst, int32_t x, int32_t y, int32_t w, int3
 }
 
 void FadeFramebuffer(uint32_t* dst, int32_t level) {
-    const uint32_t l = static_cast<uint32_t>(level) & 0xFFFF;
     const int64_t n = static_cast<int64_t>(FramebufferWidth) * FramebufferHeight;
-    for (int64_t i = 0; i < n; ++i) dst[i] = ScaleLevel(dst[i], l);
+    ActivePixelRuns().scale(dst, n, static_cast<uint32_t>(level) & 0xFFFF);
 }
 
 void BrightenPixels(uint32_t* dst, int32_t level, int32_t n) {
-    const uint32_t g = static_cast<uint32_t>(level) & 0xFF;
-    const uint32_t grey = g | (g << 8) | (g << 16) | (g << 24);
-    for (int32_t i = 0; i < n; ++i) dst[i] = AddSaturate(dst[i], grey);
+    ActivePixelRuns().addGrey(dst, n, static_cast<uint32_t>(level) & 0xFF);
 }

@@ -1,0 +1,30 @@
+// The plain form of the pixel loops: one pixel at a time, byte by byte.
+#include "core/fixed.h"
+#include "gfx/pixel_runs.h"
+
+namespace {
+void Scale(uint32_t* p, int64_t n, uint32_t level) {
+    for (int64_t i = 0; i < n; ++i) p[i] = ScaleLevel(p[i], level);
+}
+
+void AddGrey(uint32_t* p, int64_t n, uint32_t grey) {
+    const uint32_t g = grey * 0x01010101u;
+    for (int64_t i = 0; i < n; ++i) p[i] = AddSaturate(p[i], g);
+}
+
+void AddScaled(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t level) {
+    for (int32_t i = 0; i < n; ++i) dst[i] = AddSaturate(dst[i], ScaleLevel(src[i], level));
+}
+
+void AddStretched(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t acc, uint32_t step) {
+    for (int32_t i = 0; i < n; ++i, acc += step) dst[i] = AddSaturate(dst[i], src[acc >> 16]);
+}
+
+void AddStretchedScaled(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t acc, uint32_t step,
+                        uint32_t level) {
+    for (int32_t i = 0; i < n; ++i, acc += step)
+        dst[i] = AddSaturate(dst[i], ScaleLevel(src[acc >> 16], level));
+}
+}  // namespace
+
+const PixelRuns kPlainRuns = {"plain", Scale, AddGrey, AddScaled, AddStretched, AddStretchedScaled};

@@ -1,0 +1,76 @@
+// The packed-byte SSE2 form of the pixel loops: four pixels per register; saturating byte
+// adds, and level scaling as 16-bit products of the unpacked bytes shifted right by 8 and
+// packed back with unsigned saturation. The tail of a run goes through the plain form.
+#include "gfx/pixel_runs.h"
+
+#if defined(HARVELA_HAVE_SSE2)
+#include <emmintrin.h>
+
+namespace {
+// Four pixels, each byte (c * level) >> 8; level is the 16-bit factor in every lane.
+inline __m128i Scale4(__m128i v, __m128i level) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), level);
+    __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), level);
+    return _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
+}
+
+inline __m128i Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void Store(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+inline __m128i Level16(uint32_t level) { return _mm_set1_epi16(static_cast<short>(level & 0xFFFF)); }
+
+// Four source pixels at acc, acc + step, ... (16.16 column positions).
+inline __m128i Gather4(const uint32_t* src, uint32_t acc, uint32_t step) {
+    const uint32_t a0 = acc, a1 = a0 + step, a2 = a1 + step, a3 = a2 + step;
+    return _mm_setr_epi32(static_cast<int>(src[a0 >> 16]), static_cast<int>(src[a1 >> 16]),
+                          static_cast<int>(src[a2 >> 16]), static_cast<int>(src[a3 >> 16]));
+}
+
+void Scale(uint32_t* p, int64_t n, uint32_t level) {
+    const __m128i l = Level16(level);
+    int64_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        Store(p + i, Scale4(Load(p + i), l));
+        Store(p + i + 4, Scale4(Load(p + i + 4), l));
+    }
+    for (; i + 4 <= n; i += 4) Store(p + i, Scale4(Load(p + i), l));
+    kPlainRuns.scale(p + i, n - i, level);
+}
+
+void AddGrey(uint32_t* p, int64_t n, uint32_t grey) {
+    const __m128i g = _mm_set1_epi8(static_cast<char>(grey & 0xFF));
+    int64_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        Store(p + i, _mm_adds_epu8(Load(p + i), g));
+        Store(p + i + 4, _mm_adds_epu8(Load(p + i + 4), g));
+    }
+    for (; i + 4 <= n; i += 4) Store(p + i, _mm_adds_epu8(Load(p + i), g));
+    kPlainRuns.addGrey(p + i, n - i, grey);
+}
+
+void AddScaled(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t level) {
+    const __m128i l = Level16(level);
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4) Store(dst + i, _mm_adds_epu8(Load(dst + i), Scale4(Load(src + i), l)));
+    kPlainRuns.addScaled(dst + i, src + i, n - i, level);
+}
+
+void AddStretched(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t acc, uint32_t step) {
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4, acc += 4 * step)
+        Store(dst + i, _mm_adds_epu8(Load(dst + i), Gather4(src, acc, step)));
+    kPlainRuns.addStretched(dst + i, src, n - i, acc, step);
+}
+
+void AddStretchedScaled(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t acc, uint32_t step,
+                        uint32_t level) {
+    const __m128i l = Level16(level);
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4, acc += 4 * step)
+        Store(dst + i, _mm_adds_epu8(Load(dst + i), Scale4(Gather4(src, acc, step), l)));
+    kPlainRuns.addStretchedScaled(dst + i, src, n - i, acc, step, level);
+}
+}  // namespace
+
+const PixelRuns kSse2Runs = {"sse2", Scale, AddGrey, AddScaled, AddStretched, AddStretchedScaled};
+#endif

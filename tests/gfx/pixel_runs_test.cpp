@@ -1,0 +1,110 @@
+// The plain and the SSE2 form of every pixel loop give the same bytes on random pixels,
+// for run lengths that exercise the four-pixel blocks and every tail, at unaligned starts;
+// the plain form is held to the byte arithmetic written out.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "gfx/pixel_runs.h"
+#include "pixel_test_util.h"
+
+namespace {
+using pixtest::PixelSource;
+
+// Levels that matter: nothing, one step, the middle, the top of a byte, the 16-bit top.
+constexpr uint32_t kByteLevels[] = {0, 1, 127, 128, 254, 255};
+constexpr uint32_t kFadeLevels[] = {0, 1, 128, 255, 256, 257, 511, 4660, 65535};
+
+std::vector<const PixelRuns*> Forms() {
+    std::vector<const PixelRuns*> forms = {&kPlainRuns};
+#if defined(HARVELA_HAVE_SSE2)
+    forms.push_back(&kSse2Runs);
+#endif
+    return forms;
+}
+
+// Calls op on a copy of the same random destination for every form; all copies must match
+// the expected bytes. The runs start at offsets 0 ... 3 and are 0 ... 41 pixels long.
+template <typename Op, typename Expect>
+void CheckAllForms(uint32_t seed, Op op, Expect expect) {
+    PixelSource rnd(seed);
+    for (int trial = 0; trial < 300; ++trial) {
+        const int32_t offset = rnd.Int(0, 3), n = rnd.Int(0, 41);
+        std::vector<uint32_t> original(64);
+        rnd.Fill(original.data(), original.size());
+        std::vector<uint32_t> want = original;
+        expect(want.data() + offset, n, trial);
+        for (const PixelRuns* form : Forms()) {
+            std::vector<uint32_t> got = original;
+            op(*form, got.data() + offset, n, trial);
+            ASSERT_EQ(got, want) << form->name << " trial " << trial << " n " << n;
+        }
+    }
+}
+
+TEST(PixelRuns, ScaleAgrees) {
+    CheckAllForms(
+        1, [](const PixelRuns& f, uint32_t* p, int32_t n, int t) { f.scale(p, n, kFadeLevels[t % 9]); },
+        [](uint32_t* p, int32_t n, int t) {
+            const uint32_t l = kFadeLevels[t % 9];
+            for (int32_t i = 0; i < n; ++i) {
+                uint32_t r = 0;  // a 16-bit product per byte, bits 8 ... 15 kept
+                for (int k = 0; k < 4; ++k) r |= (((pixtest::Byte(p[i], k) * l) & 0xFFFF) >> 8) << (8 * k);
+                p[i] = r;
+            }
+        });
+}
+
+TEST(PixelRuns, AddGreyAgrees) {
+    CheckAllForms(
+        2, [](const PixelRuns& f, uint32_t* p, int32_t n, int t) { f.addGrey(p, n, (t * 37) % 256); },
+        [](uint32_t* p, int32_t n, int t) {
+            const uint32_t g = static_cast<uint32_t>(t * 37) % 256;
+            for (int32_t i = 0; i < n; ++i) p[i] = pixtest::RefAdd(p[i], g * 0x01010101u);
+        });
+}
+
+TEST(PixelRuns, AddScaledAgrees) {
+    PixelSource rnd(3);
+    std::vector<uint32_t> src(48);
+    rnd.Fill(src.data(), src.size());
+    CheckAllForms(
+        4, [&](const PixelRuns& f, uint32_t* p, int32_t n, int t) { f.addScaled(p, src.data() + t % 5, n, kByteLevels[t % 6]); },
+        [&](uint32_t* p, int32_t n, int t) {
+            for (int32_t i = 0; i < n; ++i)
+                p[i] = pixtest::RefAdd(p[i], pixtest::RefScale(src[t % 5 + i], kByteLevels[t % 6]));
+        });
+}
+
+// Steps below, at and above one pixel, from a start that is not a whole pixel.
+constexpr uint32_t kSteps[] = {16384, 32768, 65536, 65537, 98304, 3 * 65536 + 123};
+
+TEST(PixelRuns, AddStretchedAgrees) {
+    PixelSource rnd(5);
+    std::vector<uint32_t> src(4 * 48);
+    rnd.Fill(src.data(), src.size());
+    CheckAllForms(
+        6, [&](const PixelRuns& f, uint32_t* p, int32_t n, int t) { f.addStretched(p, src.data(), n, 4660u * t, kSteps[t % 6]); },
+        [&](uint32_t* p, int32_t n, int t) {
+            uint32_t acc = 4660u * t;
+            for (int32_t i = 0; i < n; ++i, acc += kSteps[t % 6]) p[i] = pixtest::RefAdd(p[i], src[acc >> 16]);
+        });
+}
+
+TEST(PixelRuns, AddStretchedScaledAgrees) {
+    PixelSource rnd(7);
+    std::vector<uint32_t> src(4 * 48);
+    rnd.Fill(src.data(), src.size());
+    CheckAllForms(
+        8,
+        [&](const PixelRuns& f, uint32_t* p, int32_t n, int t) {
+            f.addStretchedScaled(p, src.data(), n, 4660u * t, kSteps[t % 6], kByteLevels[t % 6]);
+        },
+        [&](uint32_t* p, int32_t n, int t) {
+            uint32_t acc = 4660u * t;
+            for (int32_t i = 0; i < n; ++i, acc += kSteps[t % 6])
+                p[i] = pixtest::RefAdd(p[i], pixtest::RefScale(src[acc >> 16], kByteLevels[t % 6]));
+        });
+}
+
+}  // namespace
