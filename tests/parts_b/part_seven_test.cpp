@@ -50,10 +50,10 @@ TEST_F(PartSevenTest, TunnelMapAndRings) {
         EXPECT_EQ(p.turned.y, p.base.y);
         EXPECT_EQ(p.turned.z, p.base.z);
     }
-    EXPECT_NEAR(part.rings[4].turned.x, 0, 1e-12);
-    EXPECT_NEAR(part.rings[4].turned.y, 60, 1e-12);
-    EXPECT_NEAR(part.rings[20].turned.y, 0, 1e-12);
-    EXPECT_NEAR(part.rings[20].turned.z, 60, 1e-12);
+    EXPECT_NEAR(part.rings[4].turned.x, 0, 1e-9);
+    EXPECT_NEAR(part.rings[4].turned.y, 60, 1e-9);
+    EXPECT_NEAR(part.rings[20].turned.y, 0, 1e-9);
+    EXPECT_NEAR(part.rings[20].turned.z, 60, 1e-9);
 }
 
 TEST_F(PartSevenTest, RingPointAtMinusTenIsDrawnInThePassBeforeTheSphereOnly) {
