@@ -45,6 +45,11 @@ struct TexVertex {
 
 struct Scene;
 
+// Test seam: when a scene's drawFaceHook is set, RenderScene hands each triangle to it instead
+// of DrawFace, with the same arguments.
+using DrawFaceHook = void (*)(Scene& scene, const Vertex& a, const Vertex& b, const Vertex& c,
+                              const Vertex& faceNormal, int32_t faceIndex);
+
 class SceneObject {
 public:
     // A mesh built in code; the caller fills vertex base triples, face indices and tex vertices.
@@ -52,6 +57,7 @@ public:
                                             int32_t texVertexCount, int32_t childCapacity);
     ~SceneObject();
 
+    // Refused when the list is full, and when the link would make the hierarchy a cycle.
     void AttachChild(SceneObject* child);
     void SetTexture(const uint32_t* pixels) { texture = pixels; }
     void SetColorRamp(const uint32_t* ramp) { colorRamp = ramp; }
@@ -131,6 +137,7 @@ struct Scene {
     std::vector<TexVertex> mergedTexVertices;
     double cameraDistance = 0.0;
     bool usesDepthBuffer = false;
+    DrawFaceHook drawFaceHook = nullptr;  // tests only; nullptr draws through DrawFace
 };
 
 // Sorts faces[first..last] by depth, farthest first (quicksort; its unstable order is the drawing order).

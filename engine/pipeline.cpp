@@ -1,0 +1,237 @@
+// RenderScene: gather the objects into world space, project, take normals, cull, sort back to
+// front, prepare each face's corners for its mode, clip at the near plane and hand the
+// triangles to DrawFace.
+#include <cmath>
+#include <utility>
+
+#include "engine/scene.h"
+#include "gfx/framebuffer.h"
+
+namespace {
+
+// `culled` value of a merged face whose corners point outside its object's vertices (only
+// possible in meshes built in code): it takes no part in normals and is never drawn.
+constexpr uint8_t kBrokenFace = 2;
+// Merged texIndex of a corner whose texture vertex lies outside its object's: reads as u = v = 0.
+constexpr int32_t kNoTexVertex = -1;
+
+constexpr double kFocalLength = 256.0;
+
+bool IndexInside(int32_t i, int32_t count) { return i >= 0 && i < count; }
+
+// v / |v|, or the zero vector when v has no length (a vertex whose faces cancel out, a light
+// that was never set): such a corner gets shade 0 and the middle of the environment map.
+Vec3 Unit(const Vec3& v) {
+    const double len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    if (!(len > 0.0)) return {0.0, 0.0, 0.0};
+    return {v.x / len, v.y / len, v.z / len};
+}
+
+void SetTextureFields(Vertex& c, const TexVertex* t, double d) {
+    c.u = t ? t->u : 0.0;
+    c.v = t ? t->v : 0.0;
+    const double q = 1.0 / (d + c.pos.z);
+    c.uq = q * c.u;
+    c.vq = q * c.v;
+    c.q = q;
+}
+
+void SetEnvFields(Vertex& c) {
+    const Vec3 n = Unit(c.normal);
+    c.u = (n.x + 1.0) * 127.0;
+    c.v = (n.y + 1.0) * 127.0;
+}
+
+// Largest z first, exchanging whole records: c0-c1, c1-c2, c0-c1.
+void SortCorners(Vertex& c0, Vertex& c1, Vertex& c2) {
+    if (c0.pos.z < c1.pos.z) std::swap(c0, c1);
+    if (c1.pos.z < c2.pos.z) std::swap(c1, c2);
+    if (c0.pos.z < c1.pos.z) std::swap(c0, c1);
+}
+
+struct Projection {
+    double halfWidth, halfHeight, d;
+    int32_t dx, dy;
+
+    void Project(Vertex& v, double depth) const {
+        v.screenX = dx + (v.pos.x * kFocalLength / depth + halfWidth);
+        v.screenY = dy + (v.pos.y * kFocalLength / depth + halfHeight);
+    }
+};
+
+// The point where the edge from kept corner f to clipped corner n meets z = zNear, every
+// interpolated field linear in z.
+Vertex Cut(const Vertex& f, const Vertex& n, double zNear, const Projection& p) {
+    Vertex r = f;
+    const double dz = n.pos.z - f.pos.z;
+    const double t = zNear - f.pos.z;
+    auto lerp = [&](double fv, double nv) { return (nv - fv) / dz * t + fv; };
+    r.shade = lerp(f.shade, n.shade);
+    r.u = lerp(f.u, n.u);
+    r.v = lerp(f.v, n.v);
+    r.uq = lerp(f.uq, n.uq);
+    r.vq = lerp(f.vq, n.vq);
+    r.q = lerp(f.q, n.q);
+    r.pos.x = lerp(f.pos.x, n.pos.x);
+    r.pos.y = lerp(f.pos.y, n.pos.y);
+    r.pos.z = zNear;
+    p.Project(r, zNear + p.d);
+    return r;
+}
+
+}  // namespace
+
+void DepthSort(Face* faces, int32_t first, int32_t last) {
+    for (;;) {
+        int32_t i = first, j = last;
+        const double p = faces[(first + last) / 2].depth;
+        while (i <= j) {
+            while (faces[i].depth > p) ++i;
+            while (p > faces[j].depth) --j;
+            if (i <= j) {
+                std::swap(faces[i], faces[j]);
+                ++i;
+                --j;
+            }
+        }
+        if (first < j) DepthSort(faces, first, j);
+        if (!(i < last)) return;
+        first = i;
+    }
+}
+
+void Scene::RenderScene(int32_t dx, int32_t dy) {
+    const double d = cameraDistance;
+    const Projection proj{double(FramebufferWidth / 2), double(FramebufferHeight / 2), d, dx, dy};
+
+    // Gather into world space. An object that does not fit the merged arrays (added after
+    // PrepareScene) is left out rather than written past their ends.
+    const int32_t faceRoom = int32_t(mergedFaces.size());
+    const int32_t vertexRoom = int32_t(mergedVertices.size());
+    const int32_t texRoom = int32_t(mergedTexVertices.size());
+    int32_t fb = 0, vb = 0, tb = 0;
+    for (const SceneObject* o : objects) {
+        const int32_t nv = o->vertexCount, nf = o->faceCount, nt = o->texVertexCount;
+        if (nf > faceRoom - fb || nv > vertexRoom - vb || nt > texRoom - tb) continue;
+        for (int32_t j = 0; j < nf; ++j) {
+            Face& m = mergedFaces[fb + j];
+            m = o->faces[j];
+            m.renderMode = o->renderMode;
+            m.cullMode = o->cullMode;
+            m.renderLevel = o->renderLevel;
+            m.colorRamp = o->colorRamp;
+            m.texture = o->texture;
+            m.culled = 0;
+            for (int k = 0; k < 3; ++k) {
+                if (IndexInside(m.vertexIndex[k], nv)) {
+                    m.vertexIndex[k] += vb;
+                } else {
+                    m.vertexIndex[k] = 0;
+                    m.culled = kBrokenFace;
+                }
+                // Filler indices of objects without texture vertices land here too.
+                m.texIndex[k] = IndexInside(m.texIndex[k], nt) ? m.texIndex[k] + tb : kNoTexVertex;
+            }
+        }
+        const Vec3 shift{o->offset.x + o->position.x, o->offset.y + o->position.y, o->offset.z + o->position.z};
+        for (int32_t k = 0; k < nv; ++k) {
+            Vertex& m = mergedVertices[vb + k];
+            m = o->vertices[k];
+            m.pos = {shift.x + m.pos.x, shift.y + m.pos.y, shift.z + m.pos.z};
+        }
+        for (int32_t k = 0; k < nt; ++k) mergedTexVertices[tb + k] = o->texVertices[k];
+        fb += nf;
+        vb += nv;
+        tb += nt;
+    }
+
+    for (int32_t k = 0; k < vb; ++k) {
+        Vertex& v = mergedVertices[k];
+        proj.Project(v, v.pos.z + d);
+        v.normal = {0.0, 0.0, 0.0};
+    }
+
+    // Face normals (unnormalised, so vertex sums weigh faces by area) and back faces.
+    for (int32_t f = 0; f < fb; ++f) {
+        Face& face = mergedFaces[f];
+        if (face.culled == kBrokenFace) continue;
+        Vertex& v0 = mergedVertices[face.vertexIndex[0]];
+        Vertex& v1 = mergedVertices[face.vertexIndex[1]];
+        Vertex& v2 = mergedVertices[face.vertexIndex[2]];
+        const Vec3 e1{v1.pos.x - v0.pos.x, v1.pos.y - v0.pos.y, v1.pos.z - v0.pos.z};
+        const Vec3 e2{v2.pos.x - v0.pos.x, v2.pos.y - v0.pos.y, v2.pos.z - v0.pos.z};
+        const Vec3 n{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
+        face.normalRecord.base = n;
+        for (Vertex* v : {&v0, &v1, &v2}) v->normal = {v->normal.x + n.x, v->normal.y + n.y, v->normal.z + n.z};
+        if (face.cullMode == kCullBackFaces) {
+            const double area = (v1.screenX - v0.screenX) * (v2.screenY - v0.screenY) -
+                                (v2.screenX - v0.screenX) * (v1.screenY - v0.screenY);
+            if (!(area < 0)) face.culled = 1;
+        }
+    }
+
+    if (fb == 0) return;
+    DepthSort(mergedFaces.data(), 0, fb - 1);
+
+    const double zNear = nearDistance - d;
+    auto draw = [&](const Vertex& a, const Vertex& b, const Vertex& c, const Face& face, int32_t f) {
+        if (drawFaceHook)
+            drawFaceHook(*this, a, b, c, face.normalRecord, f);
+        else
+            DrawFace(a, b, c, face.normalRecord, f);
+    };
+
+    for (int32_t f = 0; f < fb; ++f) {
+        const Face& face = mergedFaces[f];
+        if (face.culled == kBrokenFace) continue;
+        Vertex c[3];
+        for (int k = 0; k < 3; ++k) c[k] = mergedVertices[face.vertexIndex[k]];
+
+        switch (face.renderMode) {
+        case Textured:
+        case PerspectiveTextured:
+        case LitTextured:
+        case DepthTextured:
+            for (int k = 0; k < 3; ++k) {
+                const int32_t t = face.texIndex[k];
+                SetTextureFields(c[k], t == kNoTexVertex ? nullptr : &mergedTexVertices[t], d);
+                if (face.renderMode == DepthTextured) c[k].q = c[k].pos.z + d;
+            }
+            break;
+        case Gouraud: {
+            const Vec3 l = Unit(light);
+            for (Vertex& v : c) {
+                const Vec3 n = Unit(v.normal);
+                v.shade = std::fabs(n.x * l.x + n.y * l.y + n.z * l.z) * 255.0;
+            }
+            light = l;
+            break;
+        }
+        case EnvMapped:
+        case LitEnvMapped:
+        case DepthEnvMapped:
+            for (Vertex& v : c) {
+                SetEnvFields(v);
+                if (face.renderMode == DepthEnvMapped) v.q = v.pos.z + d;
+            }
+            break;
+        default:
+            break;
+        }
+
+        if (face.culled) continue;
+        SortCorners(c[0], c[1], c[2]);
+        if (c[2].pos.z >= zNear) {
+            draw(c[0], c[1], c[2], face, f);
+        } else if (c[1].pos.z >= zNear) {
+            const Vertex a = Cut(c[0], c[2], zNear, proj);
+            const Vertex b = Cut(c[1], c[2], zNear, proj);
+            draw(c[0], c[1], b, face, f);
+            draw(c[0], b, a, face, f);
+        } else if (c[0].pos.z >= zNear) {
+            c[2] = Cut(c[0], c[2], zNear, proj);
+            c[1] = Cut(c[0], c[1], zNear, proj);
+            draw(c[0], c[1], c[2], face, f);
+        }
+    }
+}

@@ -1,0 +1,211 @@
+// Reading scene resources: round trips through the writer, parent links, and malformed blobs
+// (these run under AddressSanitizer in the sanitizer pass).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "core/resource.h"
+#include "tests/engine/scene_test_util.h"
+
+namespace {
+
+MeshObjectDesc Paddle() {
+    MeshObjectDesc o;
+    o.name = "paddle";
+    o.pivot = {0.2849, 0.8271, -0.0};
+    o.vertices = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    o.faces = {FaceDesc{{0, 1, 2}, {0, 1, 2}, {1, 0, 1}}, FaceDesc{{0, 2, 3}, {4, 5, 6}, {0, 1, 1}}};
+    o.texVertices = {{0, 0}, {256, 0}, {256, -256}, {0, -256}, {0, 0}, {256, 0}, {256, -256}, {0, -256}};
+    return o;
+}
+
+MeshObjectDesc Triangle(const char* name, const char* parent) {
+    MeshObjectDesc o;
+    o.name = name;
+    o.parentName = parent;
+    o.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    o.faces = {FaceDesc{{0, 1, 2}}};
+    return o;
+}
+
+void Load(Scene& scene, const std::vector<unsigned char>& bytes) {
+    scene.LoadSceneBytes(bytes.data(), uint32_t(bytes.size()), 768, 512, 256);
+}
+
+void PutInt32(std::vector<unsigned char>& b, size_t at, int32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(uint32_t(v) >> (8 * i));
+}
+
+TEST(SceneLoader, RoundTripsThePaddle) {
+    Scene scene;
+    Load(scene, WriteSceneResource({Paddle()}));
+    ASSERT_EQ(scene.objectCount, 1);
+    SceneObject* o = scene.FindObject("paddle");
+    ASSERT_NE(o, nullptr);
+    EXPECT_STREQ(o->name, "\"paddle\"");
+    EXPECT_STREQ(o->parentName, "");
+    EXPECT_EQ(o->scene, &scene);
+    EXPECT_EQ(o->childCapacity, 100000);
+    EXPECT_EQ(o->renderMode, 768);
+    EXPECT_EQ(o->cullMode, 512);
+    EXPECT_EQ(o->renderLevel, 256);
+    EXPECT_EQ(o->pivot.base.x, 0.2849);
+    EXPECT_EQ(o->pivot.base.y, 0.8271);
+    EXPECT_TRUE(std::signbit(o->pivot.base.z));
+    ASSERT_EQ(o->vertexCount, 4);
+    ASSERT_EQ(o->faceCount, 2);
+    ASSERT_EQ(o->texVertexCount, 8);
+    EXPECT_EQ(o->vertices[3].base.x, -1.0);
+    EXPECT_EQ(o->vertices[3].base.y, 1.0);
+    const Face& f = o->faces[1];
+    EXPECT_EQ(f.vertexIndex[0], 0);
+    EXPECT_EQ(f.vertexIndex[1], 2);
+    EXPECT_EQ(f.vertexIndex[2], 3);
+    EXPECT_EQ(f.texIndex[0], 4);
+    EXPECT_EQ(f.texIndex[2], 6);
+    EXPECT_EQ(f.edges[0], 0);
+    EXPECT_EQ(f.edges[2], 1);
+    EXPECT_EQ(o->texVertices[2].u, 256.0);
+    EXPECT_EQ(o->texVertices[2].v, -256.0);
+    EXPECT_FALSE(scene.usesDepthBuffer);
+}
+
+TEST(SceneLoader, LinksAChildThatPrecedesItsParent) {
+    Scene scene;
+    Load(scene, WriteSceneResource({Triangle("hand", "arm"), Triangle("arm", ""), Triangle("stray", "nobody")}));
+    ASSERT_EQ(scene.objectCount, 3);
+    SceneObject* hand = scene.FindObject("hand");
+    SceneObject* arm = scene.FindObject("arm");
+    SceneObject* stray = scene.FindObject("stray");
+    EXPECT_TRUE(hand->hasParent);
+    ASSERT_EQ(arm->childCount, 1);
+    EXPECT_EQ(arm->children[0], hand);
+    EXPECT_STREQ(hand->parentName, "\"arm\"");
+    EXPECT_FALSE(stray->hasParent);  // a name that matches nothing leaves a root
+    EXPECT_FALSE(arm->hasParent);
+}
+
+TEST(SceneLoader, KeepsFillerTexIndicesOfObjectsWithoutTexVertices) {
+    Scene scene;
+    Load(scene, WriteSceneResource({Triangle("tri", "")}));
+    const Face& f = scene.objects[0]->faces[0];
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(f.texIndex[k], int32_t(0xCDCDCDCD));
+}
+
+TEST(SceneLoader, DepthModesTurnOnTheDepthBuffer) {
+    Scene scene;
+    const std::vector<unsigned char> b = WriteSceneResource({Triangle("tri", "")});
+    scene.LoadSceneBytes(b.data(), uint32_t(b.size()), 2048, 256, 512);
+    EXPECT_TRUE(scene.usesDepthBuffer);
+}
+
+TEST(SceneLoader, LoadSceneResourceReadsTheResourceTable) {
+    const std::vector<unsigned char> b = WriteSceneResource({Paddle(), Triangle("x", "paddle")});
+    const ResourceEntry table[] = {{"PART2", 209, b.data(), b.data() + b.size(), 0, 0}};
+    SetResourceTable(table, 1);
+    Scene scene;
+    scene.LoadSceneResource("PART2", 209, 1024, 256, 512);
+    Scene missing;
+    missing.LoadSceneResource("PART2", 210, 1024, 256, 512);
+    SetResourceTable(nullptr, 0);
+    EXPECT_EQ(scene.objectCount, 2);
+    EXPECT_EQ(scene.objects[0]->renderMode, 1024);
+    EXPECT_EQ(scene.FindObject("paddle")->childCount, 1);
+    EXPECT_EQ(missing.objectCount, 0);
+}
+
+// ---- malformed blobs -------------------------------------------------------------------------
+
+TEST(SceneLoaderMalformed, EveryTruncationLoadsOnlyTheWholeRecords) {
+    const std::vector<unsigned char> full = WriteSceneResource({Paddle(), Triangle("b", "paddle")});
+    const size_t first = 4 + 1172 + 136 * 4 + 208 * 2 + 24 * 8;
+    for (size_t n = 0; n <= full.size(); ++n) {
+        // A copy of exactly n bytes, so reading past it is an error the sanitizer sees.
+        std::vector<unsigned char> cut(full.begin(), full.begin() + n);
+        Scene scene;
+        scene.LoadSceneBytes(cut.data(), uint32_t(cut.size()), 768, 512, 256);
+        const int expected = n < first ? 0 : (n < full.size() ? 1 : 2);
+        ASSERT_EQ(scene.objectCount, expected) << n;
+    }
+}
+
+struct CountCase {
+    const char* what;
+    size_t offset;  // within the first object record
+    int32_t value;
+};
+
+class HugeCountTest : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(HugeCountTest, RefusesTheRecordAndStops) {
+    std::vector<unsigned char> b = WriteSceneResource({Paddle(), Triangle("b", "")});
+    PutInt32(b, 4 + GetParam().offset, GetParam().value);
+    Scene scene;
+    Load(scene, b);
+    EXPECT_EQ(scene.objectCount, 0) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, HugeCountTest,
+                         ::testing::Values(CountCase{"negative vertices", 1160, -1},
+                                           CountCase{"huge vertices", 1160, 0x7FFFFFFF},
+                                           CountCase{"negative faces", 1164, -5},
+                                           CountCase{"huge faces", 1164, 0x7FFFFFFF},
+                                           CountCase{"negative tex", 1168, int32_t(0x80000000)},
+                                           CountCase{"huge tex", 1168, 0x7FFFFFFF}));
+
+TEST(SceneLoaderMalformed, ObjectCountsBeyondTheBytesStopAtTheEnd) {
+    std::vector<unsigned char> b = WriteSceneResource({Triangle("a", "")});
+    PutInt32(b, 0, 0x7FFFFFFF);
+    Scene scene;
+    Load(scene, b);
+    EXPECT_EQ(scene.objectCount, 1);
+    PutInt32(b, 0, -3);
+    Scene negative;
+    Load(negative, b);
+    EXPECT_EQ(negative.objectCount, 0);
+}
+
+TEST(SceneLoaderMalformed, DropsFacesWhoseCornersLieOutsideTheVertices) {
+    MeshObjectDesc o = Triangle("a", "");
+    o.faces = {FaceDesc{{0, 1, 2}}, FaceDesc{{0, 3, 2}}, FaceDesc{{-1, 1, 2}}, FaceDesc{{2, 1, 0}},
+               FaceDesc{{0, 1, int32_t(0x80000000)}}};
+    Scene scene;
+    Load(scene, WriteSceneResource({o}));
+    SceneObject* a = scene.objects[0];
+    ASSERT_EQ(a->faceCount, 2);
+    ASSERT_EQ(a->faces.size(), 2u);
+    EXPECT_EQ(a->faces[1].vertexIndex[0], 2);
+}
+
+TEST(SceneLoaderMalformed, UnterminatedNamesAreCutInsideTheField) {
+    std::vector<unsigned char> b = WriteSceneResource({Triangle("a", "b")});
+    std::memset(&b[4 + 136], 'n', 512);
+    std::memset(&b[4 + 648], 'p', 512);
+    Scene scene;
+    Load(scene, b);
+    ASSERT_EQ(scene.objectCount, 1);
+    EXPECT_EQ(std::strlen(scene.objects[0]->name), 511u);
+    EXPECT_EQ(std::strlen(scene.objects[0]->parentName), 511u);
+}
+
+TEST(SceneLoaderMalformed, SelfParentedObjectsStayRoots) {
+    Scene scene;
+    Load(scene, WriteSceneResource({Triangle("a", "b"), Triangle("b", "a"), Triangle("c", "c")}));
+    ASSERT_EQ(scene.objectCount, 3);
+    EXPECT_EQ(scene.FindObject("b")->childCount, 1);  // a under b
+    EXPECT_EQ(scene.FindObject("a")->childCount, 0);  // b under a would close a loop
+    EXPECT_EQ(scene.FindObject("c")->childCount, 0);
+    scene.BeginFrame();
+    scene.RotateScene(10, 20, 30);  // terminates
+}
+
+TEST(SceneLoaderMalformed, NullOrTinyBlobsLoadNothing) {
+    Scene scene;
+    scene.LoadSceneBytes(nullptr, 100, 768, 512, 256);
+    const unsigned char three[3] = {1, 0, 0};
+    scene.LoadSceneBytes(three, 3, 768, 512, 256);
+    EXPECT_EQ(scene.objectCount, 0);
+}
+
+}  // namespace

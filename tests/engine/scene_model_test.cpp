@@ -1,0 +1,170 @@
+// Building scenes: the object table, lookups, children and render settings.
+#include <gtest/gtest.h>
+
+#include "tests/engine/scene_test_util.h"
+
+namespace {
+
+TEST(Scene, StartsEmptyWithADepthBufferForTheCurrentTarget) {
+    ScreenTarget target;
+    Scene scene;
+    EXPECT_EQ(scene.objectCount, 0);
+    EXPECT_EQ(scene.objectCapacity, 10000);
+    EXPECT_EQ(scene.nearDistance, 1.0);
+    EXPECT_FALSE(scene.usesDepthBuffer);
+    EXPECT_EQ(scene.depthBuffer.size(), size_t(512 * 384));
+}
+
+TEST(SceneObject, FromCodeTakesTheNameUnquotedAndTheDefaults) {
+    SceneObject* o = SceneObject::SceneObjectFromCode("blob", 441, 800, 3, 7);
+    EXPECT_STREQ(o->name, "blob");
+    EXPECT_STREQ(o->parentName, "");
+    EXPECT_EQ(o->vertexCount, 441);
+    EXPECT_EQ(o->faceCount, 800);
+    EXPECT_EQ(o->texVertexCount, 3);
+    EXPECT_EQ(o->vertices.size(), 441u);
+    EXPECT_EQ(o->faces.size(), 800u);
+    EXPECT_EQ(o->texVertices.size(), 3u);
+    EXPECT_EQ(o->childCapacity, 7);
+    EXPECT_EQ(o->childCount, 0);
+    EXPECT_FALSE(o->hasParent);
+    EXPECT_FALSE(o->fixedVertices);
+    EXPECT_EQ(o->scene, nullptr);
+    delete o;
+}
+
+TEST(Scene, AddObjectSetsTheSceneAndRefusesPastCapacity) {
+    Scene scene;
+    scene.objectCapacity = 2;  // the refusal path, without building 10000 objects
+    SceneObject* a = SceneObject::SceneObjectFromCode("a", 0, 0, 0, 0);
+    SceneObject* b = SceneObject::SceneObjectFromCode("b", 0, 0, 0, 0);
+    scene.AddObject(a);
+    scene.AddObject(b);
+    scene.AddObject(SceneObject::SceneObjectFromCode("c", 0, 0, 0, 0));  // refused and freed
+    EXPECT_EQ(scene.objectCount, 2);
+    EXPECT_EQ(a->scene, &scene);
+    EXPECT_EQ(scene.FindObject("c"), nullptr);
+}
+
+struct FindCase {
+    const char* asked;
+    int expected;  // index into the scene's objects, -1 for none
+};
+
+class FindObjectTest : public ::testing::TestWithParam<FindCase> {};
+
+TEST_P(FindObjectTest, QuotedFormFirstThenTheNameAsGiven) {
+    Scene scene;
+    // Stored names: a loaded (quoted) paddle, a code-built blob, a duplicate, and an object
+    // whose stored name is the quoted form of a quoted name.
+    for (const char* n : {"\"paddle\"", "blob", "blob", "\"\"x\"\""})
+        scene.AddObject(SceneObject::SceneObjectFromCode(n, 0, 0, 0, 0));
+    // The duplicate blob is the third object; give it an observable difference.
+    scene.objects[2]->renderMode = 99;
+    const FindCase c = GetParam();
+    SceneObject* found = scene.FindObject(c.asked);
+    if (c.expected < 0) {
+        EXPECT_EQ(found, nullptr);
+    } else {
+        EXPECT_EQ(found, scene.objects[c.expected]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FindObjectTest,
+                         ::testing::Values(FindCase{"paddle", 0},        // first try: "paddle"
+                                           FindCase{"\"paddle\"", 0},    // second try: as given
+                                           FindCase{"Paddle", -1},       // case-sensitive
+                                           FindCase{"blob", 1},          // earlier of two wins
+                                           FindCase{"\"x\"", 3},         // quoted form of a quoted name
+                                           FindCase{"", -1},
+                                           FindCase{"missing", -1}));
+
+TEST(Scene, FindObjectWithAnOverlongNameFindsNothing) {
+    Scene scene;
+    scene.AddObject(SceneObject::SceneObjectFromCode("a", 0, 0, 0, 0));
+    const std::string longName(2000, 'a');
+    EXPECT_EQ(scene.FindObject(longName.c_str()), nullptr);
+}
+
+TEST(SceneObject, AttachChildLinksAndCopiesTheParentName) {
+    Scene scene;
+    SceneObject* parent = SceneObject::SceneObjectFromCode("arm", 0, 0, 0, 1);
+    SceneObject* child = SceneObject::SceneObjectFromCode("hand", 0, 0, 0, 0);
+    SceneObject* second = SceneObject::SceneObjectFromCode("finger", 0, 0, 0, 0);
+    scene.AddObject(parent);
+    scene.AddObject(child);
+    scene.AddObject(second);
+    parent->AttachChild(child);
+    parent->AttachChild(second);  // capacity 1: refused
+    EXPECT_EQ(parent->childCount, 1);
+    ASSERT_EQ(parent->children.size(), 1u);
+    EXPECT_EQ(parent->children[0], child);
+    EXPECT_TRUE(child->hasParent);
+    EXPECT_STREQ(child->parentName, "arm");
+    EXPECT_FALSE(second->hasParent);
+    EXPECT_STREQ(second->parentName, "");
+    EXPECT_EQ(scene.objectCount, 3);  // the child stays in the object list
+}
+
+TEST(SceneObject, AttachChildWithCapacityZeroLeavesARoot) {
+    SceneObject* quad = SceneObject::SceneObjectFromCode("quad", 4, 2, 4, 0);
+    SceneObject* other = SceneObject::SceneObjectFromCode("other", 0, 0, 0, 0);
+    quad->AttachChild(other);
+    EXPECT_EQ(quad->childCount, 0);
+    EXPECT_FALSE(other->hasParent);
+    delete quad;
+    delete other;
+}
+
+TEST(SceneObject, AttachChildRefusesCycles) {
+    Scene scene;
+    SceneObject* a = SceneObject::SceneObjectFromCode("a", 0, 0, 0, 5);
+    SceneObject* b = SceneObject::SceneObjectFromCode("b", 0, 0, 0, 5);
+    SceneObject* c = SceneObject::SceneObjectFromCode("c", 0, 0, 0, 5);
+    for (SceneObject* o : {a, b, c}) scene.AddObject(o);
+    a->AttachChild(b);
+    b->AttachChild(c);
+    c->AttachChild(a);  // would close a loop
+    a->AttachChild(a);
+    EXPECT_EQ(c->childCount, 0);
+    EXPECT_EQ(a->childCount, 1);
+    EXPECT_FALSE(a->hasParent);
+    a->SetPosition(1, 2, 3);  // recursion ends
+    EXPECT_EQ(c->position.z, 3.0);
+}
+
+TEST(SceneObject, OnlySetRenderModeAndAddObjectTurnOnTheDepthBuffer) {
+    Scene scene;
+    SceneObject* a = SceneObject::SceneObjectFromCode("a", 0, 0, 0, 0);
+    scene.AddObject(a);
+    a->SetRender(2304, 256, 512);
+    EXPECT_FALSE(scene.usesDepthBuffer);
+    EXPECT_EQ(a->renderMode, 2304);
+    EXPECT_EQ(a->cullMode, 256);
+    EXPECT_EQ(a->renderLevel, 512);
+    a->SetRenderMode(1024);
+    EXPECT_FALSE(scene.usesDepthBuffer);
+    a->SetRenderMode(2304);
+    EXPECT_TRUE(scene.usesDepthBuffer);
+
+    Scene other;
+    SceneObject* b = SceneObject::SceneObjectFromCode("b", 0, 0, 0, 0);
+    b->SetRender(2048, 256, 512);
+    other.AddObject(b);
+    EXPECT_TRUE(other.usesDepthBuffer);
+}
+
+TEST(Scene, PrepareSceneSumsTheCountsAndSizesTheMergedArrays) {
+    Scene scene;
+    scene.AddObject(SceneObject::SceneObjectFromCode("a", 4, 2, 4, 0));
+    scene.AddObject(SceneObject::SceneObjectFromCode("b", 441, 800, 0, 0));
+    scene.PrepareScene();
+    EXPECT_EQ(scene.totalVertices, 445);
+    EXPECT_EQ(scene.totalFaces, 802);
+    EXPECT_EQ(scene.totalTexVertices, 4);
+    EXPECT_EQ(scene.mergedVertices.size(), 445u);
+    EXPECT_EQ(scene.mergedFaces.size(), 802u);
+    EXPECT_EQ(scene.mergedTexVertices.size(), 4u);
+}
+
+}  // namespace
