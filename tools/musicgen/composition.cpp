@@ -1,0 +1,480 @@
+#include "tools/musicgen/composition.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "tools/musicgen/instruments.h"
+#include "tools/musicgen/notation.h"
+
+namespace musicgen {
+
+namespace {
+
+// ---- harmony ---------------------------------------------------------------------------
+// Every chord the piece uses, with its bass root and its voicings for the pad, the arpeggio
+// (four notes, rising) and the stabs. Voicings sit close so that changes move little.
+struct ChordShape {
+    std::string_view name;
+    std::string_view bass;
+    bool minor;
+    std::string_view pad;
+    std::string_view arp;
+    std::string_view stab;
+};
+
+constexpr ChordShape kChords[] = {
+    {"Dm", "D2", true, "D3 A3 D4 F4 A4", "D4 F4 A4 C5", "D4 F4 A4 D5"},
+    {"Dm9", "D2", true, "D3 A3 E4 F4 A4", "D4 E4 F4 A4", "D4 E4 F4 A4"},
+    {"Bb", "Bb1", false, "Bb2 F3 D4 F4 A4", "Bb3 D4 F4 A4", "D4 F4 Bb4 D5"},
+    {"F", "F2", false, "F2 F3 C4 F4 A4", "F4 A4 C5 E5", "C4 F4 A4 C5"},
+    {"C", "C2", false, "C3 G3 C4 E4 G4", "C4 E4 G4 C5", "C4 E4 G4 C5"},
+    {"Gm", "G1", true, "G2 G3 D4 G4 Bb4", "G3 Bb3 D4 F4", "D4 G4 Bb4 D5"},
+    {"A", "A1", false, "A2 E3 A3 C#4 E4", "A3 C#4 E4 A4", "E4 A4 C#5 E5"},
+    {"Eb", "Eb2", false, "Eb3 Bb3 Eb4 G4 Bb4", "Eb4 G4 Bb4 D5", "Eb4 G4 Bb4 Eb5"},
+    {"D", "D2", false, "D3 A3 D4 F#4 A4 E5", "D4 F#4 A4 E5", "D4 F#4 A4 D5"},
+};
+
+const ChordShape& Chord(std::string_view name) {
+    for (const ChordShape& c : kChords)
+        if (c.name == name) return c;
+    return kChords[0];
+}
+
+double Bar(double bar) { return bar * 4.0; }
+
+class Score {
+public:
+    Score() {
+        song.tracks = MakeInstruments();
+        song.offsetSamples = kOffsetSamples;
+        song.lengthSamples = kLengthSamples;
+    }
+    Track& operator[](Instrument i) { return song.tracks[static_cast<size_t>(i)]; }
+    double Sec(double seconds) const { return SecondsToBeat(song, seconds); }
+
+    // Pad chords: `progression` names one chord per `barsEach` bars from `bar`.
+    void Pads(Instrument track, int bar, int barsEach, std::string_view progression, double velocity) {
+        int at = bar;
+        for (std::string_view name : Words(progression)) {
+            AddChord((*this)[track], Bar(at), Bar(barsEach) - 0.05, Chord(name).pad, velocity);
+            at += barsEach;
+        }
+    }
+
+    // Bass line: one 16-step pattern per bar over the chords. '1' root, '3' third, '4'
+    // fourth, '5' fifth, '7' minor seventh, '8' octave, '-' holds the previous note a step
+    // longer, anything else is silence.
+    void Bass(int bar, int barsEach, std::string_view progression, std::string_view pattern, double velocity) {
+        int at = bar;
+        for (std::string_view name : Words(progression)) {
+            const ChordShape& c = Chord(name);
+            double root = ParsePitch(c.bass);
+            for (int b = 0; b < barsEach; ++b) {
+                for (size_t s = 0; s < pattern.size() && s < 16; ++s) {
+                    double step = 0.0;
+                    switch (pattern[s]) {
+                        case '1': step = 0; break;
+                        case '3': step = c.minor ? 3 : 4; break;
+                        case '4': step = 5; break;
+                        case '5': step = 7; break;
+                        case '7': step = 10; break;
+                        case '8': step = 12; break;
+                        default: continue;
+                    }
+                    size_t len = 1;
+                    while (s + len < pattern.size() && pattern[s + len] == '-') ++len;
+                    Note n;
+                    n.beat = Bar(at + b) + 0.25 * static_cast<double>(s);
+                    n.length = 0.25 * static_cast<double>(len) * 0.85;
+                    n.pitch = root + step;
+                    n.velocity = velocity * (s % 4 == 0 ? 1.0 : 0.8);
+                    (*this)[kBass].notes.push_back(n);
+                }
+            }
+            at += barsEach;
+        }
+    }
+
+    // Arpeggio: the pattern's digits pick notes of the chord's arp voicing ('0' ... '3',
+    // '4' ... '7' the same an octave up), one per `step` sixteenths; '.' is a rest.
+    void Arp(int bar, int barsEach, std::string_view progression, std::string_view pattern, double velocity,
+             int step = 1, double transpose = 0.0) {
+        int at = bar;
+        for (std::string_view name : Words(progression)) {
+            std::vector<std::string_view> tones = Words(Chord(name).arp);
+            int steps = barsEach * 16 / step;
+            for (int s = 0; s < steps; ++s) {
+                char c = pattern[static_cast<size_t>(s) % pattern.size()];
+                if (c < '0' || c > '7') continue;
+                int idx = c - '0';
+                double pitch = ParsePitch(tones[static_cast<size_t>(idx % 4)]) + (idx >= 4 ? 12.0 : 0.0) + transpose;
+                Note n;
+                n.beat = Bar(at) + 0.25 * step * s;
+                n.length = 0.25 * step * 0.7;
+                n.pitch = pitch;
+                n.velocity = velocity * ((s * step) % 4 == 0 ? 1.0 : 0.75);
+                (*this)[kArp].notes.push_back(n);
+            }
+            at += barsEach;
+        }
+    }
+
+    void Stab(double beat, std::string_view chord, double velocity, double beats = 1.5) {
+        AddChord((*this)[kStab], beat, beats, Chord(chord).stab, velocity);
+    }
+
+    void Drums(Instrument track, int bar, int bars, std::string_view pattern, DrumKind kind, double velocity) {
+        AddPattern((*this)[track], bar, bars, pattern, kind, velocity);
+    }
+    void Hats(int bar, int bars, std::string_view pattern, double velocity) {
+        AddHats((*this)[kHats], bar, bars, pattern, velocity);
+    }
+    void Hit(Instrument track, double beat, DrumKind kind, double velocity, double length = 1.0, double tune = 0.0) {
+        AddHit((*this)[track], beat, kind, velocity, length, tune);
+    }
+    void Line(Instrument track, double beat, std::string_view melody, double velocity, double gate = 0.92) {
+        AddMelody((*this)[track], beat, melody, velocity, gate);
+    }
+    // A flare or flash: impact, crash and a reversed swell leading into it.
+    void Flash(double beat, double velocity, double swellBeats = 4.0) {
+        Hit(kCymbals, beat, DrumKind::Impact, velocity);
+        Hit(kCymbals, beat, DrumKind::Crash, 0.9 * velocity);
+        if (swellBeats > 0.0) Hit(kEffects, beat - swellBeats, DrumKind::Swell, 0.9 * velocity, swellBeats);
+    }
+    // Automation points (beat, value); a lane holds its value between and beyond them.
+    void Points(Lane& lane, std::initializer_list<std::pair<double, double>> pts) {
+        for (const auto& p : pts) lane.points.push_back(p);
+        std::stable_sort(lane.points.begin(), lane.points.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+
+    Song song;
+};
+
+// ---- the themes ------------------------------------------------------------------------
+// Main theme, one bar per chord of Dm Bb F C Dm Bb Gm A; durations in sixteenths.
+constexpr std::string_view kThemeA =
+    "A4:6 D5:2 F5:4 E5:2 D5:2  C5:4 D5:2 A4:10  A4:6 C5:2 F5:4 G5:2 A5:2  G5:4 E5:2 C5:2 D5:8 "
+    "A4:6 D5:2 F5:4 E5:2 D5:2  C5:4 D5:2 F5:10  G5:4 F5:2 D5:2 Bb4:4 D5:4  C#5:6 E5:2 A4:8";
+// Its first two bars alone: the motif that returns everywhere.
+constexpr std::string_view kMotif = "A4:6 D5:2 F5:4 E5:2 D5:2  C5:4 D5:2 A4:10";
+// Second theme, lyrical, over Bb F Gm Dm at two bars each.
+constexpr std::string_view kThemeB =
+    "F5:8 E5:4 D5:4  C5:12 A4:4  C5:8 A4:4 F4:4  A4:16  Bb4:4 C5:4 D5:4 F5:4  G5:12 F5:4  "
+    "E5:6 F5:2 E5:4 D5:4  D5:16";
+// The theme bent to the strider's chords Dm C Bb A.
+constexpr std::string_view kThemeStride =
+    "A4:6 D5:2 F5:4 E5:2 D5:2  E5:6 C5:2 G4:8  F5:6 D5:2 Bb4:4 C5:2 D5:2  C#5:4 E5:4 A5:8";
+
+constexpr std::string_view kFourFloor = "x...x...x...x...";
+constexpr std::string_view kBackbeat = "....x.......x...";
+
+// ---- section one: bars 0-32 (0 - 53.37 s), nightfall ------------------------------------
+void Nightfall(Score& s) {
+    // A drone on D under slowly changing pads; fade-in over the first 10 s (master lane).
+    AddChord(s[kDrone], 0.0, Bar(32) - 0.5, "D1 D2", 0.8);
+    AddChord(s[kDrone], Bar(8), Bar(24) - 0.5, "A1", 0.5);
+    s.Pads(kPad, 0, 8, "Dm9", 0.55);
+    s.Pads(kPad, 8, 4, "Bb Gm Dm", 0.6);
+    s.Pads(kPad, 20, 2, "Bb C", 0.7);
+    s.Pads(kPad, 24, 4, "Dm", 0.8);
+    s.Pads(kPad, 28, 2, "Bb A", 0.8);
+    s.Points(s[kPad].gain, {{0, 0.7}, {Bar(20), 0.8}, {Bar(24), 1.0}});
+    s.Points(s[kPad].cutoff, {{0, -1.0}, {Bar(12), -0.5}, {Bar(22), -0.2}, {Bar(24), 0.4}, {Bar(26), 0.0}});
+
+    // 11.8 s: the first title flickers in; a rising figure of bells and the flicker's buzz.
+    s.Line(kBell, 28.25, "A3:2 D4:2 F4:2 A4:2 C5:2 D5:2 F5:2 A5:2 C6:2 D6:12", 0.55, 1.0);
+    s.Hit(kEffects, s.Sec(11.8), DrumKind::Flicker, 0.35, s.Sec(14.8) - s.Sec(11.8));
+
+    // 20 s: the caption flashes (beat 48, bar 12, with the change to G minor); it flickers
+    // from 21 s to 23 s and flashes again at 23 s.
+    s.Flash(Bar(12), 0.7, 2.0);
+    AddChord(s[kBell], Bar(12), 3.0, "D5 G5 Bb5", 0.5);
+    s.Hit(kEffects, s.Sec(21.0), DrumKind::Flicker, 0.5, s.Sec(23.0) - s.Sec(21.0));
+    s.Flash(s.Sec(23.0), 0.75, 0.0);
+    AddChord(s[kBell], s.Sec(23.0), 3.0, "D5 A5 D6", 0.5);
+
+    // 26.7 s (bar 16): the second title glows; the motif's first statement on bells.
+    s.Line(kBell, Bar(16), kMotif, 0.6);
+    s.Line(kBell, Bar(20), "D5:4 C5:2 Bb4:2 F5:8  D5:16  G5:8 E5:8  D5:16", 0.6);
+
+    // Bars 22-24: the swell into the birth flash at 40 s (bar 24).
+    s.Hit(kEffects, Bar(22), DrumKind::Riser, 0.8, 8.0);
+    s.Drums(kToms, 23, 1, "........g.g.x.xX", DrumKind::Tom, 0.5);
+    s.Flash(Bar(24), 1.0, 4.0);
+    AddChord(s[kBell], Bar(24), 4.0, "D5 A5 E6 F6", 0.6);
+
+    // Bars 24-32: the fairies. Sparkling bells, a heartbeat kick, bass from bar 28.
+    for (int b = 24; b < 30; b += 2)
+        s.Line(kBell, Bar(b) + 0.5, "D6:2 A5:2 F5:2 E6:2 r:4 C6:2 A5:2 F5:2 D5:2 r:12", 0.3);
+    s.Drums(kKick, 26, 2, "x.........x.....", DrumKind::Kick, 0.6);
+    s.Drums(kKick, 28, 2, "x.....x...x.....", DrumKind::Kick, 0.7);
+    s.Drums(kKick, 30, 2, kFourFloor, DrumKind::Kick, 0.8);
+    s.Bass(28, 2, "Bb", "1-------1-------", 0.7);
+    s.Bass(30, 2, "A", "1.1.1.1.1.1.1.1.", 0.8);
+    s.Arp(30, 2, "A", "0123", 0.5);
+    s.Points(s[kArp].cutoff, {{Bar(30), -1.5}, {Bar(32), 0.0}});
+    s.Hit(kEffects, Bar(30), DrumKind::Riser, 0.9, 8.0);
+    s.Drums(kSnare, 31, 1, "....x...x.x.xxxx", DrumKind::Snare, 0.6);
+}
+
+// ---- section two: bars 32-48 (53.37 - 80.04 s), fire -----------------------------------
+void Fire(Score& s) {
+    constexpr std::string_view kProg = "Dm Bb F C Dm Bb Gm A";
+    // Flares at 53.4 s (bar 32), 59.6 s (beat 143), 65 s (bar 39) and 73 s (beat 175).
+    s.Flash(Bar(32), 1.0, 0.0);
+    s.Flash(143.0, 0.8, 3.0);
+    s.Flash(Bar(39), 0.85, 4.0);
+    s.Flash(175.0, 0.85, 3.0);
+
+    // The beat is established: four on the floor from the first flare; hats and snare join
+    // at the second flare, with a tom fill before it and before the fourth.
+    s.Drums(kKick, 32, 16, kFourFloor, DrumKind::Kick, 0.95);
+    s.Hats(32, 3, "..x...x...x...x.", 0.8);
+    s.Drums(kToms, 35, 1, "........xxXx....", DrumKind::Tom, 0.7);
+    s.Hats(35, 1, "..x...x.........", 0.8);
+    s.Hats(36, 12, "x.o.x.o.x.o.x.ox", 0.8);
+    s.Drums(kSnare, 36, 7, kBackbeat, DrumKind::Snare, 0.9);
+    s.Drums(kSnare, 43, 1, "....x...g.xgx...", DrumKind::Snare, 0.9);
+    s.Drums(kSnare, 44, 3, kBackbeat, DrumKind::Snare, 0.9);
+    s.Drums(kSnare, 47, 1, "....x.......xxXX", DrumKind::Snare, 0.9);
+
+    s.Pads(kPad, 32, 1, kProg, 0.75);
+    s.Pads(kPad, 40, 1, kProg, 0.75);
+    s.Bass(32, 1, kProg, "1..1..8.1..1..5.", 0.9);
+    s.Bass(40, 1, kProg, "1..1..8.1..1..5.", 0.9);
+
+    // The paddle's rise from 59.6 s (beat 143) to 69.6 s: the arpeggio enters closed and
+    // opens as it rises, easing out like the paddle.
+    s.Arp(35, 1, "C", "........01231232", 0.7);
+    s.Arp(36, 1, "Dm Bb Gm A Dm Bb F C Dm Bb Gm A", "0123123201231232", 0.7);
+    s.Points(s[kArp].cutoff,
+             {{143.0, -2.2}, {149.0, -0.9}, {155.0, -0.2}, {161.0, 0.15}, {167.0, 0.3}, {Bar(48), 0.3}});
+
+    // The theme on the lead over the second round of chords.
+    s.Line(kLead, Bar(40), kThemeA, 0.85);
+    s.Hit(kEffects, Bar(46), DrumKind::Riser, 0.6, 8.0);
+}
+
+// ---- section three: bars 48-64 (80.04 - 106.71 s), blue glows, the blob ------------------
+void Glows(Score& s) {
+    constexpr std::string_view kProg = "Bb F Gm Dm";
+    s.Hit(kCymbals, Bar(48), DrumKind::Crash, 0.7);
+    s.Pads(kPad, 48, 2, kProg, 0.7);
+    s.Pads(kPad, 56, 2, kProg, 0.7);
+    s.Bass(48, 2, kProg, "1-------....1-5-", 0.75);
+    s.Bass(56, 2, kProg, "1-------..1.1-5-", 0.8);
+    // Half time: the kick on one, the snare on three, soft shuffling hats.
+    s.Drums(kKick, 48, 15, "x.........x.....", DrumKind::Kick, 0.85);
+    s.Drums(kSnare, 50, 13, "........X.......", DrumKind::Snare, 0.75);
+    s.Hats(50, 13, "x.sxx.sxx.sxx.sx", 0.55);
+    // The blob rises from 85 s (bar 51) for 15 s: strings swell in, the arpeggio opens.
+    s.Pads(kStrings, 51, 1, "F", 0.6);
+    s.Pads(kStrings, 52, 2, "Gm Dm", 0.65);
+    s.Pads(kStrings, 56, 2, "Bb F Gm Dm", 0.7);
+    s.Points(s[kStrings].gain, {{Bar(51), 0.3}, {Bar(60), 1.0}});
+    s.Arp(52, 2, "Gm Dm Bb F Gm Dm", "0.1.2.3.4.3.2.1.", 0.6);
+    s.Points(s[kArp].cutoff, {{Bar(50), -1.5}, {Bar(56), -0.5}, {Bar(60), 0.2}});
+    s.Hit(kEffects, Bar(51), DrumKind::Whoosh, 0.6, 16.0);
+    // The second theme on the lead, the motif echoed by the bells.
+    s.Line(kLead, Bar(48), kThemeB, 0.75);
+    s.Line(kLead, Bar(56), kThemeB, 0.8);
+    s.Line(kBell, Bar(60) + 2.0, kMotif, 0.4);
+    // Into the strider: a fill and a riser in the fade to black.
+    s.Drums(kToms, 63, 1, "x.x.x.xxX.x.XxXx", DrumKind::Tom, 0.7);
+    s.Hit(kEffects, Bar(62), DrumKind::Riser, 0.8, 8.0);
+}
+
+// ---- section four: bars 64-80 (106.71 - 133.37 s), the strider --------------------------
+void Strider(Score& s) {
+    constexpr std::string_view kProg = "Dm C Bb A";
+    s.Flash(Bar(64), 0.9, 0.0);
+    for (int b = 64; b < 76; b += 4) {
+        s.Pads(kPad, b, 1, kProg, 0.75);
+        s.Bass(b, 1, kProg, "1.8.1.8.1.8.1.88", 0.9);
+        s.Arp(b, 1, kProg, "0123012301230123", 0.65);
+    }
+    s.Pads(kPad, 76, 1, "Dm C Bb", 0.75);
+    s.Bass(76, 1, "Dm C Bb", "1.8.1.8.1.8.1.88", 0.9);
+    s.Arp(76, 1, "Dm C Bb A", "0123012301230123", 0.65);
+    s.Points(s[kArp].cutoff, {{Bar(64), -0.3}, {Bar(72), 0.4}, {Bar(79), 0.8}});
+    s.Drums(kKick, 64, 15, kFourFloor, DrumKind::Kick, 1.0);
+    s.Drums(kSnare, 64, 7, kBackbeat, DrumKind::Snare, 0.95);
+    s.Drums(kSnare, 71, 1, "....x.......x.xx", DrumKind::Snare, 0.95);
+    s.Drums(kSnare, 72, 7, kBackbeat, DrumKind::Snare, 0.95);
+    s.Hats(64, 15, "xxoxxxoxxxoxxxoX", 0.8);
+    s.Drums(kToms, 67, 4, "..............xX", DrumKind::Tom, 0.6);
+    s.Hit(kCymbals, Bar(72), DrumKind::Crash, 0.8);
+    s.Line(kLead, Bar(72), kThemeStride, 0.9);
+    s.Line(kLead, Bar(76), "A4:6 D5:2 F5:4 E5:2 D5:2  E5:6 C5:2 G4:8  F5:6 D5:2 Bb4:4 C5:2 D5:2  E5:4 C#5:4 A4:8", 0.9);
+    s.Line(kBell, Bar(72), kThemeStride, 0.35);
+    // Bar 79, in the fade to black: the kick stops, a snare roll and a riser.
+    s.Pads(kPad, 79, 1, "A", 0.7);
+    s.Bass(79, 1, "A", "1-------8-------", 0.8);
+    s.Drums(kSnare, 79, 1, "xgxgxgxgxxxxXXXX", DrumKind::Snare, 0.8);
+    s.Hit(kEffects, Bar(79), DrumKind::Riser, 1.0, 4.0);
+}
+
+// ---- section five: bars 80-96 (133.37 - 160.04 s), the serpent ---------------------------
+void Serpent(Score& s) {
+    // Phrygian unrest: D minor against E flat while the serpent comes near (bars 80-88).
+    s.Flash(Bar(80), 0.9, 0.0);
+    AddChord(s[kDrone], Bar(80), Bar(8) - 0.5, "D1 D2 A2", 0.8);
+    s.Pads(kPad, 80, 2, "Dm Eb Dm Eb", 0.7);
+    s.Pads(kStrings, 80, 2, "Dm Eb Dm Eb", 0.5);
+    s.Bass(80, 2, "Dm Dm Dm Dm", "1.1.1.1.1.1.1.1.", 0.75);
+    s.Points(s[kBass].cutoff, {{Bar(79.5), 0.0}, {Bar(80), -0.8}, {Bar(88), 0.3}, {Bar(96), 0.0}});
+    s.Points(s[kArp].cutoff, {{Bar(88), 0.2}, {Bar(95), 0.4}});
+    s.Drums(kKick, 80, 8, "x.....x...x.....", DrumKind::Kick, 0.95);
+    s.Drums(kToms, 80, 8, "....x.....x..x.x", DrumKind::Tom, 0.45);
+    s.Hats(80, 8, "s.ss", 0.6);
+    s.Line(kBell, Bar(82), "D5:4 Eb5:4 D5:8  r:16  A4:4 Bb4:4 A4:8  r:16", 0.45);
+    s.Line(kBell, Bar(86), "D5:4 Eb5:4 F5:4 Eb5:4  D5:16", 0.5);
+    s.Hit(kEffects, Bar(86), DrumKind::Riser, 0.8, 8.0);
+
+    // Bars 88-96: the seven cues where the head darts, each a stab, an impact and a crash:
+    // 146.7 s, 148.38, 150, 151.7, 153.38, 155.46 and 158.38 s.
+    struct Cue {
+        double beat;
+        std::string_view chord;
+    };
+    constexpr Cue kCues[] = {{352, "Dm"}, {356, "Eb"}, {360, "Dm"}, {364, "Bb"},
+                             {368, "C"},  {373, "A"},  {380, "Dm"}};
+    for (const Cue& c : kCues) {
+        s.Stab(c.beat, c.chord, 1.0);
+        s.Hit(kCymbals, c.beat, DrumKind::Impact, 0.85);
+        s.Hit(kCymbals, c.beat, DrumKind::Crash, 0.75);
+    }
+    s.Pads(kPad, 88, 1, "Dm Eb Dm Bb C A A Dm", 0.75);
+    s.Bass(88, 1, "Dm Eb Dm Bb C", "1..1..8.1..1..5.", 0.95);
+    s.Bass(93, 1, "A A", "....1..1..8.1.5.", 0.95);
+    s.Bass(95, 1, "Dm", "1..1..8.1.......", 0.95);
+    s.Drums(kKick, 88, 7, kFourFloor, DrumKind::Kick, 1.0);
+    s.Drums(kKick, 95, 1, "x.....x.........", DrumKind::Kick, 1.0);
+    s.Drums(kSnare, 88, 5, kBackbeat, DrumKind::Snare, 0.95);
+    s.Drums(kSnare, 93, 1, "......x.....x...", DrumKind::Snare, 0.95);
+    s.Drums(kSnare, 94, 1, "....x...x.x.xxXX", DrumKind::Snare, 0.95);
+    s.Hats(88, 7, "x.xox.xox.xox.xo", 0.8);
+    s.Arp(88, 1, "Dm Eb Dm Bb C A A", "0123012301230123", 0.6);
+    s.Line(kLead, Bar(88) + 1.0, "D5:6 F5:6 A5:4  G5:4 Eb5:8 r:4", 0.8);
+    s.Line(kLead, Bar(90) + 1.0, "F5:6 D5:6 Bb4:4  C5:4 E5:8 r:4", 0.8);
+    s.Line(kLead, Bar(92) + 1.0, "G5:6 E5:6 C5:4  C#5:12 E5:8 A5:16 r:4", 0.85);
+}
+
+// ---- section six: bars 96-112 (160.04 - 186.71 s), the story ----------------------------
+void Story(Score& s) {
+    // The sword: drums gone, strings and pads, the motif slowed on the bells.
+    s.Pads(kStrings, 96, 2, "Bb F Gm Dm", 0.7);
+    s.Pads(kPad, 96, 2, "Bb F Gm Dm", 0.5);
+    AddChord(s[kDrone], Bar(96), Bar(8) - 0.5, "D1 A1", 0.6);
+    s.Bass(96, 2, "Bb F Gm Dm", "1---------------", 0.7);
+    s.Line(kBell, Bar(96), "A4:12 D5:4 F5:8 E5:4 D5:4  C5:8 D5:4 A4:20", 0.55);
+    // 164 s: the shape glides up; 169 s: the first dissolve.
+    s.Hit(kEffects, s.Sec(164.0) - 4.0, DrumKind::Swell, 0.6, 4.0);
+    s.Hit(kCymbals, s.Sec(164.0), DrumKind::Crash, 0.5);
+    s.Line(kLead, Bar(100), "Bb4:12 C5:4 D5:8 F5:4 G5:4  A5:8 G5:4 F5:4 E5:8 D5:8", 0.6);
+    s.Hit(kEffects, s.Sec(169.0) - 2.0, DrumKind::Whoosh, 0.6, 4.0);
+
+    // 175 s (bar 105): the second dissolve and the monster; the build to the white flash.
+    constexpr std::string_view kBuild = "Eb Dm Bb Gm C A A";
+    s.Flash(Bar(105), 0.8, 4.0);
+    s.Pads(kStrings, 104, 1, "Bb", 0.7);
+    s.Pads(kStrings, 105, 1, kBuild, 0.8);
+    s.Pads(kPad, 104, 1, "Bb", 0.6);
+    s.Pads(kPad, 105, 1, kBuild, 0.7);
+    AddChord(s[kDrone], Bar(104), Bar(8) - 0.5, "D1 D2", 0.7);
+    s.Bass(105, 1, kBuild, "1.1.1.1.1.1.1.1.", 0.85);
+    s.Drums(kKick, 105, 7, kFourFloor, DrumKind::Kick, 0.95);
+    s.Drums(kToms, 105, 3, "x..x..x.x..x..x.", DrumKind::Tom, 0.55);
+    s.Drums(kSnare, 108, 2, "..x...x...x...x.", DrumKind::Snare, 0.6);
+    s.Drums(kSnare, 110, 1, "x.x.x.x.x.x.x.x.", DrumKind::Snare, 0.7);
+    s.Drums(kSnare, 111, 1, "xxxxxxxxxxxxXXXX", DrumKind::Snare, 0.85);
+    s.Hats(108, 4, "x.x.x.x.x.x.x.x.", 0.7);
+    s.Arp(105, 1, kBuild, "0123012301230123", 0.6);
+    s.Points(s[kArp].cutoff, {{Bar(105), -2.0}, {Bar(112), 0.6}, {Bar(128), 0.6}, {Bar(136), -0.6}});
+    s.Points(s[kStrings].gain, {{Bar(96), 1.0}, {Bar(105), 0.9}, {Bar(112), 1.2}});
+    s.Line(kLead, Bar(110), "A4:4 C#5:4 E5:4 G5:4  A5:16", 0.75);
+    // 185.7 - 186.7 s: the rise into the white, peaking on bar 112.
+    s.Hit(kEffects, Bar(108), DrumKind::Riser, 1.0, 16.0);
+    s.Hit(kEffects, s.Sec(185.7), DrumKind::Swell, 1.0, Bar(112) - s.Sec(185.7));
+}
+
+// ---- section seven: bars 112-128 (186.71 - 213.37 s), the climax ------------------------
+void Climax(Score& s) {
+    constexpr std::string_view kProg = "Dm Bb F C Dm Bb Gm A";
+    // 186.7 s: the flash, and everything at once.
+    s.Flash(Bar(112), 1.0, 0.0);
+    s.Hit(kCymbals, Bar(120), DrumKind::Crash, 0.85);
+    s.Pads(kPad, 112, 1, kProg, 0.85);
+    s.Pads(kPad, 120, 1, kProg, 0.85);
+    s.Pads(kStrings, 120, 1, kProg, 0.6);
+    s.Bass(112, 1, kProg, "1.81.81.1.81.858", 0.95);
+    s.Bass(120, 1, kProg, "1.81.81.1.81.858", 0.95);
+    s.Arp(112, 1, kProg, "0123123201231232", 0.7);
+    s.Arp(120, 1, kProg, "0123123201231232", 0.7, 1, 12.0);
+    s.Drums(kKick, 112, 15, kFourFloor, DrumKind::Kick, 1.0);
+    s.Drums(kKick, 127, 1, "x...x...x.......", DrumKind::Kick, 1.0);
+    s.Drums(kSnare, 112, 7, kBackbeat, DrumKind::Snare, 1.0);
+    s.Drums(kSnare, 119, 1, "....x.......xxXX", DrumKind::Snare, 1.0);
+    s.Drums(kSnare, 120, 7, kBackbeat, DrumKind::Snare, 1.0);
+    s.Drums(kSnare, 127, 1, "....x...........", DrumKind::Snare, 1.0);
+    s.Hats(112, 15, "xxoxxxoxxxoxxxoX", 0.85);
+    s.Line(kLead, Bar(112), kThemeA, 0.95);
+    s.Line(kLead, Bar(120), kThemeA, 0.95);
+    s.Line(kBell, Bar(120), kThemeA, 0.35);
+    s.Stab(Bar(112), "Dm", 0.9, 2.0);
+    s.Stab(Bar(120), "Dm", 0.9, 2.0);
+}
+
+// ---- section eight: bars 128-154 (213.37 - 257 s), the campfire -------------------------
+void Campfire(Score& s) {
+    // Warm and slow: the chords at two bars each, the theme on bells, gentle drums.
+    s.Pads(kPad, 128, 2, "Bb F C Dm Bb F Gm A Bb", 0.7);
+    s.Pads(kStrings, 132, 2, "C Dm Bb F Gm A Bb", 0.55);
+    s.Bass(128, 2, "Bb F C Dm Bb F Gm A", "1-------....1-5-", 0.75);
+    s.Bass(144, 2, "Bb", "1---------------", 0.7);
+    s.Bass(146, 1, "A", "1---------------", 0.7);
+    s.Hit(kCymbals, Bar(128), DrumKind::Crash, 0.6);
+    s.Drums(kKick, 132, 12, "x.........x.....", DrumKind::Kick, 0.7);
+    s.Drums(kSnare, 132, 12, "........x.......", DrumKind::Snare, 0.45);
+    s.Hats(132, 12, "s.s.s.ssx.s.s.ss", 0.5);
+    s.Arp(136, 2, "Bb F Gm A", "0.1.2.3.4.3.2.1.", 0.45);
+    s.Line(kBell, Bar(132), "G5:8 E5:4 C5:4 D5:16  A4:6 D5:2 F5:4 E5:2 D5:2  C5:4 D5:2 A4:10", 0.5);
+    s.Line(kLead, Bar(136), "F5:12 D5:4 C5:16  C5:12 A4:4 F5:16  D5:8 Bb4:8 G5:16  E5:8 C#5:8 A4:16", 0.55);
+    // The figure's hops every 3 s from 231 s: a whoosh up and down, a bell at the take-off.
+    constexpr std::pair<double, std::string_view> kHops[] = {
+        {231.0, "A5"}, {234.0, "G5"}, {237.0, "E5"}, {240.0, "D6"}, {243.0, "F5"}};
+    for (const auto& [sec, note] : kHops) {
+        double b = s.Sec(sec);
+        s.Hit(kEffects, b, DrumKind::Whoosh, 0.5, s.Sec(sec + 3.0) - b);
+        AddChord(s[kBell], b, 2.0, note, 0.55);
+    }
+    // 240 s (bar 144): the drums stop and the fade begins; 245 s (bar 147): the title
+    // card, on a D major chord that rings into silence by 253 s.
+    s.Pads(kPad, 146, 1, "A", 0.6);
+    AddChord(s[kPad], Bar(147), Bar(6), Chord("D").pad, 0.75);
+    AddChord(s[kStrings], Bar(147), Bar(6), Chord("D").pad, 0.6);
+    AddChord(s[kDrone], Bar(147), Bar(6), "D1 D2", 0.6);
+    AddChord(s[kBell], Bar(147), 4.0, "D5 F#5 A5 E6", 0.6);
+    s.Hit(kCymbals, Bar(147), DrumKind::Crash, 0.45);
+}
+
+}  // namespace
+
+Song ComposeHarvela() {
+    Score s;
+    Nightfall(s);
+    Fire(s);
+    Glows(s);
+    Strider(s);
+    Serpent(s);
+    Story(s);
+    Climax(s);
+    Campfire(s);
+    // Fade in over the first 10 s; fade out from 240 s to silence at 253 s.
+    s.Points(s.song.master, {{s.Sec(0.0), 0.0}, {s.Sec(10.0), 1.0}, {s.Sec(240.0), 1.0}, {s.Sec(253.0), 0.0}});
+    return s.song;
+}
+
+}  // namespace musicgen

@@ -1,0 +1,71 @@
+#include "tools/musicgen/dsp.h"
+
+#include <array>
+#include <cmath>
+
+#if defined(__SSE__) || defined(__x86_64__)
+#include <xmmintrin.h>
+#define MUSICGEN_HAS_MXCSR 1
+#endif
+
+namespace musicgen {
+
+double MidiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+
+double DbToGain(double db) { return std::pow(10.0, db / 20.0); }
+
+double DecayCoef(double seconds) {
+    if (!(seconds > 0.0)) return 0.0;
+    // 60 dB is a factor of 1000.
+    return std::pow(0.001, 1.0 / (seconds * kSampleRateD));
+}
+
+namespace {
+constexpr int kTableBits = 12;
+constexpr int kTableSize = 1 << kTableBits;
+
+struct SineTable {
+    std::array<double, kTableSize + 1> v{};
+    SineTable() {
+        for (int i = 0; i <= kTableSize; ++i) v[i] = std::sin(kTwoPi * i / kTableSize);
+    }
+};
+const SineTable& Table() {
+    static const SineTable table;
+    return table;
+}
+}  // namespace
+
+double SinePhase(double phase) {
+    const SineTable& t = Table();
+    double p = phase - std::floor(phase);
+    double x = p * kTableSize;
+    int32_t i = TruncToInt32(x);
+    if (i < 0) i = 0;
+    if (i >= kTableSize) i = kTableSize - 1;
+    double f = x - i;
+    return t.v[i] + (t.v[i + 1] - t.v[i]) * f;
+}
+
+double SoftClip(double x) {
+    // Rational tanh approximation, exact at 0, within 2 % up to |x| = 3, clamped beyond.
+    if (x > 3.0) return 1.0;
+    if (x < -3.0) return -1.0;
+    double x2 = x * x;
+    return x * (27.0 + x2) / (27.0 + 9.0 * x2);
+}
+
+DenormalGuard::DenormalGuard() {
+#ifdef MUSICGEN_HAS_MXCSR
+    saved_ = _mm_getcsr();
+    _mm_setcsr(saved_ | 0x8040u);  // FTZ (bit 15) and DAZ (bit 6)
+#endif
+}
+
+DenormalGuard::~DenormalGuard() {
+#ifdef MUSICGEN_HAS_MXCSR
+    _mm_setcsr(saved_);
+#endif
+}
+
+}  // namespace musicgen

@@ -1,0 +1,168 @@
+#include "tools/musicgen/instruments.h"
+
+namespace musicgen {
+
+namespace {
+
+Track DrumTrack(const char* name, double volumeDb, double pan, double reverb) {
+    Track t;
+    t.name = name;
+    t.drums = true;
+    t.volumeDb = volumeDb;
+    t.pan = pan;
+    t.reverbSend = reverb;
+    return t;
+}
+
+Patch DronePatch() {
+    Patch p;
+    p.osc[0] = {Wave::Saw, 0.8, 0.0, 0.5, 3, 14.0, 0.6};
+    p.osc[1] = {Wave::Saw, 0.5, 12.0, 0.5, 2, 9.0, 0.8};
+    p.cutoff = 240.0;
+    p.resonance = 0.25;
+    p.lfoRate = 0.07;
+    p.lfoToFilter = 0.8;
+    p.amp = {3.0, 1.0, 1.0, 4.0};
+    return p;
+}
+
+Patch PadPatch() {
+    Patch p;
+    p.osc[0] = {Wave::Saw, 0.7, 0.0, 0.5, 5, 22.0, 0.85};
+    p.osc[1] = {Wave::Triangle, 0.45, 12.0, 0.5, 2, 8.0, 0.5};
+    p.cutoff = 1100.0;
+    p.resonance = 0.15;
+    p.keyTrack = 0.3;
+    p.filterEnv = 0.7;
+    p.filter = {2.0, 3.0, 0.4, 2.5};
+    p.lfoRate = 0.11;
+    p.lfoToFilter = 0.35;
+    p.amp = {1.2, 2.0, 0.85, 2.5};
+    return p;
+}
+
+Patch StringsPatch() {
+    Patch p;
+    p.osc[0] = {Wave::Pulse, 0.7, 0.0, 0.35, 3, 12.0, 0.7};
+    p.osc[1] = {Wave::Saw, 0.4, 0.0, 0.5, 2, 6.0, 0.4};
+    p.cutoff = 2200.0;
+    p.resonance = 0.1;
+    p.keyTrack = 0.4;
+    p.lfoRate = 0.3;
+    p.lfoToWidth = 0.15;
+    p.vibratoDepth = 0.06;
+    p.vibratoRate = 4.8;
+    p.vibratoDelay = 0.5;
+    p.amp = {0.8, 1.5, 0.9, 1.6};
+    return p;
+}
+
+Patch BassPatch() {
+    Patch p;
+    p.osc[0] = {Wave::Saw, 0.6, 0.0, 0.5, 1, 0.0, 0.0};
+    p.osc[1] = {Wave::Sine, 0.75, 0.0, 0.5, 1, 0.0, 0.0};
+    p.cutoff = 300.0;
+    p.resonance = 0.35;
+    p.keyTrack = 0.5;
+    p.filterEnv = 2.2;
+    p.velToFilter = 0.5;
+    p.filter = {0.0, 0.18, 0.2, 0.1};
+    p.amp = {0.003, 0.3, 0.8, 0.08};
+    p.drive = 1.5;
+    return p;
+}
+
+Patch ArpPatch() {
+    Patch p;
+    p.osc[0] = {Wave::Saw, 0.7, 0.0, 0.5, 1, 0.0, 0.0};
+    p.osc[1] = {Wave::Pulse, 0.35, 12.02, 0.3, 1, 0.0, 0.0};
+    p.cutoff = 650.0;
+    p.resonance = 0.5;
+    p.keyTrack = 0.3;
+    p.filterEnv = 3.0;
+    p.velToFilter = 0.6;
+    p.filter = {0.0, 0.14, 0.0, 0.1};
+    p.amp = {0.002, 0.35, 0.0, 0.15};
+    return p;
+}
+
+Patch LeadPatch() {
+    Patch p;
+    p.osc[0] = {Wave::Saw, 0.7, 0.0, 0.5, 3, 10.0, 0.3};
+    p.osc[1] = {Wave::Pulse, 0.4, 0.0, 0.5, 1, 0.0, 0.0};
+    p.cutoff = 1700.0;
+    p.resonance = 0.25;
+    p.keyTrack = 0.5;
+    p.filterEnv = 1.2;
+    p.filter = {0.01, 0.4, 0.3, 0.4};
+    p.amp = {0.015, 0.5, 0.8, 0.35};
+    p.vibratoDepth = 0.18;
+    p.vibratoRate = 5.2;
+    p.vibratoDelay = 0.25;
+    return p;
+}
+
+Patch BellPatch() {
+    Patch p;
+    // A sine with an inharmonic partial 2.76 times higher (17.58 semitones): a struck bar.
+    p.osc[0] = {Wave::Sine, 0.8, 0.0, 0.5, 1, 0.0, 0.0};
+    p.osc[1] = {Wave::Sine, 0.28, 17.58, 0.5, 1, 0.0, 0.0};
+    p.cutoff = 9000.0;
+    p.amp = {0.002, 2.4, 0.0, 1.5};
+    return p;
+}
+
+Patch StabPatch() {
+    Patch p;
+    p.osc[0] = {Wave::Saw, 0.7, 0.0, 0.5, 4, 18.0, 0.7};
+    p.osc[1] = {Wave::Saw, 0.5, -12.0, 0.5, 1, 0.0, 0.0};
+    p.cutoff = 800.0;
+    p.resonance = 0.2;
+    p.filterEnv = 2.5;
+    p.velToFilter = 1.0;
+    p.filter = {0.0, 0.35, 0.1, 0.5};
+    p.amp = {0.004, 0.9, 0.25, 0.6};
+    return p;
+}
+
+Track SynthTrack(const char* name, const Patch& patch, double volumeDb, double pan, double delay, double reverb,
+                 double duck) {
+    Track t;
+    t.name = name;
+    t.patch = patch;
+    t.volumeDb = volumeDb;
+    t.pan = pan;
+    t.delaySend = delay;
+    t.reverbSend = reverb;
+    t.duck = duck;
+    return t;
+}
+
+}  // namespace
+
+std::vector<Track> MakeInstruments() {
+    std::vector<Track> t(kInstrumentCount);
+    t[kKick] = DrumTrack("kick", 0.0, 0.0, 0.03);
+    t[kKick].sidechain = true;
+    t[kSnare] = DrumTrack("snare", -3.0, 0.05, 0.18);
+    t[kHats] = DrumTrack("hats", -9.0, 0.2, 0.05);
+    t[kToms] = DrumTrack("toms", -4.0, -0.1, 0.2);
+    t[kCymbals] = DrumTrack("cymbals", -5.0, 0.0, 0.3);
+    t[kEffects] = DrumTrack("effects", -11.0, 0.0, 0.35);
+    t[kEffects].delaySend = 0.15;
+    t[kDrone] = SynthTrack("drone", DronePatch(), -9.0, 0.0, 0.0, 0.3, 0.3);
+    t[kPad] = SynthTrack("pad", PadPatch(), -14.0, 0.0, 0.05, 0.45, 0.45);
+    t[kPad].chorus = true;
+    t[kStrings] = SynthTrack("strings", StringsPatch(), -14.0, 0.0, 0.0, 0.5, 0.2);
+    t[kStrings].chorus = true;
+    t[kBass] = SynthTrack("bass", BassPatch(), -6.0, 0.0, 0.0, 0.03, 0.55);
+    t[kBass].mono = true;
+    t[kArp] = SynthTrack("arp", ArpPatch(), -14.0, -0.15, 0.35, 0.25, 0.3);
+    t[kLead] = SynthTrack("lead", LeadPatch(), -11.0, 0.05, 0.28, 0.3, 0.1);
+    t[kLead].mono = true;
+    t[kBell] = SynthTrack("bell", BellPatch(), -10.0, 0.2, 0.3, 0.5, 0.0);
+    t[kStab] = SynthTrack("stab", StabPatch(), -10.0, 0.0, 0.1, 0.4, 0.0);
+    return t;
+}
+
+}  // namespace musicgen
