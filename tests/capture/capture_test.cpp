@@ -1,0 +1,192 @@
+// Captures with a scene of the test's own (in process) and with the show's scenes (the
+// program itself): stills, frame ranges, repeatability and a short video with sound.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/clock.h"
+#include "core/sequencer.h"
+#include "gfx/framebuffer.h"
+#include "tools/capture/capture.h"
+#include "tools/capture/png_file.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// The colour the painting scene gives the picture area at music time t.
+uint32_t Paint(int32_t t) { return 0x00200000u | static_cast<uint32_t>(t & 0xFFFF); }
+
+// Fills the whole frame, bands included, then clears the bands as every scene does.
+class PaintingPart : public DemoPart {
+public:
+    void Setup() override {}
+    void Draw(int32_t t) override {
+        std::fill(Framebuffer, Framebuffer + kScreenPixels, Paint(t));
+        ClearLetterbox();
+    }
+};
+std::unique_ptr<DemoPart> MakePainting() { return std::make_unique<PaintingPart>(); }
+
+PartFactories PaintingScenes() {
+    PartFactories p{};
+    p[0] = MakePainting;
+    p[1] = MakePainting;
+    return p;
+}
+
+std::vector<std::string> Args(std::initializer_list<std::string> a) { return a; }
+
+struct Result {
+    int code;
+    std::string output;
+};
+
+// Runs the capture in process with the painting scenes.
+Result Capture(const std::vector<std::string>& args) {
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* err = open_memstream(&text, &size);
+    const int code = RunCaptureCommand(args, PaintingScenes(), err, "");
+    std::fclose(err);
+    Result r{code, std::string(text, size)};
+    free(text);
+    return r;
+}
+
+// Runs a shell command, returning its exit code and what it printed.
+Result Shell(const std::string& command) {
+    std::FILE* p = popen((command + " 2>&1").c_str(), "r");
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    const int status = pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+std::string Bytes(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+struct Picture {
+    int32_t width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    // True when every pixel of rows [top, bottom] satisfies pred.
+    template <typename Pred>
+    bool Rows(int top, int bottom, Pred pred) const {
+        for (int y = top; y <= bottom; ++y)
+            for (int x = 0; x < width; ++x)
+                if (!pred(At(x, y))) return false;
+        return true;
+    }
+};
+Picture Load(const std::string& path) {
+    Picture p;
+    EXPECT_TRUE(ReadPng(path, &p.width, &p.height, &p.pixels)) << path;
+    return p;
+}
+
+class CaptureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/harvela-capture-XXXXXX";
+        dir_ = mkdtemp(tmpl);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string In(const std::string& name) const { return dir_ + "/" + name; }
+    std::string dir_;
+};
+
+TEST_F(CaptureTest, StillsShowTheFrameAtOrAfterTheirMomentWithBlackBands) {
+    const Result r = Capture(Args({"--at", "41500", "--out", In("mid.png"), "--at", "1", "--out", In("one.png"),
+                                "--at", "53400", "--out", In("boundary.png")}));
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("render speed:"), std::string::npos) << r.output;
+
+    const Picture mid = Load(In("mid.png"));
+    ASSERT_EQ(mid.width, 512);
+    ASSERT_EQ(mid.height, 384);
+    auto black = [](uint32_t p) { return p == 0; };
+    EXPECT_TRUE(mid.Rows(0, 41, black));
+    EXPECT_TRUE(mid.Rows(342, 383, black));
+    EXPECT_TRUE(mid.Rows(42, 341, [](uint32_t p) { return p == Paint(41500); }));
+    // Music time 1 lies between frame 0 (0 ms) and frame 1 (17 ms): frame 1 is shown.
+    EXPECT_TRUE(Load(In("one.png")).Rows(42, 341, [](uint32_t p) { return p == Paint(17); }));
+    // At 53400 no scene draws: the frame keeps the last picture, from 53383 ms.
+    EXPECT_TRUE(Load(In("boundary.png")).Rows(42, 341, [](uint32_t p) { return p == Paint(53383); }));
+    for (const auto& e : fs::directory_iterator(dir_)) EXPECT_EQ(e.path().extension(), ".png") << e.path();
+}
+
+TEST_F(CaptureTest, FramesOfARangeAreNumberedByFrame) {
+    const Result r = Capture(Args({"--frames", In("frames"), "--from", "1000", "--to", "1500", "--fps", "10"}));
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(In("frames"))) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"frame-000010.png", "frame-000011.png", "frame-000012.png",
+                                               "frame-000013.png", "frame-000014.png"}));
+    const Picture p = Load(In("frames/frame-000012.png"));
+    EXPECT_EQ(p.At(100, 200), Paint(1200));
+    EXPECT_EQ(p.At(100, 20), 0u);
+}
+
+TEST_F(CaptureTest, ShortVideoWithMusic) {
+    const Result tone = Shell("ffmpeg -hide_banner -loglevel error -y -f lavfi -i sine=frequency=440:duration=3 "
+                           "-c:a libvorbis " + In("tone.ogg"));
+    ASSERT_EQ(tone.code, 0) << tone.output;
+    const Result r = Capture(Args({"--video", In("short.mp4"), "--from", "0", "--to", "2000", "--fps", "10", "--scale",
+                                "2", "--music", In("tone.ogg")}));
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_FALSE(fs::exists(In("short.mp4.part")));
+    const Result video = Shell("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                            "stream=codec_name,width,height,nb_read_frames -of csv=p=0 " + In("short.mp4"));
+    EXPECT_EQ(video.output, "h264,1024,768,20\n");
+    const Result audio = Shell("ffprobe -v error -select_streams a -show_entries stream=codec_name -of csv=p=0 " +
+                            In("short.mp4"));
+    EXPECT_EQ(audio.output, "aac\n");
+}
+
+TEST_F(CaptureTest, AFailedEncodeLeavesNoFile) {
+    std::ofstream(In("not-music.ogg")) << "this is not an Ogg stream";
+    const Result r = Capture(Args({"--video", In("broken.mp4"), "--to", "1000", "--fps", "10", "--music",
+                                In("not-music.ogg")}));
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find("ffmpeg"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(In("broken.mp4")));
+    EXPECT_FALSE(fs::exists(In("broken.mp4.part")));
+}
+
+// The program with the show's own scenes. At music time 1 the show is black; in the middle
+// of scene one the bands are black; a second run gives the same bytes.
+TEST_F(CaptureTest, TheShowsStillsAreBlackAtTheStartAndRepeatExactly) {
+    const std::string program = HARVELA_CAPTURE_PROGRAM;
+    const std::string args = " --fps 10 --at 1 --out " + In("a1.png") + " --at 26700 --out " + In("a2.png");
+    const Result first = Shell(program + args);
+    ASSERT_EQ(first.code, 0) << first.output;
+    const Result second = Shell(program + " --fps 10 --at 1 --out " + In("b1.png") + " --at 26700 --out " + In("b2.png"));
+    ASSERT_EQ(second.code, 0) << second.output;
+
+    const Picture start = Load(In("a1.png"));
+    ASSERT_EQ(start.width, 512);
+    ASSERT_EQ(start.height, 384);
+    EXPECT_TRUE(start.Rows(0, 383, [](uint32_t p) { return p == 0; }));
+    const Picture mid = Load(In("a2.png"));
+    ASSERT_EQ(mid.width, 512);
+    ASSERT_EQ(mid.height, 384);
+    EXPECT_TRUE(mid.Rows(0, 41, [](uint32_t p) { return p == 0; }));
+    EXPECT_TRUE(mid.Rows(342, 383, [](uint32_t p) { return p == 0; }));
+    EXPECT_EQ(Bytes(In("a1.png")), Bytes(In("b1.png")));
+    EXPECT_EQ(Bytes(In("a2.png")), Bytes(In("b2.png")));
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+// The ffmpeg process that turns raw frames into the video: frames go down a pipe as bgr0
+// (our pixels' byte order), the music is muxed in, and the file appears under its final
+// name only when ffmpeg has finished it.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+
+// The ffmpeg program on PATH, or an empty string when there is none.
+std::string FindFfmpeg();
+
+class VideoEncoder {
+public:
+    struct Settings {
+        std::string ffmpeg;     // the program
+        std::string file;       // final name
+        int32_t fps = 60;
+        int32_t scale = 1;      // nearest-neighbour enlargement
+        std::string music;      // empty: silent
+        double musicStart = 0;  // seconds into the music of the first frame
+        int64_t frames = 0;     // frames that will be written; the output lasts frames / fps
+    };
+    VideoEncoder() = default;
+    ~VideoEncoder();  // an unfinished video is abandoned: ffmpeg stopped, partial file removed
+    VideoEncoder(const VideoEncoder&) = delete;
+    VideoEncoder& operator=(const VideoEncoder&) = delete;
+
+    // Starts ffmpeg writing to a temporary name beside the final one.
+    bool Start(const Settings& settings, std::string* error);
+    // One 512x384 frame of 0xXXRRGGBB pixels.
+    bool Write(const uint32_t* pixels, std::string* error);
+    // Ends the input, waits for ffmpeg and renames the finished file.
+    bool Finish(std::string* error);
+    // Stops ffmpeg and removes the partial file.
+    void Abandon();
+
+private:
+    pid_t pid_ = -1;
+    int pipe_ = -1;
+    std::string temp_, final_;
+};
