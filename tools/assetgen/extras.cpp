@@ -1,0 +1,138 @@
+#include "tools/assetgen/extras.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <cairo.h>
+
+#include "tools/assetgen/canvas.h"
+#include "tools/assetgen/shapes.h"
+
+namespace {
+
+// A ramp through (position 0 ... 1, colour) stops, as 768 bytes.
+std::vector<uint8_t> Ramp(const std::vector<std::pair<float, Rgb>>& stops) {
+    std::vector<uint8_t> out;
+    for (int i = 0; i < 256; ++i) {
+        const float t = static_cast<float>(i) / 255.0f;
+        Rgb c = stops.back().second;
+        for (size_t k = 1; k < stops.size(); ++k)
+            if (t <= stops[k].first) {
+                const float u = (t - stops[k - 1].first) / (stops[k].first - stops[k - 1].first);
+                c = Mix(stops[k - 1].second, stops[k].second, u * u * (3.0f - 2.0f * u));
+                break;
+            }
+        for (float v : {c.r, c.g, c.b}) out.push_back(static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<PaletteSpec> AllPalettes() {
+    return {
+        // The blob: added to its painted texels by the light level, so it stays a tint: black
+        // (faces turned away keep the painting as it is) through night blue to a pale sheen.
+        {"PART3", 216, Ramp({{0.0f, Hex(0x000000)}, {0.45f, Hex(0x0c1430)}, {0.8f, Hex(0x283c70)}, {1.0f, Hex(0x7088b8)}})},
+        // The striding figure: black, deep purple, violet, lavender highlight.
+        {"PART4", 220, Ramp({{0.0f, Hex(0x000000)}, {0.35f, Hex(0x2a0c40)}, {0.75f, Hex(0x7a3cb0)}, {1.0f, Hex(0xe8c8ff)}})},
+        // The swimmers' fins, added to the picture: black through violet to a pink-white edge.
+        {"PART5", 231, Ramp({{0.0f, Hex(0x000000)}, {0.4f, Hex(0x301050)}, {0.8f, Hex(0x8038c0)}, {1.0f, Hex(0xffd0ff)}})},
+        // The five-armed shape: black, forest green, leaf green, pale yellow-green.
+        {"PART6", 237, Ramp({{0.0f, Hex(0x000000)}, {0.35f, Hex(0x0a2a10)}, {0.75f, Hex(0x3c9040)}, {1.0f, Hex(0xe0ffb0)}})},
+    };
+}
+
+std::vector<uint8_t> MakeIcon() {
+    // Painted at four times the size and reduced, for smooth edges.
+    constexpr int kBig = 128;
+    const Mask tile = DrawMask(kBig, kBig, [](cairo_t* cr) {
+        const double r = 26, a = 4, b = kBig - 4;
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, b - r, a + r, r, -1.5707963, 0);
+        cairo_arc(cr, b - r, b - r, r, 0, 1.5707963);
+        cairo_arc(cr, a + r, b - r, r, 1.5707963, 3.1415926);
+        cairo_arc(cr, a + r, a + r, r, 3.1415926, 4.712389);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    });
+    const Mask moon = DrawMask(kBig, kBig, [](cairo_t* cr) {
+        cairo_arc(cr, 74, 50, 30, 0, 6.2831853);
+        cairo_fill(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_arc(cr, 60, 40, 27, 0, 6.2831853);
+        cairo_fill(cr);
+    });
+    const Mask hills = DrawMask(kBig, kBig, [](cairo_t* cr) {
+        cairo_move_to(cr, 0, 104);
+        cairo_curve_to(cr, 30, 80, 50, 84, 70, 96);
+        cairo_curve_to(cr, 88, 84, 110, 78, 128, 92);
+        cairo_line_to(cr, 128, 128);
+        cairo_line_to(cr, 0, 128);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    });
+    Canvas c(kBig, kBig);
+    ForEachPixel(c, [&](int x, int y, Rgb& p) {
+        const float t = static_cast<float>(y) / kBig;
+        p = Mix(Hex(0x141633), Hex(0x3a2a5c), t);
+        p = Mix(p, Hex(0xf4ecd0), moon.at(x, y));
+        p = Mix(p, Hex(0x0a0812), hills.at(x, y));
+    });
+    AddGlow(c, 70, 48, 46, 46, Rgb{0.25f, 0.22f, 0.3f}, 2.0f);
+    const Canvas small = Resize(c, 32, 32);
+    Mask alpha = tile;
+    std::vector<uint8_t> out;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            float a = 0;
+            for (int yy = 0; yy < 4; ++yy)
+                for (int xx = 0; xx < 4; ++xx) a += alpha.at(x * 4 + xx, y * 4 + yy);
+            const Rgb& p = small.at(x, y);
+            for (float v : {p.r, p.g, p.b}) out.push_back(static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)));
+            out.push_back(static_cast<uint8_t>(std::lround(Clamp01(a / 16.0f) * 255.0f)));
+        }
+    return out;
+}
+
+bool WriteContactSheet(const std::string& path, const std::vector<SheetEntry>& entries) {
+    constexpr int kCell = 272, kLabel = 18, kCols = 8;
+    const int rows = (static_cast<int>(entries.size()) + kCols - 1) / kCols;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kCols * kCell, rows * (kCell + kLabel));
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 0.25, 0.25, 0.28);
+    cairo_paint(cr);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const SheetEntry& e = entries[i];
+        const int cx = static_cast<int>(i % kCols) * kCell, cy = static_cast<int>(i / kCols) * (kCell + kLabel);
+        cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, e.width, e.height);
+        cairo_surface_flush(img);
+        unsigned char* d = cairo_image_surface_get_data(img);
+        const int stride = cairo_image_surface_get_stride(img);
+        for (int y = 0; y < e.height; ++y)
+            for (int x = 0; x < e.width; ++x) {
+                const uint8_t* p = &e.rgb[(static_cast<size_t>(y) * e.width + x) * 3];
+                uint32_t v = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+                std::memcpy(d + y * stride + x * 4, &v, 4);
+            }
+        cairo_surface_mark_dirty(img);
+        const double scale = std::min(1.0, std::min(256.0 / e.width, 256.0 / e.height));
+        cairo_save(cr);
+        cairo_translate(cr, cx + 8 + (256 - e.width * scale) / 2, cy + 8 + (256 - e.height * scale) / 2);
+        cairo_scale(cr, scale, scale);
+        cairo_set_source_surface(cr, img, 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_surface_destroy(img);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(cr, 12);
+        cairo_move_to(cr, cx + 8, cy + kCell + 8);
+        cairo_show_text(cr, e.label.c_str());
+    }
+    cairo_destroy(cr);
+    const bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(s);
+    return ok;
+}

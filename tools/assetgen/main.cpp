@@ -1,0 +1,132 @@
+// assetgen OUTDIR [--contact-sheet sheet.png] [--only ID[,ID...]]
+// Paints every picture, writes the palettes, the icon and (when built with them) the meshes into
+// OUTDIR, and the resource script OUTDIR/harvela.rc. The same bytes on every run.
+#include <atomic>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tools/assetgen/extras.h"
+#include "tools/assetgen/jpeg_writer.h"
+#include "tools/assetgen/pictures.h"
+#include "tools/assetgen/resource_script.h"
+#include "tools/assetgen/shapes.h"
+
+namespace {
+
+// Paintings: 4:2:0; text, glows and sprites: full colour resolution and a little more quality.
+constexpr int kPaintingQuality = 88;
+constexpr int kSpriteQuality = 92;
+
+std::string Folder(const char* type) {
+    std::string s(type);
+    for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return s;
+}
+
+bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    FILE* f = std::fopen(path.string().c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+struct Encoded {
+    std::vector<uint8_t> jpeg;
+    bool sizeOk = false;
+};
+
+Encoded Encode(const PictureSpec& spec) {
+    const Canvas c = spec.paint();
+    Encoded e;
+    e.sizeOk = c.w == spec.width && c.h == spec.height;
+    if (!e.sizeOk) return e;
+    const uint32_t seed = static_cast<uint32_t>(spec.id) * 2654435761u + static_cast<uint32_t>(spec.type[4]);
+    e.jpeg = EncodeJpeg(ToRgb8(c, seed), c.w, c.h, spec.sprite ? kSpriteQuality : kPaintingQuality, spec.sprite);
+    return e;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: assetgen OUTDIR [--contact-sheet sheet.png] [--only ID[,ID...]]\n");
+        return 2;
+    }
+    const std::filesystem::path out = argv[1];
+    std::string sheetPath;
+    std::set<int> only;
+    for (int i = 2; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--contact-sheet") && i + 1 < argc) {
+            sheetPath = argv[++i];
+        } else if (!std::strcmp(argv[i], "--only") && i + 1 < argc) {
+            for (const char* p = argv[++i]; *p;) {
+                only.insert(std::atoi(p));
+                while (*p && *p != ',') ++p;
+                if (*p) ++p;
+            }
+        } else {
+            std::fprintf(stderr, "assetgen: unknown argument %s\n", argv[i]);
+            return 2;
+        }
+    }
+
+    std::vector<GeneratedResource> script;
+    std::vector<SheetEntry> sheet;
+    const std::vector<PictureSpec> pictures = AllPictures();
+
+    // Two workers paint in parallel; every picture depends only on its own seed, so the bytes
+    // do not depend on the order in which they finish.
+    std::vector<Encoded> results(pictures.size());
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i; (i = next++) < pictures.size();)
+            if (only.empty() || only.count(pictures[i].id)) results[i] = Encode(pictures[i]);
+    };
+    std::thread helper(worker);
+    worker();
+    helper.join();
+    bool ok = true;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const PictureSpec& spec = pictures[i];
+        if (!only.empty() && !only.count(spec.id)) continue;
+        const Encoded& e = results[i];
+        if (!e.sizeOk) {
+            std::fprintf(stderr, "assetgen: %s %d painted at the wrong size\n", spec.type, spec.id);
+            return 1;
+        }
+        const std::string file = Folder(spec.type) + "/" + std::to_string(spec.id) + ".jpg";
+        ok = WriteFile(out / file, e.jpeg) && ok;
+        script.push_back({spec.type, spec.id, file, spec.width, spec.height});
+        if (!sheetPath.empty()) {
+            SheetEntry s;
+            s.label = std::string(spec.type) + " " + std::to_string(spec.id) + "  " + spec.what;
+            DecodeJpegRgb(e.jpeg, &s.width, &s.height, &s.rgb);
+            sheet.push_back(std::move(s));
+        }
+    }
+    for (const PaletteSpec& p : AllPalettes()) {
+        const std::string file = Folder(p.type) + "/" + std::to_string(p.id) + ".pal";
+        ok = WriteFile(out / file, p.bytes) && ok;
+        script.push_back({p.type, p.id, file, 0, 0});
+    }
+    ok = WriteFile(out / "icon.rgba", MakeIcon()) && ok;
+    script.push_back({"ICON", 1, "icon.rgba", 0, 0});
+#ifdef HARVELA_ASSETGEN_MESHES
+    WriteMeshes(out.string(), &script);
+#endif
+    ok = WriteResourceScript((out / "harvela.rc").string(), script) && ok;
+    if (!sheetPath.empty()) ok = WriteContactSheet(sheetPath, sheet) && ok;
+    ReleaseFonts();
+    if (!ok) {
+        std::fprintf(stderr, "assetgen: could not write every file below %s\n", out.string().c_str());
+        return 1;
+    }
+    return 0;
+}

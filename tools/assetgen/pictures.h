@@ -1,0 +1,40 @@
+// Every picture of the show: its resource type and id, size, encoding and painter.
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "tools/assetgen/canvas.h"
+
+struct PictureSpec {
+    const char* type;  // "PART1" ... "PART8"
+    int id;
+    int width, height;
+    bool sprite;      // drawn additively or text: 4:4:4 colour, black borders
+    const char* what;  // a few words for the contact sheet
+    std::function<Canvas()> paint;
+};
+
+// All pictures, in resource order.
+std::vector<PictureSpec> AllPictures();
+
+// Painters, grouped by kind (glows.cpp, text.cpp, textures.cpp, paintings_*.cpp).
+Canvas PaintGlow(int size, float rx, float ry, Rgb halo, Rgb core, float haloPower, float corePower, float coreRadius, unsigned seed, float texture);
+Canvas PaintWingGlow();
+Canvas PaintPinwheel();
+Canvas PaintEmblem();
+Canvas PaintText(int w, int h, const char* text, const char* font, float marginX, float marginY, float spacing, float glow);
+Canvas PaintTitleCard();
+Canvas PaintFire();
+Canvas PaintMountainRing();
+Canvas PaintMatcap(Rgb dark, Rgb mid, Rgb light, Rgb rim, unsigned seed);
+Canvas PaintCloudyTexture();
+Canvas PaintStreaks();
+Canvas PaintMoonSky();      // PART1 202
+Canvas PaintClaws();        // PART2 210
+Canvas PaintValley();       // PART3 215 (and its reduced copy, PART3 4)
+Canvas PaintAlienWorld();   // PART5 229
+Canvas PaintRoast();        // PART6 233
+Canvas PaintSword();        // PART6 235
+Canvas PaintJaws();         // PART6 236
+Canvas PaintLake();         // PART7 240
+Canvas PaintBears();        // PART8 248
