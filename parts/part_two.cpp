@@ -143,6 +143,12 @@ void PartTwo::DrawSparks(int32_t dy) {
     }
 }
 
+int32_t PartTwo::FireLevel(int32_t t) const {
+    for (int32_t id : kFlares)
+        if (tracks->TrackPhase(id, t) == 0) return TruncToInt32(tracks->TrackValue(id, t));
+    return kFireRest;
+}
+
 void PartTwo::Draw(int32_t t) {
     const TrackList& l = *tracks;
     auto V = [&](int32_t id) { return TruncToInt32(l.TrackValue(id, t)); };
@@ -166,13 +172,7 @@ void PartTwo::Draw(int32_t t) {
     SwirlPhase += FrameSeconds * 10;
     TiltPhase += FrameSeconds * 20;
 
-    int32_t fireLevel = kFireRest;
-    for (int32_t id : kFlares) {
-        if (l.TrackPhase(id, t) == 0) {
-            fireLevel = V(id);
-            break;
-        }
-    }
+    const int32_t fireLevel = FireLevel(t);
     // Only the drawn top 300 rows go onto the picture area.
     fireLayer.height = kFireRows;
     AddImage(Framebuffer, 0, 42, fireLayer, fireLevel);

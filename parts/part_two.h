@@ -41,6 +41,8 @@ public:
     // Turns every spark about y by ay, then x by ax, then z by az (1/256 turns).
     void RotateSparks(double ax, double ay, double az);
     void DrawSparks(int32_t dy);
+    // The fire layer's level at t: the first flare in its span, else the resting level.
+    int32_t FireLevel(int32_t t) const;
 
     std::unique_ptr<TrackList> tracks;
     std::vector<uint32_t> panorama;       // 1600 x 300
