@@ -92,6 +92,23 @@ TEST_F(MotionTest, RotationTurnsThePositionAboutTheOrigin) {
     EXPECT_DOUBLE_EQ(obj->position.z, kSin64);
 }
 
+TEST(Motion, AnExplicitPivotRecordIsTheCentreAndTurnsTheOwnPivotToo) {
+    SceneObject* o = MakeMesh("p", {{3, 1, 0}}, {});
+    o->pivot.base = {2, 1, 0};
+    Scene scene;
+    scene.AddObject(o);
+    scene.BeginFrame();
+    Vertex centre{};
+    centre.base = {100, 100, 100};  // only the pos triple counts
+    centre.pos = {1, 1, 0};
+    o->RotateObject(0, 0, 64, centre);
+    EXPECT_NEAR(o->vertices[0].pos.x, 1.0, 1e-7);  // (3,1) about (1,1): to about (1,3)
+    EXPECT_NEAR(o->vertices[0].pos.y, 3.0, 1e-12);
+    EXPECT_NEAR(o->pivot.pos.x, 1.0, 1e-7);        // (2,1) about (1,1): to about (1,2)
+    EXPECT_NEAR(o->pivot.pos.y, 2.0, 1e-12);
+    EXPECT_EQ(o->pivot.base.x, 2.0);
+}
+
 TEST(Motion, ParentCarriesChildrenAboutItsPivotAndTheirPivotsMove) {
     Scene scene;
     SceneObject* parent = MakeMesh("arm", {{0, 0, 0}}, {});
