@@ -38,7 +38,7 @@ struct Rotation {
 // The mean corner z plus the position z, summed corner by corner as the sort expects it.
 void UpdateFaceDepths(SceneObject& o) {
     const double pz = o.position.z;
-    const int32_t n = o.vertexCount;
+    const int32_t n = o.vertexCount < int32_t(o.vertices.size()) ? o.vertexCount : int32_t(o.vertices.size());
     for (Face& f : o.faces) {
         const int32_t a = f.vertexIndex[0], b = f.vertexIndex[1], c = f.vertexIndex[2];
         if (a < 0 || a >= n || b < 0 || b >= n || c < 0 || c >= n) {

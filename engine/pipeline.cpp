@@ -19,6 +19,11 @@ constexpr double kFocalLength = 256.0;
 
 bool IndexInside(int32_t i, int32_t count) { return i >= 0 && i < count; }
 
+int32_t Held(int32_t count, size_t size) {
+    if (count < 0) return 0;
+    return size_t(count) > size ? int32_t(size) : count;
+}
+
 // v / |v|, or the zero vector when v has no length (a vertex whose faces cancel out, a light
 // that was never set): such a corner gets shade 0 and the middle of the environment map.
 Vec3 Unit(const Vec3& v) {
@@ -111,7 +116,10 @@ void Scene::RenderScene(int32_t dx, int32_t dy) {
     const int32_t texRoom = int32_t(mergedTexVertices.size());
     int32_t fb = 0, vb = 0, tb = 0;
     for (const SceneObject* o : objects) {
-        const int32_t nv = o->vertexCount, nf = o->faceCount, nt = o->texVertexCount;
+        // The counts as far as the arrays hold them (the fields are public).
+        const int32_t nv = Held(o->vertexCount, o->vertices.size());
+        const int32_t nf = Held(o->faceCount, o->faces.size());
+        const int32_t nt = Held(o->texVertexCount, o->texVertices.size());
         if (nf > faceRoom - fb || nv > vertexRoom - vb || nt > texRoom - tb) continue;
         for (int32_t j = 0; j < nf; ++j) {
             Face& m = mergedFaces[fb + j];

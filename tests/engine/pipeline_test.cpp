@@ -280,6 +280,17 @@ TEST_F(PipelineTest, FacesOfCodeBuiltMeshesPointingOutsideAreNeverDrawn) {
     EXPECT_EQ(scene.mergedFaces[calls[0].face].vertexIndex[1], 1);
 }
 
+TEST_F(PipelineTest, CountsBeyondTheArraysAreNotFollowed) {
+    SceneObject* o = Add(MakeMesh("t", {{0, 0, 0}, {0, 10, 0}, {10, 0, 0}}, {{0, 1, 2}, {0, 1, 5}}));
+    o->faceCount = 5;    // the arrays hold 2 faces
+    o->vertexCount = 9;  // and 3 vertices: index 5 still lies outside
+    scene.PrepareScene();
+    scene.BeginFrame();
+    scene.RotateScene(1, 2, 3);
+    scene.RenderScene(0, 0);
+    EXPECT_EQ(calls.size(), 1u);
+}
+
 TEST_F(PipelineTest, ObjectsAddedAfterPrepareSceneAreLeftOut) {
     Add(MakeMesh("a", {{0, 0, 0}, {0, 10, 0}, {10, 0, 0}}, {{0, 1, 2}}));
     scene.PrepareScene();
