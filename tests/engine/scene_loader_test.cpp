@@ -115,6 +115,76 @@ TEST(SceneLoader, LoadSceneResourceReadsTheResourceTable) {
     EXPECT_EQ(missing.objectCount, 0);
 }
 
+// The loaded objects written back: the bytes of a well-formed blob come out unchanged.
+std::vector<unsigned char> Rewrite(const Scene& scene) {
+    std::vector<MeshObjectDesc> descs;
+    auto unquote = [](const char* n) {
+        std::string s(n);
+        return s.size() >= 2 && s.front() == '"' && s.back() == '"' ? s.substr(1, s.size() - 2) : s;
+    };
+    for (const SceneObject* o : scene.objects) {
+        MeshObjectDesc d;
+        d.name = unquote(o->name);
+        d.parentName = unquote(o->parentName);
+        d.pivot = o->pivot.base;
+        for (const Vertex& v : o->vertices) d.vertices.push_back(v.base);
+        for (const Face& f : o->faces) {
+            FaceDesc fd{};
+            for (int k = 0; k < 3; ++k) {
+                fd.v[k] = f.vertexIndex[k];
+                fd.t[k] = f.texIndex[k];
+                fd.edges[k] = f.edges[k];
+            }
+            d.faces.push_back(fd);
+        }
+        d.texVertices = o->texVertices;
+        descs.push_back(d);
+    }
+    return WriteSceneResource(descs);
+}
+
+TEST(SceneLoader, WritesBackToTheSameBytes) {
+    const std::vector<unsigned char> b =
+        WriteSceneResource({Triangle("hand", "arm"), Paddle(), Triangle("arm", ""), Triangle("x", "paddle")});
+    Scene scene;
+    Load(scene, b);
+    EXPECT_EQ(Rewrite(scene), b);
+}
+
+// The show's own scene resources, once the resource script embeds them.
+class EmbeddedScene : public ::testing::TestWithParam<std::pair<const char*, int>> {};
+
+TEST_P(EmbeddedScene, LoadsWholeAndWritesBackUnchanged) {
+    const ResourceData r = FindResourceData(GetParam().first, GetParam().second);
+    if (!r) GTEST_SKIP() << "not embedded in this build";
+    Scene scene;
+    scene.LoadSceneBytes(r.bytes, r.size, 768, 256, 512);
+    EXPECT_GE(scene.objectCount, 1);
+    EXPECT_LE(scene.objectCount, 17);
+    EXPECT_EQ(Rewrite(scene), std::vector<unsigned char>(r.bytes, r.bytes + r.size));
+}
+
+INSTANTIATE_TEST_SUITE_P(Show, EmbeddedScene,
+                         ::testing::Values(std::pair{"PART1", 201}, std::pair{"PART2", 209}, std::pair{"PART4", 219},
+                                           std::pair{"PART5", 228}, std::pair{"PART6", 232},
+                                           std::pair{"PART7", 238}, std::pair{"PART7", 239},
+                                           std::pair{"PART8", 246}));
+
+TEST(SceneLoader, TheSceneTwoPaddle) {
+    if (!FindResourceData("PART2", 209)) GTEST_SKIP() << "not embedded in this build";
+    Scene scene;
+    scene.LoadSceneResource("PART2", 209, 1024, 256, 512);
+    ASSERT_EQ(scene.objectCount, 1);
+    const SceneObject* o = scene.objects[0];
+    EXPECT_STREQ(o->name, "\"paddle\"");
+    EXPECT_EQ(o->vertexCount, 4);
+    EXPECT_EQ(o->faceCount, 2);
+    EXPECT_EQ(o->texVertexCount, 8);
+    EXPECT_EQ(o->pivot.base.x, 0.2849);
+    EXPECT_EQ(o->pivot.base.y, 0.8271);
+    EXPECT_EQ(o->pivot.base.z, 0.0);
+}
+
 // ---- malformed blobs -------------------------------------------------------------------------
 
 TEST(SceneLoaderMalformed, EveryTruncationLoadsOnlyTheWholeRecords) {
