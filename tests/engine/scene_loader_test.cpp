@@ -2,7 +2,9 @@
 // (these run under AddressSanitizer in the sanitizer pass).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "core/resource.h"
@@ -276,6 +278,62 @@ TEST(SceneLoaderMalformed, NullOrTinyBlobsLoadNothing) {
     const unsigned char three[3] = {1, 0, 0};
     scene.LoadSceneBytes(three, 3, 768, 512, 256);
     EXPECT_EQ(scene.objectCount, 0);
+}
+
+// Blobs with random counts and indices: loaded and drawn in every mode through the real fill
+// routines. Under AddressSanitizer any read or write outside an array fails the test.
+TEST(SceneLoaderMalformed, ScrambledCountsAndIndicesLoadAndRenderSafely) {
+    PixelBlock block;
+    std::vector<uint32_t> texture(1024 * 256, 0x203040u);
+    std::vector<uint32_t> ramp(256, 0x101010u);
+    MeshObjectDesc plain = Triangle("plain", "paddle");
+    plain.vertices = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {10, 10, 5}};
+    plain.faces = {FaceDesc{{0, 1, 2}}, FaceDesc{{1, 3, 2}}};
+    const std::vector<unsigned char> good = WriteSceneResource({Paddle(), plain});
+    // Offsets of every count and face index field in the two records.
+    std::vector<size_t> fields = {0};
+    const size_t second = 4 + 1172 + 136 * 4 + 208 * 2 + 24 * 8;
+    for (size_t rec : {size_t(4), second}) {
+        for (size_t k = 0; k < 3; ++k) fields.push_back(rec + 1160 + 4 * k);
+        for (size_t f = 0; f < 2; ++f)  // both objects have 4 vertices and 2 faces
+            for (size_t k = 0; k < 6; ++k) fields.push_back(rec + 1172 + 136 * 4 + 208 * f + 4 * k);
+    }
+    const int32_t values[] = {-1, 0, 1, 2, 3, 4, 7, 8, 9, 100, 0x7FFFFFFF, int32_t(0x80000000), int32_t(0xCDCDCDCD)};
+    const int32_t modes[] = {80, 256, 512, 768, 1024, 1280, 1536, 1792, 2048, 2304, 100};
+    uint32_t seed = 31337;
+    auto next = [&seed] {
+        seed = seed * 214013u + 2531011u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    for (int round = 0; round < 300; ++round) {
+        std::vector<unsigned char> b = good;
+        const int changes = 1 + int(next() % 3);
+        for (int c = 0; c < changes; ++c)
+            PutInt32(b, fields[next() % fields.size()], values[next() % (sizeof values / sizeof values[0])]);
+        b.erase(b.end() - std::ptrdiff_t(next() % 64), b.end());
+        Scene scene;
+        scene.cameraDistance = 40;
+        scene.light = {-1, -1, -1};
+        scene.LoadSceneBytes(b.data(), uint32_t(b.size()), 768, 256, 512);
+        for (SceneObject* o : scene.objects) {
+            o->SetTexture(texture.data());
+            o->SetColorRamp(ramp.data());
+        }
+        scene.PrepareScene();
+        for (int32_t mode : modes) {
+            for (SceneObject* o : scene.objects) o->SetRenderMode(mode);
+            scene.BeginFrame();
+            scene.RotateScene(round, 2 * round, 0);
+            scene.RenderScene(0, 0);
+        }
+    }
+    // Nothing landed in the spare frames around the target.
+    const uint32_t* before = block.Frame() - kScreenPixels;
+    const uint32_t* after = block.Frame() + kScreenPixels;
+    EXPECT_EQ(std::count(before, before + kScreenPixels, 0u), kScreenPixels);
+    EXPECT_EQ(std::count(after, after + kScreenPixels, 0u), kScreenPixels);
+    EXPECT_GT(std::count(block.Frame(), block.Frame() + kScreenPixels, 0u), 0);
+    EXPECT_LT(std::count(block.Frame(), block.Frame() + kScreenPixels, 0u), kScreenPixels);  // drew something
 }
 
 }  // namespace
