@@ -169,3 +169,26 @@ std::vector<uint8_t> ToRgb8(const Canvas& c, uint32_t seed) {
         }
     return out;
 }
+
+Mask VolumeLight(const Mask& m, int radius, float lx, float ly, float lz, float depth) {
+    Mask h = m;
+    Blur(h, radius);
+    const float ll = std::sqrt(lx * lx + ly * ly + lz * lz);
+    lx /= ll;
+    ly /= ll;
+    lz /= ll;
+    Mask out(m.w, m.h);
+    for (int y = 0; y < m.h; ++y)
+        for (int x = 0; x < m.w; ++x) {
+            const float gx = (h.Get(x + 1, y) - h.Get(x - 1, y)) * depth * static_cast<float>(radius);
+            const float gy = (h.Get(x, y + 1) - h.Get(x, y - 1)) * depth * static_cast<float>(radius);
+            // The height rises inwards, so the outward normal leans along minus the gradient.
+            float nx = -gx, ny = -gy, nz = 1.0f;
+            const float nl = std::sqrt(nx * nx + ny * ny + nz * nz);
+            nx /= nl;
+            ny /= nl;
+            nz /= nl;
+            out.at(x, y) = Clamp01(nx * lx + ny * ly + nz * lz);
+        }
+    return out;
+}

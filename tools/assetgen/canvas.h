@@ -39,8 +39,9 @@ struct Mask {
     Mask(int width, int height, float fill = 0.0f) : w(width), h(height), a(static_cast<size_t>(width) * height, fill) {}
     float& at(int x, int y) { return a[static_cast<size_t>(y) * w + x]; }
     float at(int x, int y) const { return a[static_cast<size_t>(y) * w + x]; }
-    // Coverage with everything outside the mask reading 0.
-    float Get(int x, int y) const { return (x < 0 || y < 0 || x >= w || y >= h) ? 0.0f : at(x, y); }
+    // Coverage with reads outside the mask taking the nearest edge pixel, so that a shape cut
+    // by the picture's edge does not get an outline there.
+    float Get(int x, int y) const { return at(x < 0 ? 0 : (x >= w ? w - 1 : x), y < 0 ? 0 : (y >= h ? h - 1 : y)); }
 };
 
 // Calls f(x, y, colour&) for every pixel.
@@ -87,3 +88,8 @@ Canvas Resize(const Canvas& src, int w, int h);
 // 8-bit RGB bytes, rows top to bottom, with triangular dither of about one step so that dark
 // gradients do not band. Pure black stays pure black.
 std::vector<uint8_t> ToRgb8(const Canvas& c, uint32_t seed);
+
+// Volume from a flat silhouette: the blurred coverage is read as a height, its slope as the
+// surface normal, lit by the direction (lx, ly, lz) (x right, y down, z towards the viewer).
+// Returns per-pixel light 0 ... 1 (0.5 where the surface faces sideways to the light).
+Mask VolumeLight(const Mask& m, int radius, float lx, float ly, float lz, float depth = 6.0f);

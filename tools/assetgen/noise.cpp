@@ -83,3 +83,25 @@ float RidgedFbm(float x, float y, uint32_t seed, int octaves, float gain, int32_
     }
     return sum / norm;
 }
+
+CellDistances CellNoise(float x, float y, uint32_t seed) {
+    const float fx = std::floor(x), fy = std::floor(y);
+    const int32_t ix = static_cast<int32_t>(fx), iy = static_cast<int32_t>(fy);
+    CellDistances out;
+    out.f1 = out.f2 = 1e9f;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const uint32_t h = HashPoint(ix + dx, iy + dy, seed);
+            const float px = static_cast<float>(ix + dx) + static_cast<float>(h & 0xffffu) / 65536.0f;
+            const float py = static_cast<float>(iy + dy) + static_cast<float>(h >> 16) / 65536.0f;
+            const float d = std::sqrt((px - x) * (px - x) + (py - y) * (py - y));
+            if (d < out.f1) {
+                out.f2 = out.f1;
+                out.f1 = d;
+                out.cell = h;
+            } else if (d < out.f2) {
+                out.f2 = d;
+            }
+        }
+    return out;
+}

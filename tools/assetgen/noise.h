@@ -16,3 +16,11 @@ float Fbm(float x, float y, uint32_t seed, int octaves, float gain = 0.5f, int32
 
 // Ridged fractal sum (sharp crests, for rock and mountain edges), about 0 ... 1.
 float RidgedFbm(float x, float y, uint32_t seed, int octaves, float gain = 0.5f, int32_t periodX = 0);
+
+// Cellular noise: distances to the nearest and second-nearest feature points (one per cell,
+// cells of size 1). F2 − F1 is near 0 on the borders between cells: scales, cracked rock.
+struct CellDistances {
+    float f1 = 0.0f, f2 = 0.0f;
+    uint32_t cell = 0;  // hash of the nearest cell, for per-cell colour variation
+};
+CellDistances CellNoise(float x, float y, uint32_t seed);

@@ -48,7 +48,7 @@ void AddMoon(Canvas& c, float cx, float cy, float r, Rgb colour, float halo) {
             if (cover <= 0.0f) continue;
             const float maria = Fbm(dx * 2.2f + 3.0f, dy * 2.2f, 911u, 4);
             const float limb = 0.75f + 0.25f * std::sqrt(Clamp01(1.0f - d * d));
-            const Rgb surface = colour * (limb * (0.88f - 0.18f * SmoothStep(-0.1f, 0.4f, maria)));
+            const Rgb surface = colour * (limb * (0.95f - 0.13f * SmoothStep(-0.1f, 0.4f, maria)));
             c.at(x, y) = Mix(c.at(x, y), surface, cover);
         }
 }
@@ -69,10 +69,10 @@ void AddPlanet(Canvas& c, float cx, float cy, float r, Rgb dark, Rgb light, floa
                 continue;
             }
             const float nz = std::sqrt(1.0f - d2);
-            const float lit = Clamp01((dx * lx + dy * ly + nz * 0.55f) / ll);
+            const float lit = Clamp01((dx * lx + dy * ly + nz * 0.35f) / ll);
             const float band = Fbm(dx * 0.8f, dy * bands + Fbm(dx * 2.0f, dy * 2.0f, seed + 1u, 3) * 0.6f, seed, 5);
             Rgb surface = Mix(dark, light, Clamp01(0.5f + 0.7f * band));
-            surface = surface * (0.08f + 0.92f * std::pow(lit, 1.3f));
+            surface = surface * (0.03f + 0.97f * std::pow(lit, 1.6f));
             const float edge = Clamp01((1.0f - d) * r + 0.5f);
             c.at(x, y) = Mix(c.at(x, y), surface, edge);
         }
@@ -81,24 +81,47 @@ void AddPlanet(Canvas& c, float cx, float cy, float r, Rgb dark, Rgb light, floa
 void AddClouds(Canvas& c, float y0, float y1, unsigned seed, float scale, float coverage, Rgb lit, Rgb shadow, float lightX,
                float lightY, float opacity) {
     const int ya = std::max(0, static_cast<int>(y0)), yb = std::min(c.h, static_cast<int>(y1));
+    auto density = [&](float x, float y) {
+        const float u = x / scale, v = y / (scale * 0.6f);
+        const float warp = Fbm(u * 0.6f, v * 0.6f, seed + 3u, 3) * 0.8f;
+        return Fbm(u + warp, v - warp * 0.5f, seed, 5, 0.5f) + coverage;
+    };
     for (int y = ya; y < yb; ++y) {
-        const float band = SmoothStep(y0, y0 + (y1 - y0) * 0.3f, static_cast<float>(y)) *
-                           (1.0f - SmoothStep(y0 + (y1 - y0) * 0.7f, y1, static_cast<float>(y)));
+        const float fy = static_cast<float>(y);
+        const float band = SmoothStep(y0, y0 + (y1 - y0) * 0.3f, fy) * (1.0f - SmoothStep(y0 + (y1 - y0) * 0.7f, y1, fy));
         for (int x = 0; x < c.w; ++x) {
-            const float u = static_cast<float>(x) / scale, v = static_cast<float>(y) / (scale * 0.45f);
-            const float warp = Fbm(u * 0.7f, v * 0.7f, seed + 3u, 3);
-            const float n = Fbm(u + warp, v, seed, 6, 0.55f);
-            const float density = Clamp01((n + coverage) * 2.2f) * band;
-            if (density <= 0.0f) continue;
-            // Light from below-lit edges: compare density a little towards the light.
-            const float n2 = Fbm(u + warp + 0.04f * (lightX - static_cast<float>(x)) / scale, v + 0.04f * (lightY - static_cast<float>(y)) / scale, seed, 6, 0.55f);
-            const float litness = Clamp01(0.5f + (n - n2) * 4.0f);
-            const float dl = std::hypot(lightX - static_cast<float>(x), lightY - static_cast<float>(y));
-            const float near = std::exp(-dl / (scale * 2.5f));
-            const Rgb col = Mix(shadow, lit, Clamp01(litness * (0.35f + 0.9f * near)));
-            c.at(x, y) = Mix(c.at(x, y), col, density * opacity);
+            const float fx = static_cast<float>(x);
+            const float n = density(fx, fy);
+            const float d = SmoothStep(0.0f, 0.45f, n) * band;
+            if (d <= 0.0f) continue;
+            // Self-shadowing: denser cloud between here and the light means a darker puff.
+            const float dl = std::hypot(lightX - fx, lightY - fy) + 1e-3f;
+            const float sx = (lightX - fx) / dl * scale * 0.08f, sy = (lightY - fy) / dl * scale * 0.08f;
+            const float towards = density(fx + sx, fy + sy);
+            const float litness = Clamp01(0.55f + (n - towards) * 2.5f);
+            const float near = std::exp(-dl / (scale * 2.2f));
+            Rgb col = Mix(shadow, lit, Clamp01(litness * (0.25f + 0.95f * near)));
+            // Thin edges let the moon through: a silver lining close to the light.
+            col = col + lit * ((1.0f - SmoothStep(0.0f, 0.25f, n)) * near * 0.6f);
+            c.at(x, y) = Mix(c.at(x, y), col, d * opacity);
         }
     }
+}
+
+void AddMilkyWay(Canvas& c, Point a, Point b, float width, unsigned seed, float brightness) {
+    const float dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+    const float nx = -dy / len, ny = dx / len;
+    ForEachPixel(c, [&](int x, int y, Rgb& p) {
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+        const float across = ((fx - a.x) * nx + (fy - a.y) * ny) / width;
+        if (across * across > 4.0f) return;
+        const float along = ((fx - a.x) * dx + (fy - a.y) * dy) / len;
+        const float glow = std::exp(-across * across * 2.0f) * Clamp01(0.55f + 0.6f * Fbm(along * 0.01f, across * 1.5f, seed, 5));
+        const float dust = SmoothStep(0.05f, 0.4f, Fbm(along * 0.012f, across * 2.5f, seed + 1u, 5));
+        const float speck = std::pow(HashUnit(x, y, seed + 2u), 80.0f) * 3.0f;
+        p = p + Mix(Hex(0x2a2a48), Hex(0x4a4058), Clamp01(0.5f + across * 0.4f)) * (glow * (1.0f - dust * 0.7f) * brightness) +
+            Rgb{0.9f, 0.9f, 1.0f} * (speck * glow * brightness);
+    });
 }
 
 Mask RangeMask(int w, int h, unsigned seed, float base, float amp, float wavelength, float roughness) {
@@ -106,11 +129,30 @@ Mask RangeMask(int w, int h, unsigned seed, float base, float amp, float wavelen
 }
 
 void PaintRange(Canvas& c, const Mask& m, Rgb top, Rgb bottom, float y0, float y1, unsigned seed, Rgb rim, int rimDx, int rimDy) {
+    // Crest row of every column, to light the faces near the peaks more than the feet.
+    std::vector<float> crest(static_cast<size_t>(m.w), static_cast<float>(m.h));
+    for (int x = 0; x < m.w; ++x)
+        for (int y = 0; y < m.h; ++y)
+            if (m.at(x, y) > 0.5f) {
+                crest[static_cast<size_t>(x)] = static_cast<float>(y);
+                break;
+            }
+    const float side = rimDx >= 0 ? 1.0f : -1.0f;
+    auto gully = [&](float x, float y) {
+        // Ridged noise reads as branching spurs and gullies running down from the peaks.
+        const float warp = Fbm(x * 0.01f, y * 0.01f, seed + 1u, 2) * 0.5f;
+        return RidgedFbm(x * 0.018f + warp, y * 0.026f, seed, 5, 0.5f);
+    };
     Composite(c, m, [&](int x, int y) {
-        const float t = SmoothStep(y0, y1, static_cast<float>(y));
-        // Rock strata: stretched noise slanting down the slopes.
-        const float n = Fbm(static_cast<float>(x) * 0.02f + static_cast<float>(y) * 0.01f, static_cast<float>(y) * 0.06f, seed, 5);
-        return Mix(top, bottom, t) * (0.8f + 0.4f * n);
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+        const float t = SmoothStep(y0, y1, fy);
+        // Ridges and gullies running down the slopes, lit on the side that faces the light.
+        const float slope = (gully(fx + 1.5f, fy) - gully(fx - 1.5f, fy)) * side;
+        const float face = Clamp01(0.5f + slope * 5.0f);
+        const float nearTop = std::exp(-(fy - crest[static_cast<size_t>(x)]) / 90.0f);
+        const float n = Fbm(fx * 0.05f, fy * 0.05f, seed + 2u, 3);
+        Rgb col = Mix(top, bottom, t) * (0.9f + 0.15f * n + 0.5f * (face - 0.5f) * nearTop);
+        return col + rim * (face * face * nearTop * 0.25f);
     });
     AddRimLight(c, m, rimDx, rimDy, rim, 1);
 }
@@ -158,4 +200,68 @@ void PineRow(cairo_t* cr, int w, const std::function<float(float)>& ground, floa
 void FinishPainting(Canvas& c, unsigned seed, float grain, float vignette) {
     BrushGrain(c, seed, grain);
     if (vignette > 0.0f) Vignette(c, vignette);
+}
+
+float Scales(float x, float y, unsigned seed, float size) {
+    const CellDistances d = CellNoise(x / size, y / (size * 0.8f), seed);
+    const float seam = SmoothStep(0.0f, 0.22f, d.f2 - d.f1);
+    const float tone = static_cast<float>(d.cell >> 24) / 255.0f;
+    return 0.55f + 0.45f * seam + 0.15f * tone - 0.12f * d.f1;
+}
+
+float RockTexture(float x, float y, unsigned seed, float size) {
+    const CellDistances d = CellNoise(x / (size * 1.6f), y / size, seed);
+    const float crack = SmoothStep(0.0f, 0.12f, d.f2 - d.f1);
+    const float strata = Fbm(x / (size * 4.0f), y / (size * 0.35f), seed + 1u, 3);
+    const float grain = Fbm(x / (size * 0.3f), y / (size * 0.3f), seed + 2u, 3);
+    return 0.7f + 0.2f * crack + 0.15f * strata + 0.12f * grain + 0.1f * static_cast<float>(d.cell >> 24) / 255.0f;
+}
+
+float FurTexture(float x, float y, unsigned seed, float angle) {
+    const float ca = std::cos(angle), sa = std::sin(angle);
+    const float u = x * ca + y * sa, v = -x * sa + y * ca;
+    return 0.9f + 0.3f * Fbm(u * 0.15f, v * 0.9f, seed, 3) + 0.12f * Fbm(x * 0.05f, y * 0.05f, seed + 1u, 2);
+}
+
+Rgb FireRamp(float t) {
+    t = Clamp01(t);
+    if (t < 0.35f) return Mix(Rgb{0, 0, 0}, Hex(0x7a1405), t / 0.35f);
+    if (t < 0.65f) return Mix(Hex(0x7a1405), Hex(0xe8620f), (t - 0.35f) / 0.3f);
+    if (t < 0.88f) return Mix(Hex(0xe8620f), Hex(0xffc04a), (t - 0.65f) / 0.23f);
+    return Mix(Hex(0xffc04a), Hex(0xfff4d8), (t - 0.88f) / 0.12f);
+}
+
+void AddCampfire(Canvas& c, float x, float y, float width, float height, unsigned seed) {
+    AddGlow(c, x, y - height * 0.3f, width * 4.0f, height * 2.2f, Rgb{0.35f, 0.14f, 0.04f}, 2.0f);
+    const Mask logs = DrawMask(c.w, c.h, [&](cairo_t* cr) {
+        const float w = width * 0.65f, t = width * 0.13f;
+        TaperedCurve(cr, {x - w, y + t * 0.6f}, {x - w * 0.3f, y}, {x + w * 0.3f, y - t * 0.4f}, {x + w, y - t}, t, t * 0.8f);
+        TaperedCurve(cr, {x + w, y + t * 0.6f}, {x + w * 0.3f, y}, {x - w * 0.3f, y - t * 0.4f}, {x - w * 0.9f, y - t * 1.2f}, t, t * 0.8f);
+        cairo_fill(cr);
+    });
+    Composite(c, logs, [&](int px, int py) { return Hex(0x1a0c06) * RockTexture(static_cast<float>(px), static_cast<float>(py), seed, 3.0f); });
+    AddRimLight(c, logs, 0, -2, Rgb{1.0f, 0.45f, 0.1f}, 0);
+    const int x0 = std::max(0, static_cast<int>(x - width)), x1 = std::min(c.w - 1, static_cast<int>(x + width));
+    const int y0 = std::max(0, static_cast<int>(y - height * 1.3f)), y1 = std::min(c.h - 1, static_cast<int>(y + 2));
+    for (int py = y0; py <= y1; ++py)
+        for (int px = x0; px <= x1; ++px) {
+            const float u = (static_cast<float>(px) - x) / (width * 0.5f);     // -2 ... 2
+            const float v = (y - static_cast<float>(py)) / height;            // 0 at the base, 1 at the top
+            if (v < -0.05f) continue;
+            // Turbulence rising and leaning: the flame's outline and inner tongues.
+            const float turb = Fbm(static_cast<float>(px) * 6.0f / width, static_cast<float>(py) * 3.0f / height, seed + 1u, 4);
+            const float uu = u + turb * 0.5f * v;
+            const float envelope = (1.0f - SmoothStep(0.0f, 1.0f, v + turb * 0.3f)) * (1.0f - SmoothStep(0.3f, 1.0f, std::fabs(uu) / (1.1f - v * 0.6f)));
+            const float tongues = 0.75f + 0.45f * Fbm(uu * 2.5f, v * 2.0f - 0.3f, seed + 2u, 3);
+            const float heat = envelope * tongues * (1.15f - 0.5f * v);
+            if (heat <= 0.0f) continue;
+            c.at(px, py) = c.at(px, py) + FireRamp(heat) * SmoothStep(0.0f, 0.25f, heat) * 1.2f;
+        }
+    AddGlow(c, x, y - height * 0.15f, width * 0.8f, height * 0.35f, Rgb{0.55f, 0.35f, 0.12f}, 2.0f);
+    for (int i = 0; i < 24; ++i) {
+        const float sx = x + (HashUnit(i, 0, seed) - 0.5f) * width * 1.6f;
+        const float sy = y - height * (0.8f + 2.2f * HashUnit(i, 1, seed));
+        const float b = std::pow(HashUnit(i, 2, seed), 2.0f);
+        AddGlow(c, sx, sy, 2.0f, 2.0f, Rgb{1.0f, 0.6f, 0.2f} * b, 2.0f);
+    }
 }

@@ -17,6 +17,8 @@ void AddPlanet(Canvas& c, float cx, float cy, float r, Rgb dark, Rgb light, floa
 // Clouds between rows y0 and y1: fBm puffs, lit from (lightX, lightY) with `lit`, dark undersides.
 void AddClouds(Canvas& c, float y0, float y1, unsigned seed, float scale, float coverage, Rgb lit, Rgb shadow, float lightX,
                float lightY, float opacity);
+// A band of faint stars, glow and dark dust lanes along the line a-b.
+void AddMilkyWay(Canvas& c, Point a, Point b, float width, unsigned seed, float brightness);
 // A mountain range: coverage below a ridged-noise crest line around row `base`, `amp` high.
 Mask RangeMask(int w, int h, unsigned seed, float base, float amp, float wavelength, float roughness = 0.5f);
 // Fills a range with colour varying top to bottom and with rock texture; adds rim light.
@@ -25,5 +27,29 @@ void PaintRange(Canvas& c, const Mask& m, Rgb top, Rgb bottom, float y0, float y
 void AddMist(Canvas& c, float y, float halfHeight, Rgb colour, float strength, unsigned seed);
 // Pine silhouettes standing on the line ground(x), every `spacing` pixels on average.
 void PineRow(cairo_t* cr, int w, const std::function<float(float)>& ground, float height, float spacing, unsigned seed);
+// Scaly hide: a multiplier 0.55 ... 1.15 with dark seams between cells of about `size` pixels.
+float Scales(float x, float y, unsigned seed, float size);
+// Rock: cracked, stratified, multiplier about 0.6 ... 1.2.
+float RockTexture(float x, float y, unsigned seed, float size);
+// Fur: short strokes along the direction `angle`, multiplier about 0.7 ... 1.2.
+float FurTexture(float x, float y, unsigned seed, float angle);
+
+// A shape given volume: dark where it turns from the light (lx, ly; y down), lit where it
+// faces it. texture(x, y) multiplies the colour.
+template <class F>
+void ShadeBody(Canvas& c, const Mask& m, int radius, Rgb dark, Rgb lit, float lx, float ly, F texture) {
+    const Mask light = VolumeLight(m, radius, lx, ly, 0.55f);
+    Composite(c, m, [&](int x, int y) {
+        const float l = light.at(x, y);
+        return Mix(dark, lit, l * l) * texture(x, y);
+    });
+}
+
+// Black through deep red and orange to a yellow-white core, t 0 ... 1.
+Rgb FireRamp(float t);
+// A camp fire standing on (x, y): crossed logs, turbulent tongues of flame `height` tall and
+// `width` wide at the base, a glow around it, and sparks above.
+void AddCampfire(Canvas& c, float x, float y, float width, float height, unsigned seed);
+
 // Final touches every painting shares: brush grain, vignette.
 void FinishPainting(Canvas& c, unsigned seed, float grain, float vignette);

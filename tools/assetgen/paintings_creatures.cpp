@@ -8,15 +8,6 @@
 
 namespace {
 
-// Scaly hide: cells of noise with dark seams, value 0.6 ... 1.2 to multiply a colour with.
-float Scales(float x, float y, unsigned seed, float size) {
-    const float u = x / size, v = y / (size * 0.7f) + 0.5f * std::floor(x / size);
-    const float fu = u - std::floor(u), fv = v - std::floor(v);
-    const float seam = std::min(std::min(fu, 1.0f - fu), std::min(fv, 1.0f - fv)) * 2.0f;
-    const float n = Fbm(x * 0.05f, y * 0.05f, seed, 3);
-    return 0.6f + 0.45f * SmoothStep(0.0f, 0.35f, seam) + 0.15f * n;
-}
-
 // A row of teeth along the line from a to b, pointing in direction (dx, dy).
 void Teeth(cairo_t* cr, Point a, Point b, int count, float length, float dx, float dy, unsigned seed) {
     for (int i = 0; i < count; ++i) {
@@ -37,67 +28,98 @@ Rgb FireGlow(float x, float y, float fx, float fy, float radius) {
 }  // namespace
 
 Canvas PaintClaws() {
-    // A creature's foreleg reaches down from the dark and grips a rock with four claws; further
-    // right its second foot and the spines of its tail. Firelight from the left and below.
+    // A creature far too big for the picture: its two forefeet stand on a rocky ledge, scaled
+    // legs rising out of the top, toes splayed, long black claws hooked over the rock. Left of
+    // them the camp's fire lights everything from below; to the right its tail and spines.
     constexpr int kW = 1600, kH = 300;
     Canvas c(kW, kH);
-    SkyGradient(c, {{0.0f, Hex(0x0a0508)}, {0.5f, Hex(0x24100e)}, {0.75f, Hex(0x3a1a10)}, {1.0f, Hex(0x120806)}});
-    AddClouds(c, 0.0f, 190.0f, 301u, 140.0f, -0.1f, Hex(0x6a2a14), Hex(0x140808), 200.0f, 300.0f, 0.6f);
-    AddGlow(c, 160.0f, 300.0f, 700.0f, 260.0f, Rgb{0.3f, 0.1f, 0.03f}, 1.5f);
-    AddGlow(c, 1420.0f, 250.0f, 300.0f, 160.0f, Rgb{0.22f, 0.07f, 0.02f}, 2.0f);
-    const Mask far = RangeMask(kW, kH, 302u, 215.0f, 90.0f, 160.0f);
-    PaintRange(c, far, Hex(0x2a1612), Hex(0x1a0c0a), 120.0f, 220.0f, 303u, Hex(0x7a3010), -3, 2);
-    AddMist(c, 210.0f, 30.0f, Hex(0x3a1a12), 0.5f, 304u);
+    SkyGradient(c, {{0.0f, Hex(0x07040a)}, {0.45f, Hex(0x1c0c10)}, {0.72f, Hex(0x3a1810)}, {1.0f, Hex(0x100604)}});
+    AddStars(c, 314u, 500, 120.0f, 0.5f);
+    AddClouds(c, 0.0f, 170.0f, 301u, 150.0f, -0.12f, Hex(0x7a3418), Hex(0x12080a), 150.0f, 320.0f, 0.55f);
+    AddGlow(c, 150.0f, 300.0f, 800.0f, 280.0f, Rgb{0.32f, 0.11f, 0.03f}, 1.5f);
+    AddGlow(c, 1450.0f, 260.0f, 380.0f, 170.0f, Rgb{0.2f, 0.06f, 0.02f}, 2.0f);
+    const Mask far = RangeMask(kW, kH, 302u, 205.0f, 80.0f, 180.0f);
+    PaintRange(c, far, Hex(0x2a1410), Hex(0x1a0a08), 130.0f, 210.0f, 303u, Hex(0x6a2a10), -3, -2);
+    AddMist(c, 205.0f, 28.0f, Hex(0x3a1810), 0.5f, 304u);
+    // The ledge the feet grip, and boulders on the left.
     const Mask rock = DrawMask(kW, kH, [](cairo_t* cr) {
-        NoisyBlob(cr, 800, 330, 420, 80, 0.25f, 305u);
-        NoisyBlob(cr, 220, 320, 260, 60, 0.3f, 306u);
-        NoisyBlob(cr, 1350, 330, 300, 70, 0.3f, 307u);
+        std::vector<Point> edge;
+        for (int x = -10; x <= kW + 10; x += 8)
+            edge.push_back({static_cast<float>(x), 246.0f + 12.0f * Fbm(static_cast<float>(x) * 0.01f, 0.5f, 305u, 4)});
+        edge.push_back({kW + 10, kH + 10});
+        edge.push_back({-10, kH + 10});
+        Polygon(cr, edge);
+        cairo_fill(cr);
+        NoisyBlob(cr, 120, 250, 90, 40, 0.3f, 306u);
+        NoisyBlob(cr, 330, 262, 60, 30, 0.3f, 307u);
         cairo_fill(cr);
     });
-    PaintRange(c, rock, Hex(0x2a1a14), Hex(0x0c0806), 240.0f, 300.0f, 308u, Rgb{0.6f, 0.22f, 0.06f}, -2, -2);
-    // The foreleg and foot, the toes and the claws gripping the rock's edge.
-    auto limb = [](cairo_t* cr, float x0, float s) {
-        TaperedCurve(cr, {x0 + 60 * s, -40}, {x0 + 40 * s, 60}, {x0 + 10 * s, 130}, {x0, 190}, 170.0f * s, 120.0f * s);
-        NoisyBlob(cr, x0, 205, 120 * s, 50 * s, 0.1f, 309u);
+    ShadeBody(c, rock, 6, Hex(0x080504), Hex(0x4a2414), -0.6f, -0.5f, [](int x, int y) {
+        const CellDistances d = CellNoise(static_cast<float>(x) / 60.0f, static_cast<float>(y) / 22.0f, 308u);
+        const float depth = 1.0f - 0.5f * SmoothStep(250.0f, 300.0f, static_cast<float>(y));
+        return depth * (0.75f + 0.2f * SmoothStep(0.0f, 0.2f, d.f2 - d.f1) + 0.3f * Fbm(static_cast<float>(x) * 0.04f, static_cast<float>(y) * 0.12f, 309u, 4));
+    });
+    AddRimLight(c, rock, -2, -3, Rgb{0.6f, 0.25f, 0.07f}, 1);
+    // One foreleg with its foot: leg from the top, ankle, four toes fanning out and down.
+    struct Foot {
+        float x, s;
+        unsigned seed;
     };
-    auto claws = [](cairo_t* cr, float x0, float s) {
+    auto legPath = [](cairo_t* cr, const Foot& f) {
+        TaperedCurve(cr, {f.x + 70 * f.s, -30}, {f.x + 50 * f.s, 40}, {f.x + 20 * f.s, 110}, {f.x, 170}, 190.0f * f.s, 130.0f * f.s);
+        NoisyBlob(cr, f.x - 6 * f.s, 190, 110 * f.s, 52 * f.s, 0.08f, f.seed);
         for (int k = 0; k < 4; ++k) {
-            const float ox = x0 + (static_cast<float>(k) - 1.5f) * 62.0f * s;
-            TaperedCurve(cr, {ox, 210}, {ox + 30 * s, 222}, {ox + 40 * s, 250}, {ox + 18 * s, 282}, 34.0f * s, 1.5f);
+            const float a = (static_cast<float>(k) - 1.5f) * 0.42f;
+            const float ex = f.x + std::sin(a) * 120.0f * f.s, ey = 236.0f;
+            TaperedCurve(cr, {f.x + std::sin(a) * 40 * f.s, 196}, {f.x + std::sin(a) * 80 * f.s, 214}, {ex - 6 * f.s, 226}, {ex, ey}, 46.0f * f.s, 30.0f * f.s);
         }
     };
-    const Mask leg = DrawMask(kW, kH, [&](cairo_t* cr) {
-        limb(cr, 760.0f, 1.0f);
-        limb(cr, 1260.0f, 0.8f);
-        cairo_fill(cr);
-        // Tail spines on the far right.
-        for (int i = 0; i < 7; ++i) {
-            const float x = 1440.0f + static_cast<float>(i) * 26.0f, y = 120.0f + static_cast<float>(i) * 10.0f;
-            TaperedCurve(cr, {x, y + 30}, {x + 4, y}, {x + 10, y - 20}, {x + 18, y - 40}, 18.0f, 1.0f);
+    auto clawPath = [](cairo_t* cr, const Foot& f) {
+        for (int k = 0; k < 4; ++k) {
+            const float a = (static_cast<float>(k) - 1.5f) * 0.42f;
+            const float ex = f.x + std::sin(a) * 120.0f * f.s;
+            // Each claw leaves the toe forwards and hooks down over the ledge.
+            TaperedCurve(cr, {ex - 4 * f.s, 228}, {ex + 26 * f.s, 232}, {ex + 38 * f.s, 258}, {ex + 22 * f.s, 292}, 30.0f * f.s, 1.0f);
         }
-        TaperedCurve(cr, {1400, 190}, {1480, 150}, {1560, 150}, {1640, 190}, 80.0f, 40.0f);
+    };
+    const Foot feet[] = {{1250.0f, 0.78f, 320u}, {740.0f, 1.0f, 321u}};
+    for (const Foot& f : feet) {
+        const Mask leg = DrawMask(kW, kH, [&](cairo_t* cr) {
+            legPath(cr, f);
+            cairo_fill(cr);
+        });
+        const float haze = f.s < 0.9f ? 0.75f : 1.0f;
+        ShadeBody(c, leg, 12, Hex(0x1a0e0a) * haze, Hex(0x7a3a1c) * haze, -0.75f, 0.45f, [&](int x, int y) {
+            return Scales(static_cast<float>(x), static_cast<float>(y), f.seed + 5u, 13.0f * f.s + 4.0f * (1.0f - static_cast<float>(y) / kH));
+        });
+        AddRimLight(c, leg, -3, 2, Rgb{0.85f, 0.38f, 0.1f} * haze, 2);
+        AddRimLight(c, leg, 3, -4, Hex(0x2a2438), 2);
+        const Mask claws = DrawMask(kW, kH, [&](cairo_t* cr) {
+            clawPath(cr, f);
+            cairo_fill(cr);
+        });
+        ShadeBody(c, claws, 3, Hex(0x050404), Hex(0xb8a080) * haze, -0.6f, 0.3f, [](int x, int y) {
+            return 0.85f + 0.25f * Fbm(static_cast<float>(x) * 0.15f, static_cast<float>(y) * 0.03f, 311u, 3);
+        });
+        AddRimLight(c, claws, -2, 1, Rgb{1.0f, 0.6f, 0.25f} * haze, 0);
+    }
+    // The tail: a long scaled coil along the ground on the right with a row of spines.
+    const Mask tail = DrawMask(kW, kH, [](cairo_t* cr) {
+        TaperedCurve(cr, {1700, 120}, {1560, 150}, {1480, 250}, {1380, 262}, 110.0f, 26.0f);
+        for (int i = 0; i < 8; ++i) {
+            const float t = static_cast<float>(i) / 8.0f;
+            const float x = 1640.0f - 220.0f * t, y = 96.0f + 120.0f * t * t;
+            TaperedCurve(cr, {x, y + 24}, {x - 4, y}, {x - 10, y - 20}, {x - 22, y - 44 + 20 * t}, 26.0f - 12 * t, 1.0f);
+        }
         cairo_fill(cr);
     });
-    const Mask talons = DrawMask(kW, kH, [&](cairo_t* cr) {
-        claws(cr, 760.0f, 1.0f);
-        claws(cr, 1260.0f, 0.8f);
-        cairo_fill(cr);
-    });
-    Composite(c, leg, [](int x, int y) {
-        const float s = Scales(static_cast<float>(x), static_cast<float>(y), 310u, 14.0f);
-        return Hex(0x1e1410) * s;
-    });
-    AddRimLight(c, leg, -4, 2, Rgb{0.75f, 0.3f, 0.08f}, 2);
-    AddRimLight(c, leg, 3, -3, Hex(0x2a2030), 1);
-    Composite(c, talons, [](int x, int y) {
-        const float t = SmoothStep(210.0f, 285.0f, static_cast<float>(y));
-        return Mix(Hex(0x1a1410), Hex(0x8a7a60), t) * (0.85f + 0.2f * Fbm(static_cast<float>(x) * 0.1f, static_cast<float>(y) * 0.02f, 311u, 3));
-    });
-    AddRimLight(c, talons, -2, 1, Rgb{1.0f, 0.55f, 0.2f}, 1);
-    // Embers drifting in the warm air.
-    for (int i = 0; i < 160; ++i) {
-        const float x = HashUnit(i, 0, 312u) * kW, y = HashUnit(i, 1, 312u) * 260.0f;
-        const float b = std::pow(HashUnit(i, 2, 312u), 3.0f) * std::exp(-x / 900.0f);
+    ShadeBody(c, tail, 10, Hex(0x080506), Hex(0x5a2a16), -0.6f, 0.4f,
+              [](int x, int y) { return Scales(static_cast<float>(x), static_cast<float>(y), 330u, 11.0f); });
+    AddRimLight(c, tail, -3, 1, Rgb{0.6f, 0.25f, 0.07f}, 1);
+    // Embers drifting up from the fire on the left.
+    for (int i = 0; i < 220; ++i) {
+        const float x = HashUnit(i, 0, 312u) * kW, y = HashUnit(i, 1, 312u) * 250.0f;
+        const float b = std::pow(HashUnit(i, 2, 312u), 3.0f) * std::exp(-x / 800.0f);
         AddGlow(c, x, y, 2.5f, 2.5f, Rgb{1.0f, 0.5f, 0.15f} * b, 2.0f);
     }
     FinishPainting(c, 313u, 0.07f, 0.0f);
@@ -106,262 +128,349 @@ Canvas PaintClaws() {
 }
 
 Canvas PaintAlienWorld() {
-    // Seen first at four times its size around the centre, where a banded giant planet sets
-    // behind a tall rock needle; zoomed out: a second ringed planet, stars, a strange plain.
+    // Seen first at four times its size around the centre, where a rock needle rises past a
+    // banded giant planet; zoomed out: a ringed moon, a nebula, a plain of glowing pools and
+    // strange bulb-headed plants in the foreground.
     constexpr int kW = 1024, kH = 600;
     Canvas c(kW, kH);
-    SkyGradient(c, {{0.0f, Hex(0x05040e)}, {0.45f, Hex(0x0e0c24)}, {0.7f, Hex(0x133038)}, {0.76f, Hex(0x0c1a20)}, {1.0f, Hex(0x040608)}});
-    AddStars(c, 501u, 1400, 440.0f, 1.0f);
-    // A faint nebula band.
+    SkyGradient(c, {{0.0f, Hex(0x05040e)}, {0.45f, Hex(0x0e0c26)}, {0.68f, Hex(0x12303a)}, {0.76f, Hex(0x0c1a20)}, {1.0f, Hex(0x040608)}});
+    // Nebula: a twisted band of violet and teal dust behind the stars.
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-        const float d = (fy - 100.0f - fx * 0.15f) / 120.0f;
-        const float n = Clamp01(0.4f + Fbm(fx * 0.004f, fy * 0.006f, 502u, 6));
-        p = p + Mix(Hex(0x301050), Hex(0x104050), Clamp01(fx / kW)) * (std::exp(-d * d) * n * 0.35f);
+        const float d = (fy - 60.0f - fx * 0.25f + 60.0f * Fbm(fx * 0.003f, 0.3f, 513u, 2)) / 110.0f;
+        const float n = Clamp01(0.45f + 0.8f * Fbm(fx * 0.005f, fy * 0.008f, 502u, 6));
+        const float dust = SmoothStep(0.1f, 0.5f, Fbm(fx * 0.008f, fy * 0.012f, 514u, 5));
+        p = p + Mix(Hex(0x3a1460), Hex(0x10485a), Clamp01(fx / kW)) * (std::exp(-d * d) * n * (1.0f - 0.7f * dust) * 0.5f);
     });
-    AddPlanet(c, 430.0f, 230.0f, 165.0f, Hex(0x3a1408), Hex(0xe89a5a), 0.8f, -0.5f, 503u, 6.0f);
-    AddPlanet(c, 860.0f, 110.0f, 48.0f, Hex(0x0a2030), Hex(0x7ad0d8), -0.6f, -0.4f, 504u, 3.0f);
-    // The small planet's ring: a thin tilted ellipse, hidden behind the disc at the back.
-    const Mask ring = DrawMask(kW, kH, [](cairo_t* cr) {
-        cairo_save(cr);
-        cairo_translate(cr, 860, 110);
-        cairo_rotate(cr, -0.35);
-        cairo_scale(cr, 1.0, 0.22);
-        cairo_set_line_width(cr, 9);
-        cairo_arc(cr, 0, 0, 82, 0, 3.1415926);
-        cairo_stroke(cr);
-        cairo_restore(cr);
-    });
-    ForEachPixel(c, [&](int x, int y, Rgb& p) { p = p + Hex(0x6a8a90) * (ring.at(x, y) * 0.7f); });
-    AddMist(c, 430.0f, 30.0f, Hex(0x1a5050), 0.6f, 505u);
-    const Mask mesas = RangeMask(kW, kH, 506u, 440.0f, 60.0f, 90.0f, 0.35f);
-    PaintRange(c, mesas, Hex(0x1a2a34), Hex(0x0c1418), 380.0f, 450.0f, 507u, Hex(0xc07a4a), 3, -2);
-    // The rock needle, off centre, crossing the big planet.
+    AddStars(c, 501u, 1500, 450.0f, 1.0f);
+    auto ringArc = [](double from, double to) {
+        return DrawMask(kW, kH, [=](cairo_t* cr) {
+            cairo_save(cr);
+            cairo_translate(cr, 860, 110);
+            cairo_rotate(cr, -0.3);
+            cairo_scale(cr, 1.0, 0.24);
+            cairo_set_line_width(cr, 14);
+            cairo_arc(cr, 0, 0, 86, from, to);
+            cairo_stroke(cr);
+            cairo_restore(cr);
+        });
+    };
+    // The moon's ring passes behind it, then in front.
+    const Mask ringBack = ringArc(3.1415926, 6.2831853), ringFront = ringArc(0.0, 3.1415926);
+    auto addRing = [&](const Mask& m) {
+        ForEachPixel(c, [&](int x, int y, Rgb& p) {
+            const float band = 0.7f + 0.3f * std::sin(std::hypot(static_cast<float>(x) - 860.0f, (static_cast<float>(y) - 110.0f) * 4.0f) * 0.6f);
+            p = Mix(p, Hex(0x8aa8a8) * band, m.at(x, y) * 0.8f);
+        });
+    };
+    addRing(ringBack);
+    AddPlanet(c, 860.0f, 110.0f, 46.0f, Hex(0x061820), Hex(0x7ad0d8), -0.7f, -0.3f, 504u, 3.0f);
+    addRing(ringFront);
+    AddGlow(c, 420.0f, 230.0f, 240.0f, 240.0f, Rgb{0.12f, 0.05f, 0.03f}, 2.0f);
+    AddPlanet(c, 420.0f, 230.0f, 170.0f, Hex(0x2a0c06), Hex(0xf0a868), 0.85f, -0.45f, 503u, 7.0f);
+    AddMist(c, 405.0f, 40.0f, Hex(0x1a5058), 0.6f, 505u);
+    const Mask farMesas = RangeMask(kW, kH, 515u, 410.0f, 50.0f, 140.0f, 0.3f);
+    PaintRange(c, farMesas, Hex(0x1e3a44), Hex(0x16303a), 360.0f, 420.0f, 516u, Hex(0x5a8a8a), 3, -2);
+    AddMist(c, 425.0f, 26.0f, Hex(0x184048), 0.6f, 517u);
+    const Mask mesas = RangeMask(kW, kH, 506u, 450.0f, 50.0f, 90.0f, 0.35f);
+    PaintRange(c, mesas, Hex(0x182630), Hex(0x0c1418), 400.0f, 460.0f, 507u, Hex(0xb07048), 3, -2);
+    // The rock needle, crossing the big planet's limb.
     const Mask needle = DrawMask(kW, kH, [](cairo_t* cr) {
-        TaperedCurve(cr, {560, 470}, {548, 380}, {566, 260}, {546, 120}, 70.0f, 8.0f);
-        TaperedCurve(cr, {590, 470}, {600, 430}, {596, 400}, {606, 360}, 34.0f, 6.0f);
+        TaperedCurve(cr, {560, 480}, {544, 390}, {570, 260}, {548, 110}, 96.0f, 10.0f);
+        TaperedCurve(cr, {600, 480}, {612, 440}, {604, 410}, {618, 350}, 44.0f, 6.0f);
+        NoisyBlob(cr, 566, 470, 90, 30, 0.2f, 518u);
         cairo_fill(cr);
     });
-    PaintRange(c, needle, Hex(0x1c1418), Hex(0x0a0a10), 120.0f, 470.0f, 508u, Rgb{0.95f, 0.55f, 0.3f}, -3, -1);
-    AddRimLight(c, needle, 2, -1, Hex(0x2a6a70), 1);
+    ShadeBody(c, needle, 10, Hex(0x08070a), Hex(0x6a4a44), 0.8f, -0.4f,
+              [](int x, int y) { return RockTexture(static_cast<float>(x), static_cast<float>(y), 508u, 9.0f); });
+    AddRimLight(c, needle, 3, -1, Rgb{0.95f, 0.55f, 0.3f}, 1);
+    AddRimLight(c, needle, -3, 0, Hex(0x2a7078), 1);
     // The plain: dark ground with glowing pools.
-    const Mask plain = RangeMask(kW, kH, 509u, 478.0f, 16.0f, 200.0f);
+    const Mask plain = RangeMask(kW, kH, 509u, 478.0f, 14.0f, 200.0f);
     Composite(c, plain, [](int x, int y) {
-        const float n = Fbm(static_cast<float>(x) * 0.01f, static_cast<float>(y) * 0.05f, 510u, 5);
-        return Mix(Hex(0x0a1014), Hex(0x1a2024), Clamp01(0.5f + n)) * SmoothStep(620.0f, 470.0f, static_cast<float>(y));
+        const float n = Fbm(static_cast<float>(x) * 0.008f, static_cast<float>(y) * 0.04f, 510u, 5);
+        return Mix(Hex(0x081014), Hex(0x1a2428), Clamp01(0.5f + n)) * (1.0f - 0.6f * SmoothStep(480.0f, 600.0f, static_cast<float>(y)));
     });
-    for (int i = 0; i < 12; ++i) {
-        const float x = 60.0f + HashUnit(i, 0, 511u) * 900.0f, y = 500.0f + HashUnit(i, 1, 511u) * 80.0f;
-        const float w = 20.0f + 50.0f * HashUnit(i, 2, 511u);
-        AddGlow(c, x, y, w, w * 0.15f, Rgb{0.1f, 0.6f, 0.55f} * 0.6f, 1.5f);
-        AddGlow(c, x, y - 10.0f, w * 1.6f, w * 0.6f, Rgb{0.02f, 0.12f, 0.12f}, 2.0f);
+    for (int i = 0; i < 14; ++i) {
+        const float x = 40.0f + HashUnit(i, 0, 511u) * 940.0f, y = 492.0f + HashUnit(i, 1, 511u) * 60.0f;
+        const float w = 14.0f + 40.0f * HashUnit(i, 2, 511u) * (y - 470.0f) / 80.0f;
+        AddGlow(c, x, y, w, w * 0.14f, Rgb{0.1f, 0.55f, 0.5f} * 0.55f, 1.2f);
+        AddGlow(c, x, y - 6.0f, w * 1.8f, w * 0.5f, Rgb{0.02f, 0.1f, 0.1f}, 2.0f);
+    }
+    // Bulb plants: tall curving stalks with glowing heads, left and right in the foreground.
+    const Mask plants = DrawMask(kW, kH, [](cairo_t* cr) {
+        const struct {
+            float x, h, lean;
+        } stalks[] = {{40, 300, 30}, {90, 220, -20}, {130, 160, 25}, {900, 260, -30}, {960, 340, 20}, {1000, 190, -10}, {840, 150, 15}};
+        for (const auto& s : stalks) {
+            const float base = 600.0f;
+            TaperedCurve(cr, {s.x, base + 10}, {s.x + s.lean * 0.2f, base - s.h * 0.4f}, {s.x + s.lean, base - s.h * 0.8f}, {s.x + s.lean * 0.8f, base - s.h}, 12.0f, 5.0f);
+            NoisyBlob(cr, s.x + s.lean * 0.8f, base - s.h - 10.0f, 16.0f, 22.0f, 0.12f, 519u);
+        }
+        NoisyBlob(cr, 60, 610, 140, 40, 0.2f, 520u);
+        NoisyBlob(cr, 940, 610, 160, 46, 0.2f, 521u);
+        cairo_fill(cr);
+    });
+    Composite(c, plants, [](int, int) { return Hex(0x030406); });
+    AddRimLight(c, plants, 2, -2, Hex(0x1a5a5a), 0);
+    const struct {
+        float x, y;
+    } heads[] = {{64, 290}, {74, 370}, {150, 430}, {876, 330}, {976, 250}, {992, 400}, {852, 440}};
+    for (const auto& h : heads) {
+        AddGlow(c, h.x, h.y, 40.0f, 44.0f, Rgb{0.1f, 0.35f, 0.35f}, 2.0f);
+        AddGlow(c, h.x, h.y, 12.0f, 16.0f, Rgb{0.4f, 0.95f, 0.85f}, 1.5f);
     }
     FinishPainting(c, 512u, 0.06f, 0.35f);
     return c;
 }
 
 Canvas PaintRoast() {
-    // The slain creature turned on a spit over a fire between two forked posts, in a dark wood.
+    // The slain creature turned on a spit over a fire between two forked posts, in a dark wood
+    // lit from below; smoke climbs into the branches.
     constexpr int kW = 512, kH = 300;
     Canvas c(kW, kH);
-    SkyGradient(c, {{0.0f, Hex(0x06060a)}, {0.6f, Hex(0x140c0c)}, {1.0f, Hex(0x0a0604)}});
-    const float fx = 256.0f, fy = 262.0f;
-    AddGlow(c, fx, fy, 340.0f, 220.0f, Rgb{0.35f, 0.12f, 0.03f}, 1.6f);
-    const Mask trees = DrawMask(kW, kH, [](cairo_t* cr) {
-        for (int i = 0; i < 14; ++i) {
-            const float x = 10.0f + static_cast<float>(i) * 38.0f + 10.0f * HashUnit(i, 0, 601u);
-            if (x > 150 && x < 360) continue;
-            const float w = 12.0f + 16.0f * HashUnit(i, 1, 601u);
-            TaperedCurve(cr, {x, 320}, {x + 3, 200}, {x - 3, 100}, {x + 2, -20}, w * 1.3f, w);
-        }
-        cairo_fill(cr);
-    });
-    Composite(c, trees, [&](int x, int y) {
-        return Hex(0x0c0806) + FireGlow(static_cast<float>(x), static_cast<float>(y), fx, fy, 380.0f) * 0.12f;
-    });
-    AddRimLight(c, trees, -3, 0, Rgb{0.35f, 0.12f, 0.03f}, 1);
-    const Mask ground = RangeMask(kW, kH, 602u, 270.0f, 10.0f, 100.0f);
+    SkyGradient(c, {{0.0f, Hex(0x050508)}, {0.6f, Hex(0x120a0c)}, {1.0f, Hex(0x0a0604)}});
+    const float fx = 256.0f, fy = 268.0f;
+    AddGlow(c, fx, fy - 40.0f, 360.0f, 240.0f, Rgb{0.3f, 0.1f, 0.03f}, 1.6f);
+    // Two rows of trunks: far ones faint, near ones dark with the fire on their inner sides.
+    for (int row = 0; row < 2; ++row) {
+        const Mask trees = DrawMask(kW, kH, [&](cairo_t* cr) {
+            for (int i = 0; i < 12; ++i) {
+                const float x = -20.0f + static_cast<float>(i) * 48.0f + 30.0f * HashUnit(i, row, 601u);
+                if (row == 1 && x > 120 && x < 390) continue;
+                const float w = (row == 0 ? 8.0f : 16.0f) + 12.0f * HashUnit(i, 3 + row, 601u);
+                TaperedCurve(cr, {x, 320}, {x + 3, 200}, {x - 4, 100}, {x + 4, -20}, w * 1.4f, w);
+                if (HashUnit(i, 6, 601u) > 0.4f) {
+                    const float by = 40.0f + 80.0f * HashUnit(i, 7, 601u), dir = HashUnit(i, 8, 601u) > 0.5f ? 1.0f : -1.0f;
+                    TaperedCurve(cr, {x, by + 20}, {x + dir * 20, by}, {x + dir * 45, by - 15}, {x + dir * 70, by - 40}, w * 0.5f, 1.0f);
+                }
+            }
+            cairo_fill(cr);
+        });
+        const float fade = row == 0 ? 0.55f : 1.0f;
+        ShadeBody(c, trees, 5, Hex(0x060404), Hex(0x4a2414) * fade, (fx > 0 ? -0.2f : 0.2f), 0.6f,
+                  [](int x, int y) { return 0.8f + 0.35f * Fbm(static_cast<float>(x) * 0.15f, static_cast<float>(y) * 0.01f, 612u, 3); });
+    }
+    const Mask ground = RangeMask(kW, kH, 602u, 274.0f, 8.0f, 100.0f);
     Composite(c, ground, [&](int x, int y) {
-        return Hex(0x140a06) + FireGlow(static_cast<float>(x), static_cast<float>(y), fx, fy, 200.0f) * 0.25f;
+        const float d = std::hypot(static_cast<float>(x) - fx, (static_cast<float>(y) - fy) * 3.0f) / 220.0f;
+        return Mix(Hex(0x0a0604), Hex(0x5a2a10), std::exp(-d * d * 2.0f)) * RockTexture(static_cast<float>(x), static_cast<float>(y), 613u, 6.0f);
     });
-    // Posts and spit.
+    // Forked posts and the spit.
     const Mask wood = DrawMask(kW, kH, [](cairo_t* cr) {
-        TaperedCurve(cr, {120, 290}, {122, 230}, {118, 180}, {120, 150}, 9.0f, 7.0f);
-        TaperedCurve(cr, {120, 160}, {112, 150}, {106, 140}, {100, 128}, 6.0f, 3.0f);
-        TaperedCurve(cr, {392, 290}, {390, 230}, {394, 180}, {392, 150}, 9.0f, 7.0f);
-        TaperedCurve(cr, {392, 160}, {400, 150}, {406, 140}, {412, 128}, 6.0f, 3.0f);
-        TaperedCurve(cr, {90, 152}, {200, 150}, {300, 150}, {430, 148}, 5.0f, 5.0f);
+        for (float px : {118.0f, 394.0f}) {
+            const float d = px < 256 ? -1.0f : 1.0f;
+            TaperedCurve(cr, {px, 292}, {px + 2 * d, 230}, {px - 2 * d, 180}, {px, 148}, 11.0f, 8.0f);
+            TaperedCurve(cr, {px, 156}, {px + 6 * d, 146}, {px + 12 * d, 136}, {px + 18 * d, 124}, 7.0f, 3.0f);
+            TaperedCurve(cr, {px, 156}, {px - 4 * d, 146}, {px - 8 * d, 136}, {px - 12 * d, 126}, 7.0f, 3.0f);
+        }
+        TaperedCurve(cr, {84, 150}, {200, 148}, {320, 148}, {440, 146}, 6.0f, 6.0f);
+        TaperedCurve(cr, {440, 146}, {452, 146}, {456, 160}, {448, 168}, 5.0f, 4.0f);
         cairo_fill(cr);
     });
-    Composite(c, wood, [](int, int) { return Hex(0x1a0e08); });
-    AddRimLight(c, wood, 0, 3, Rgb{0.8f, 0.35f, 0.08f}, 0);
-    // The carcass: a long scaly body with a horned head hanging at one end, legs tied up.
+    ShadeBody(c, wood, 2, Hex(0x0c0604), Hex(0x7a3a14), 0.0f, 1.0f, [](int x, int y) {
+        return 0.85f + 0.3f * Fbm(static_cast<float>(x) * 0.02f, static_cast<float>(y) * 0.3f, 614u, 3);
+    });
+    // The carcass: a long scaled body, horned head hanging at the left, tail at the right,
+    // legs tied up along the spit.
     const Mask beast = DrawMask(kW, kH, [](cairo_t* cr) {
-        NoisyBlob(cr, 256, 162, 100, 34, 0.08f, 603u);
-        NoisyBlob(cr, 150, 170, 34, 22, 0.08f, 604u, 0.4f);
-        TaperedCurve(cr, {130, 175}, {115, 190}, {100, 196}, {86, 200}, 20.0f, 8.0f);
-        TaperedCurve(cr, {128, 156}, {118, 140}, {108, 132}, {96, 130}, 8.0f, 1.0f);
-        TaperedCurve(cr, {350, 160}, {380, 170}, {400, 190}, {420, 210}, 24.0f, 2.0f);
+        NoisyBlob(cr, 262, 162, 104, 36, 0.06f, 603u);
+        NoisyBlob(cr, 150, 168, 40, 26, 0.06f, 604u, 0.35f);
+        TaperedCurve(cr, {140, 176}, {120, 192}, {104, 200}, {86, 206}, 26.0f, 12.0f);   // snout
+        TaperedCurve(cr, {146, 152}, {134, 134}, {120, 124}, {100, 118}, 10.0f, 1.0f);   // horn
+        TaperedCurve(cr, {160, 150}, {156, 132}, {146, 120}, {132, 112}, 8.0f, 1.0f);
+        TaperedCurve(cr, {350, 160}, {392, 168}, {420, 196}, {430, 232}, 30.0f, 2.0f);   // tail
         for (int k = 0; k < 4; ++k) {
-            const float x = 200.0f + static_cast<float>(k) * 38.0f;
-            TaperedCurve(cr, {x, 186}, {x + 4, 200}, {x + 10, 206}, {x + 16, 210}, 14.0f, 4.0f);
+            const float x = 206.0f + static_cast<float>(k) * 40.0f;
+            TaperedCurve(cr, {x, 184}, {x + 6, 196}, {x + 14, 200}, {x + 22, 196}, 16.0f, 6.0f);
+        }
+        // A ridge of spines along the back.
+        for (int k = 0; k < 9; ++k) {
+            const float x = 180.0f + static_cast<float>(k) * 20.0f;
+            const float top = 128.0f + 4.0f * std::fabs(static_cast<float>(k) - 4.0f);
+            TaperedCurve(cr, {x, top + 12}, {x + 2, top + 4}, {x + 4, top - 2}, {x + 9, top - 10}, 10.0f, 0.5f);
         }
         cairo_fill(cr);
     });
-    Composite(c, beast, [&](int x, int y) {
-        const float s = Scales(static_cast<float>(x), static_cast<float>(y), 605u, 9.0f);
-        const float heat = SmoothStep(130.0f, 200.0f, static_cast<float>(y));
-        return Mix(Hex(0x2a1408), Hex(0x8a3a12), heat) * s;
+    ShadeBody(c, beast, 8, Hex(0x0e0504), Hex(0xa8501c), 0.0f, 1.0f, [](int x, int y) {
+        return Scales(static_cast<float>(x), static_cast<float>(y), 605u, 6.0f) * 0.85f + 0.1f;
     });
-    AddRimLight(c, beast, 0, 4, Rgb{1.0f, 0.5f, 0.12f}, 1);
-    AddRimLight(c, beast, 0, -3, Hex(0x2a1a1a), 1);
-    // Smoke rising from the carcass and the fire.
+    AddRimLight(c, beast, 0, 4, Rgb{1.0f, 0.55f, 0.15f}, 1);
+    // Fat dripping as glints under the belly.
+    for (int i = 0; i < 10; ++i) {
+        const float x = 190.0f + 150.0f * HashUnit(i, 0, 615u), y = 196.0f + 12.0f * HashUnit(i, 1, 615u);
+        AddGlow(c, x, y, 1.6f, 3.0f, Rgb{1.0f, 0.8f, 0.4f}, 2.0f);
+    }
+    // Smoke rising past the carcass into the trees.
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         const float fxp = static_cast<float>(x), fyp = static_cast<float>(y);
-        const float spread = 40.0f + (260.0f - fyp) * 0.4f;
-        const float d = (fxp - fx - Fbm(fyp * 0.01f, 1.0f, 606u, 3) * 60.0f) / spread;
+        const float spread = 30.0f + (240.0f - fyp) * 0.5f;
+        const float d = (fxp - fx - 20.0f - Fbm(fyp * 0.01f, 1.0f, 606u, 3) * 80.0f) / spread;
         const float n = Clamp01(0.5f + Fbm(fxp * 0.015f, fyp * 0.02f, 607u, 5));
-        p = p + Hex(0x3a2a24) * (std::exp(-d * d) * n * 0.35f * SmoothStep(260.0f, 120.0f, fyp));
+        p = p + Hex(0x40302a) * (std::exp(-d * d) * n * 0.4f * SmoothStep(250.0f, 110.0f, fyp));
     });
-    // Fire.
-    const Mask flames = DrawMask(kW, kH, [&](cairo_t* cr) {
-        for (int i = 0; i < 15; ++i) {
-            const float ox = (static_cast<float>(i) - 7.0f) * 7.0f;
-            const float hgt = 40.0f + 50.0f * HashUnit(i, 0, 608u) * (1.0f - std::fabs(ox) / 55.0f);
-            TaperedCurve(cr, {fx + ox, fy + 4}, {fx + ox * 1.2f, fy - hgt * 0.4f}, {fx + ox * 0.5f + 10 * HashUnit(i, 1, 608u) - 5, fy - hgt * 0.7f},
-                         {fx + ox * 0.3f + 12 * HashUnit(i, 2, 608u) - 6, fy - hgt}, 14.0f, 0.5f);
-        }
-        cairo_fill(cr);
-    });
-    Mask soft = flames;
-    Blur(soft, 2);
-    ForEachPixel(c, [&](int x, int y, Rgb& p) {
-        const float hot = Clamp01((static_cast<float>(y) - (fy - 80.0f)) / 80.0f);
-        p = p + Mix(Rgb{0.85f, 0.22f, 0.03f}, Rgb{1.0f, 0.88f, 0.5f}, hot * hot) * (soft.at(x, y) * 1.3f);
-    });
-    AddGlow(c, fx, fy - 10.0f, 50.0f, 30.0f, Rgb{0.6f, 0.3f, 0.08f}, 2.0f);
+    AddCampfire(c, fx, fy, 70.0f, 80.0f, 608u);
     FinishPainting(c, 609u, 0.07f, 0.35f);
     return c;
 }
 
 Canvas PaintSword() {
-    // Panned downwards: the pommel against the moon, the crossguard, the blade, and at the
-    // bottom the slain creature it stands in.
+    // Panned downwards: the pommel against a haloed moon, the crossguard, the long blade through
+    // the clouds, and at the bottom the slain creature it stands in.
     constexpr int kW = 512, kH = 768;
     Canvas c(kW, kH);
-    SkyGradient(c, {{0.0f, Hex(0x070912)}, {0.35f, Hex(0x161a30)}, {0.62f, Hex(0x2a2636)}, {0.7f, Hex(0x140e14)}, {1.0f, Hex(0x060406)}});
+    SkyGradient(c, {{0.0f, Hex(0x070912)}, {0.35f, Hex(0x161a30)}, {0.6f, Hex(0x2c2638)}, {0.7f, Hex(0x140e14)}, {1.0f, Hex(0x060406)}});
     AddStars(c, 701u, 300, 400.0f, 0.7f);
-    AddMoon(c, 262.0f, 150.0f, 60.0f, Hex(0xe8e0cc), 1.1f);
-    AddClouds(c, 180.0f, 460.0f, 702u, 120.0f, -0.12f, Hex(0x8a8498), Hex(0x181626), 262.0f, 150.0f, 0.7f);
+    AddMoon(c, 262.0f, 140.0f, 62.0f, Hex(0xeceae4), 1.1f);
+    AddClouds(c, 200.0f, 470.0f, 702u, 120.0f, -0.1f, Hex(0x8a8498), Hex(0x181626), 262.0f, 140.0f, 0.75f);
     const Mask hills = RangeMask(kW, kH, 703u, 520.0f, 70.0f, 120.0f);
     PaintRange(c, hills, Hex(0x201c2c), Hex(0x100c14), 450.0f, 530.0f, 704u, Hex(0x5a566e), 0, -2);
-    AddMist(c, 520.0f, 30.0f, Hex(0x2a2434), 0.5f, 705u);
-    // The creature: a great dark body across the bottom, spines along its back, head and horn.
+    AddMist(c, 522.0f, 34.0f, Hex(0x2a2434), 0.6f, 705u);
+    // The creature: a great body across the bottom, spines along its back, its head and horn
+    // sunk on the left, a limp clawed forelimb in front.
     const Mask body = DrawMask(kW, kH, [](cairo_t* cr) {
-        NoisyBlob(cr, 290, 700, 300, 120, 0.1f, 706u);
-        NoisyBlob(cr, 60, 640, 70, 44, 0.1f, 707u, -0.3f);
-        TaperedCurve(cr, {40, 620}, {20, 590}, {10, 570}, {-6, 540}, 24.0f, 1.0f);
-        for (int i = 0; i < 10; ++i) {
-            const float x = 110.0f + static_cast<float>(i) * 40.0f;
-            const float y = 600.0f - 18.0f * std::sin(static_cast<float>(i) * 0.35f);
-            TaperedCurve(cr, {x, y + 20}, {x + 4, y}, {x + 10, y - 16}, {x + 20, y - 34 - 10 * HashUnit(i, 0, 708u)}, 20.0f, 1.0f);
+        NoisyBlob(cr, 300, 712, 300, 116, 0.06f, 706u);
+        NoisyBlob(cr, 64, 668, 80, 46, 0.06f, 707u, -0.25f);
+        TaperedCurve(cr, {30, 690}, {0, 700}, {-20, 712}, {-40, 720}, 50.0f, 30.0f);
+        TaperedCurve(cr, {70, 636}, {60, 600}, {40, 574}, {14, 556}, 20.0f, 1.0f);
+        for (int i = 0; i < 11; ++i) {
+            const float x = 120.0f + static_cast<float>(i) * 36.0f;
+            const float y = 612.0f - 22.0f * std::sin(static_cast<float>(i) * 0.3f);
+            TaperedCurve(cr, {x, y + 24}, {x + 4, y}, {x + 10, y - 18}, {x + 22, y - 36 - 12 * HashUnit(i, 0, 708u)}, 22.0f, 1.0f);
         }
-        TaperedCurve(cr, {120, 730}, {90, 700}, {70, 720}, {40, 760}, 30.0f, 10.0f);
         cairo_fill(cr);
     });
-    Composite(c, body, [](int x, int y) { return Hex(0x1a1418) * Scales(static_cast<float>(x), static_cast<float>(y), 709u, 16.0f); });
-    AddRimLight(c, body, 0, -4, Hex(0x6a6888), 2);
-    // The sword: pommel, grip, guard, blade running into the body.
-    const Mask steel = DrawMask(kW, kH, [](cairo_t* cr) {
-        Polygon(cr, {{248, 256}, {264, 256}, {262, 640}, {256, 660}, {250, 640}});
+    ShadeBody(c, body, 14, Hex(0x070608), Hex(0x3c3a4e), 0.15f, -1.0f,
+              [](int x, int y) { return Scales(static_cast<float>(x), static_cast<float>(y), 709u, 15.0f); });
+    AddRimLight(c, body, 0, -4, Hex(0x5a5874), 2);
+    const Mask limb = DrawMask(kW, kH, [](cairo_t* cr) {
+        TaperedCurve(cr, {150, 700}, {180, 740}, {220, 756}, {270, 764}, 44.0f, 26.0f);
+        for (int k = 0; k < 3; ++k) {
+            const float x = 270.0f, y = 758.0f + static_cast<float>(k) * 6.0f;
+            TaperedCurve(cr, {x, y}, {x + 20, y - 4 + k * 3}, {x + 34, y + 2 + k * 4}, {x + 40, y + 14 + k * 2}, 9.0f, 1.0f);
+        }
         cairo_fill(cr);
+    });
+    ShadeBody(c, limb, 6, Hex(0x070608), Hex(0x34324a), 0.2f, -1.0f,
+              [](int x, int y) { return Scales(static_cast<float>(x), static_cast<float>(y), 716u, 9.0f); });
+    AddRimLight(c, limb, 0, -3, Hex(0x8a88a8), 1);
+    // The sword: pommel, bound grip, a broad crossguard, and a fullered blade going in.
+    const Mask blade = DrawMask(kW, kH, [](cairo_t* cr) {
+        Polygon(cr, {{244, 250}, {268, 250}, {265, 640}, {256, 664}, {247, 640}});
+        cairo_fill(cr);
+    });
+    Composite(c, blade, [](int x, int y) {
+        const float d = (static_cast<float>(x) - 256.0f) / 11.0f;
+        // Bevels: the left face catches the moon, the right stays dark; a fuller down the middle.
+        Rgb col = d < 0.0f ? Mix(Hex(0xc8ccd8), Hex(0x6a7080), Clamp01(-d)) : Mix(Hex(0x4a4e5a), Hex(0x2a2c34), Clamp01(d));
+        if (std::fabs(d) < 0.18f) col = col * 0.75f;
+        return col * (0.92f + 0.12f * Fbm(static_cast<float>(x) * 0.3f, static_cast<float>(y) * 0.01f, 717u, 3));
     });
     const Mask hilt = DrawMask(kW, kH, [](cairo_t* cr) {
-        cairo_arc(cr, 256, 128, 12, 0, 6.2831853);
+        cairo_arc(cr, 256, 124, 15, 0, 6.2831853);
         cairo_fill(cr);
-        Polygon(cr, {{250, 138}, {262, 138}, {263, 236}, {249, 236}});
+        Polygon(cr, {{248, 136}, {264, 136}, {266, 232}, {246, 232}});
         cairo_fill(cr);
-        TaperedCurve(cr, {190, 226}, {220, 244}, {290, 244}, {322, 226}, 10.0f, 10.0f);
+        TaperedCurve(cr, {176, 218}, {214, 246}, {298, 246}, {336, 218}, 14.0f, 14.0f);
         cairo_fill(cr);
-        NoisyBlob(cr, 256, 244, 16, 12, 0.05f, 710u);
+        NoisyBlob(cr, 256, 244, 20, 14, 0.04f, 710u);
         cairo_fill(cr);
     });
-    Composite(c, steel, [](int x, int) {
-        // A fuller down the middle, bright edges.
-        const float d = std::fabs(static_cast<float>(x) - 256.0f) / 8.0f;
-        return Mix(Hex(0x9aa0b0), Hex(0x3a3e4a), SmoothStep(0.0f, 0.4f, d) * (1.0f - SmoothStep(0.7f, 1.0f, d)));
+    ShadeBody(c, hilt, 3, Hex(0x0c0a08), Hex(0xb09870), -0.2f, -1.0f, [](int x, int y) {
+        // Leather binding on the grip, worked metal elsewhere.
+        const bool grip = y > 140 && y < 230 && std::abs(x - 256) < 10;
+        return grip ? 0.7f + 0.35f * (0.5f + 0.5f * std::sin(static_cast<float>(y) * 1.1f + static_cast<float>(x) * 0.3f)) : 1.0f;
     });
-    Composite(c, hilt, [](int x, int y) {
-        return Hex(0x2a2018) * (0.8f + 0.4f * Fbm(static_cast<float>(x) * 0.2f, static_cast<float>(y) * 0.2f, 711u, 3));
-    });
-    AddRimLight(c, hilt, 0, -2, Hex(0xb0a080), 0);
-    AddRimLight(c, steel, -2, 0, Hex(0x606470), 0);
-    // The blade catches the moon where it leaves the guard.
-    AddGlow(c, 256.0f, 270.0f, 10.0f, 40.0f, Rgb{0.5f, 0.5f, 0.55f}, 2.0f);
+    AddGlow(c, 256.0f, 124.0f, 5.0f, 5.0f, Rgb{0.8f, 0.2f, 0.15f}, 1.5f);   // a stone in the pommel
+    AddGlow(c, 250.0f, 300.0f, 10.0f, 60.0f, Rgb{0.35f, 0.35f, 0.42f}, 2.0f);
+    // Where the blade enters: dark blood on the hide.
+    AddGlow(c, 256.0f, 650.0f, 40.0f, 16.0f, Rgb{-0.05f, -0.06f, -0.06f}, 1.5f);
     FinishPainting(c, 712u, 0.07f, 0.3f);
     return c;
 }
 
 Canvas PaintJaws() {
-    // Panned upwards: a man by his small fire eating, and above him, filling the sky, a
-    // monster's open jaws, teeth and glowing eyes.
+    // Panned upwards: at the bottom a man sits by his small fire eating; above him, filling the
+    // sky, a monster's head leans down with its jaws wide open, teeth and a burning eye.
     constexpr int kW = 512, kH = 1024;
     Canvas c(kW, kH);
-    SkyGradient(c, {{0.0f, Hex(0x0a0608)}, {0.5f, Hex(0x1a0e12)}, {0.8f, Hex(0x0e0a0c)}, {1.0f, Hex(0x050304)}});
-    // The maw: a red-dark cavern between the jaws.
-    AddGlow(c, 256.0f, 380.0f, 320.0f, 260.0f, Rgb{0.3f, 0.04f, 0.03f}, 1.5f);
+    SkyGradient(c, {{0.0f, Hex(0x08060c)}, {0.4f, Hex(0x1a1020)}, {0.75f, Hex(0x22141a)}, {0.88f, Hex(0x0e0808)}, {1.0f, Hex(0x050303)}});
+    AddStars(c, 911u, 300, 800.0f, 0.6f);
+    AddMoon(c, 90.0f, 760.0f, 30.0f, Hex(0xe8c8b0), 0.8f);
+    AddClouds(c, 640.0f, 860.0f, 912u, 110.0f, -0.15f, Hex(0x7a5a60), Hex(0x1a1018), 90.0f, 760.0f, 0.6f);
+    const Mask hills = RangeMask(kW, kH, 913u, 900.0f, 60.0f, 110.0f);
+    PaintRange(c, hills, Hex(0x1c1418), Hex(0x0c0808), 840.0f, 910.0f, 914u, Hex(0x4a3a48), -2, -2);
+    // The maw: the throat's red glow between the jaws.
+    const Mask maw = DrawMask(kW, kH, [](cairo_t* cr) {
+        Polygon(cr, {{600, 300}, {480, 330}, {390, 360}, {290, 395}, {180, 420}, {130, 440}, {170, 640}, {230, 600}, {320, 530}, {420, 460}, {600, 400}});
+        cairo_fill(cr);
+    });
+    Composite(c, maw, [](int x, int y) {
+        const float d = std::hypot(static_cast<float>(x) - 520.0f, static_cast<float>(y) - 380.0f) / 420.0f;
+        return Mix(Hex(0x701812), Hex(0x140404), Clamp01(d)) * (0.85f + 0.3f * Fbm(static_cast<float>(x) * 0.03f, static_cast<float>(y) * 0.03f, 915u, 3));
+    });
     const Mask head = DrawMask(kW, kH, [](cairo_t* cr) {
-        // Upper jaw and skull.
-        NoisyBlob(cr, 256, 110, 300, 170, 0.08f, 901u);
+        // Neck and skull coming in from the top right.
+        NoisyBlob(cr, 560, 120, 180, 260, 0.05f, 901u);
+        // Upper jaw: brow, long snout, the mouth line underneath.
+        Polygon(cr, {{600, 40}, {430, 10}, {330, 70}, {250, 170}, {170, 300}, {110, 390}, {100, 420}, {130, 440}, {180, 420}, {290, 395}, {390, 360},
+                     {480, 330}, {600, 300}});
         cairo_fill(cr);
-        // Lower jaw.
-        NoisyBlob(cr, 256, 690, 280, 120, 0.08f, 902u);
-        TaperedCurve(cr, {256, 760}, {256, 820}, {250, 880}, {256, 1100}, 300.0f, 380.0f);
+        // Lower jaw, dropped wide open.
+        Polygon(cr, {{600, 400}, {420, 460}, {320, 530}, {230, 600}, {170, 640}, {150, 680}, {190, 700}, {280, 660}, {380, 610}, {480, 580}, {600, 570}});
         cairo_fill(cr);
-    });
-    Composite(c, head, [](int x, int y) { return Hex(0x1c1216) * Scales(static_cast<float>(x), static_cast<float>(y), 903u, 20.0f); });
-    AddRimLight(c, head, 0, 5, Rgb{0.55f, 0.12f, 0.06f}, 2);
-    AddRimLight(c, head, 0, -5, Hex(0x2a2030), 2);
-    const Mask teeth = DrawMask(kW, kH, [](cairo_t* cr) {
-        Teeth(cr, {-20, 250}, {532, 250}, 13, 90.0f, 0.0f, 1.0f, 904u);
-        Teeth(cr, {0, 590}, {512, 590}, 12, 80.0f, 0.0f, -1.0f, 905u);
-        cairo_fill(cr);
-    });
-    Composite(c, teeth, [](int, int y) {
-        return Mix(Hex(0xb0a48a), Hex(0x4a3a30), SmoothStep(250.0f, 590.0f, static_cast<float>(y)) * 0.3f);
-    });
-    AddRimLight(c, teeth, 0, 3, Rgb{0.5f, 0.15f, 0.08f}, 0);
-    // Eyes.
-    for (float ex : {120.0f, 392.0f}) {
-        AddGlow(c, ex, 120.0f, 60.0f, 40.0f, Rgb{0.4f, 0.25f, 0.02f}, 2.0f);
-        AddGlow(c, ex, 120.0f, 18.0f, 9.0f, Rgb{1.0f, 0.85f, 0.3f}, 1.5f);
-    }
-    // Ground and the man, sitting by his fire, a leg of meat raised to his mouth.
-    const Mask ground = RangeMask(kW, kH, 906u, 930.0f, 14.0f, 120.0f);
-    Composite(c, ground, [](int, int) { return Hex(0x0a0606); });
-    const float fx = 300.0f, fy = 940.0f;
-    AddGlow(c, fx, fy, 200.0f, 120.0f, Rgb{0.3f, 0.12f, 0.03f}, 1.8f);
-    const Mask man = DrawMask(kW, kH, [](cairo_t* cr) {
-        NoisyBlob(cr, 220, 905, 22, 32, 0.04f, 907u);        // torso
-        cairo_arc(cr, 224, 862, 13, 0, 6.2831853);           // head
-        NoisyBlob(cr, 226, 938, 40, 12, 0.05f, 908u);        // crossed legs
-        TaperedCurve(cr, {230, 890}, {246, 880}, {246, 866}, {238, 862}, 8.0f, 6.0f);  // arm
-        TaperedCurve(cr, {238, 864}, {244, 858}, {252, 850}, {262, 846}, 6.0f, 12.0f);  // the meat
-        cairo_fill(cr);
-    });
-    Composite(c, man, [](int, int) { return Hex(0x140c0a); });
-    AddRimLight(c, man, 4, 0, Rgb{1.0f, 0.5f, 0.15f}, 0);
-    const Mask flames = DrawMask(kW, kH, [&](cairo_t* cr) {
-        for (int i = 0; i < 7; ++i) {
-            const float ox = (static_cast<float>(i) - 3.0f) * 5.0f;
-            const float hgt = 18.0f + 16.0f * HashUnit(i, 0, 909u);
-            TaperedCurve(cr, {fx + ox, fy}, {fx + ox, fy - hgt * 0.5f}, {fx + ox * 0.4f, fy - hgt * 0.8f}, {fx + ox * 0.2f, fy - hgt}, 8.0f, 0.5f);
+        // Horns sweeping back and a crest of spikes.
+        TaperedCurve(cr, {420, 60}, {470, 0}, {540, -30}, {620, -40}, 50.0f, 4.0f);
+        TaperedCurve(cr, {340, 110}, {360, 40}, {400, -10}, {460, -40}, 30.0f, 2.0f);
+        for (int k = 0; k < 5; ++k) {
+            const float t = static_cast<float>(k) / 4.0f;
+            const Point b{190.0f + 60.0f * t, 260.0f - 110.0f * t};
+            TaperedCurve(cr, b, {b.x - 4, b.y - 14}, {b.x - 12, b.y - 24}, {b.x - 22, b.y - 30}, 14.0f, 1.0f);
         }
         cairo_fill(cr);
     });
-    Mask soft = flames;
-    Blur(soft, 1);
-    ForEachPixel(c, [&](int x, int y, Rgb& p) { p = p + Mix(Rgb{0.9f, 0.3f, 0.05f}, Rgb{1.0f, 0.85f, 0.5f}, Clamp01((static_cast<float>(y) - fy + 30.0f) / 30.0f)) * soft.at(x, y); });
+    ShadeBody(c, head, 16, Hex(0x0a0608), Hex(0x8a4a34), -0.5f, 1.0f,
+              [](int x, int y) { return Scales(static_cast<float>(x), static_cast<float>(y), 903u, 18.0f); });
+    AddRimLight(c, head, 0, 5, Rgb{0.7f, 0.22f, 0.1f}, 2);
+    AddRimLight(c, head, -4, -3, Hex(0x3a3048), 2);
+    const Mask teeth = DrawMask(kW, kH, [](cairo_t* cr) {
+        Teeth(cr, {130, 432}, {290, 396}, 6, 70.0f, -0.15f, 1.0f, 904u);
+        Teeth(cr, {290, 396}, {560, 316}, 8, 90.0f, -0.1f, 1.0f, 905u);
+        Teeth(cr, {170, 632}, {320, 532}, 6, 60.0f, 0.35f, -1.0f, 906u);
+        Teeth(cr, {320, 532}, {560, 410}, 8, 80.0f, 0.3f, -1.0f, 907u);
+        cairo_fill(cr);
+    });
+    ShadeBody(c, teeth, 3, Hex(0x2a1c14), Hex(0xe8dcc0), -0.3f, 0.7f, [](int, int) { return 1.0f; });
+    // The eye: a burning slit under the brow, and a nostril's ember glow near the snout tip.
+    AddGlow(c, 345.0f, 165.0f, 70.0f, 45.0f, Rgb{0.4f, 0.22f, 0.02f}, 2.0f);
+    AddGlow(c, 345.0f, 165.0f, 22.0f, 8.0f, Rgb{1.0f, 0.8f, 0.25f}, 1.2f);
+    AddGlow(c, 345.0f, 165.0f, 3.0f, 7.0f, Rgb{-0.5f, -0.5f, -0.3f}, 1.0f);
+    AddGlow(c, 140.0f, 380.0f, 12.0f, 7.0f, Rgb{0.5f, 0.15f, 0.05f}, 1.5f);
+    // A wisp of smoke from the nostril drifting down towards the man.
+    ForEachPixel(c, [&](int x, int y, Rgb& p) {
+        if (y < 380 || y > 800) return;
+        const float fy = static_cast<float>(y), fxp = static_cast<float>(x);
+        const float cx = 140.0f + (fy - 380.0f) * 0.12f + 30.0f * Fbm(fy * 0.01f, 2.0f, 916u, 3);
+        const float d = (fxp - cx) / (12.0f + (fy - 380.0f) * 0.15f);
+        p = p + Hex(0x3a2a30) * (std::exp(-d * d) * 0.45f * Clamp01(0.5f + Fbm(fxp * 0.03f, fy * 0.02f, 917u, 4)) * SmoothStep(800.0f, 420.0f, fy));
+    });
+    // Ground and the man by his fire, a leg of meat raised to his mouth.
+    const Mask ground = RangeMask(kW, kH, 906u, 940.0f, 12.0f, 120.0f);
+    Composite(c, ground, [](int x, int y) { return Hex(0x0e0806) * RockTexture(static_cast<float>(x), static_cast<float>(y), 918u, 8.0f); });
+    const float fx = 300.0f, fy = 948.0f;
+    const Mask man = DrawMask(kW, kH, [](cairo_t* cr) {
+        NoisyBlob(cr, 226, 912, 24, 34, 0.04f, 907u, 0.1f);             // torso in a cloak
+        cairo_arc(cr, 232, 866, 13, 0, 6.2831853);                      // head
+        NoisyBlob(cr, 232, 944, 44, 12, 0.05f, 908u);                   // crossed legs
+        TaperedCurve(cr, {238, 896}, {256, 888}, {256, 872}, {248, 866}, 9.0f, 7.0f);   // arm
+        TaperedCurve(cr, {246, 868}, {252, 862}, {260, 854}, {272, 850}, 5.0f, 13.0f);  // the meat
+        TaperedCurve(cr, {208, 900}, {196, 920}, {200, 936}, {214, 940}, 9.0f, 7.0f);   // other arm, bowl on the knee
+        NoisyBlob(cr, 214, 938, 12, 5, 0.02f, 919u);
+        cairo_fill(cr);
+    });
+    ShadeBody(c, man, 4, Hex(0x0a0606), Hex(0xa05a28), 1.0f, 0.2f, [](int, int) { return 1.0f; });
+    AddRimLight(c, man, 3, 0, Rgb{1.0f, 0.55f, 0.18f}, 0);
+    AddCampfire(c, fx, fy, 30.0f, 34.0f, 909u);
     FinishPainting(c, 910u, 0.07f, 0.3f);
     return c;
 }

@@ -13,15 +13,16 @@ Canvas PaintMoonSky() {
     Canvas c(kW, kH);
     SkyGradient(c, {{0.0f, Hex(0x090b1e)}, {0.25f, Hex(0x10142e)}, {0.55f, Hex(0x1a1d3c)}, {0.78f, Hex(0x2c2a4c)}, {0.86f, Hex(0x453a58)},
                     {1.0f, Hex(0x1a1424)}});
+    AddMilkyWay(c, {-40.0f, 330.0f}, {560.0f, 860.0f}, 70.0f, 114u, 0.8f);
     AddStars(c, 101u, 900, 1000.0f, 0.9f);
-    AddMoon(c, 330.0f, 150.0f, 34.0f, Hex(0xf2ead2), 1.0f);
+    AddMoon(c, 330.0f, 150.0f, 34.0f, Hex(0xf4f2ea), 1.0f);
     AddClouds(c, 40.0f, 330.0f, 102u, 120.0f, -0.02f, Hex(0xb8b4c8), Hex(0x1a1a30), 330.0f, 150.0f, 0.9f);
     AddClouds(c, 380.0f, 620.0f, 103u, 160.0f, -0.22f, Hex(0x6a6a8c), Hex(0x151630), 330.0f, 150.0f, 0.6f);
     AddClouds(c, 700.0f, 900.0f, 104u, 200.0f, -0.25f, Hex(0x5a5070), Hex(0x201c36), 330.0f, 150.0f, 0.5f);
     // A glow over the far horizon, where the moon's light gathers in the haze.
     AddGlow(c, 300.0f, 1080.0f, 420.0f, 160.0f, Rgb{0.12f, 0.09f, 0.12f}, 2.0f);
     const Mask far = RangeMask(kW, kH, 105u, 1090.0f, 190.0f, 170.0f);
-    PaintRange(c, far, Hex(0x48466c), Hex(0x2a2a48), 900.0f, 1100.0f, 106u, Hex(0x6e6c90), 2, -2);
+    PaintRange(c, far, Hex(0x3e3c60), Hex(0x2a2a46), 900.0f, 1100.0f, 106u, Hex(0x6a6890), 2, -2);
     AddMist(c, 1110.0f, 40.0f, Hex(0x4a4666), 0.55f, 107u);
     const Mask mid = RangeMask(kW, kH, 108u, 1180.0f, 150.0f, 120.0f);
     PaintRange(c, mid, Hex(0x24243e), Hex(0x121222), 1040.0f, 1200.0f, 109u, Hex(0x4a4a70), 2, -2);
@@ -109,7 +110,7 @@ Canvas PaintLake() {
         if (d < -1.0f || d > 1.2f) return;
         const float curtain = Clamp01(0.5f + 0.8f * Fbm(fx * 0.02f + Fbm(fx * 0.003f, fy * 0.004f, 403u, 2) * 2.0f, fy * 0.002f, 404u, 4));
         const float k = std::exp(-d * d * 3.0f) * curtain * SmoothStep(-1.0f, -0.3f, d);
-        p = p + Mix(Hex(0x1a8a6a), Hex(0x4a40a0), Clamp01(0.5f - d)) * (k * 0.45f);
+        p = p + Mix(Hex(0x20a070), Hex(0x5a40b0), Clamp01(0.5f - d)) * (k * 0.6f);
     });
     AddMoon(c, 780.0f, 110.0f, 22.0f, Hex(0xdfe6f0), 0.8f);
     const Mask far = RangeMask(kW, kH, 405u, 380.0f, 170.0f, 200.0f);
@@ -117,17 +118,50 @@ Canvas PaintLake() {
     AddMist(c, 380.0f, 40.0f, Hex(0x2a3c58), 0.5f, 407u);
     // The crag and its keep, in the middle where the zoom starts.
     const Mask crag = DrawMask(kW, kH, [](cairo_t* cr) {
-        NoisyBlob(cr, 520, 420, 150, 130, 0.18f, 408u);
-        cairo_fill(cr);
-        Polygon(cr, {{470, 330}, {472, 236}, {466, 236}, {466, 222}, {478, 222}, {478, 230}, {488, 230}, {488, 222}, {500, 222}, {500, 236},
-                     {496, 236}, {498, 300}, {540, 300}, {542, 262}, {552, 256}, {562, 262}, {564, 320}, {590, 340}});
+        // A jagged outcrop: steep on the left, stepping down to the right.
+        std::vector<Point> outline;
+        for (int x = 350; x <= 720; x += 4) {
+            const float fx = static_cast<float>(x);
+            const float d = fx < 500.0f ? (500.0f - fx) / 150.0f : (fx - 570.0f) / 150.0f;
+            const float top = 306.0f + 170.0f * std::pow(Clamp01(d), 1.4f) + 26.0f * RidgedFbm(fx * 0.03f, 0.5f, 419u, 4) - 13.0f;
+            outline.push_back({fx, top});
+        }
+        outline.push_back({720, 500});
+        outline.push_back({350, 500});
+        Polygon(cr, outline);
         cairo_fill(cr);
     });
-    PaintRange(c, crag, Hex(0x161e2c), Hex(0x0a0e16), 230.0f, 520.0f, 409u, Hex(0x506a90), 3, -2);
-    // Lit windows of the keep.
-    AddGlow(c, 484.0f, 258.0f, 7.0f, 9.0f, Rgb{0.9f, 0.6f, 0.25f}, 1.5f);
-    AddGlow(c, 484.0f, 258.0f, 40.0f, 40.0f, Rgb{0.12f, 0.07f, 0.03f}, 2.0f);
-    AddGlow(c, 552.0f, 282.0f, 4.0f, 6.0f, Rgb{0.8f, 0.5f, 0.2f}, 1.5f);
+    ShadeBody(c, crag, 10, Hex(0x06080c), Hex(0x3a4a64), 0.7f, -0.6f,
+              [](int x, int y) { return RockTexture(static_cast<float>(x), static_cast<float>(y), 409u, 10.0f); });
+    AddRimLight(c, crag, 3, -2, Hex(0x5a7aa0), 1);
+    const Mask keep = DrawMask(kW, kH, [](cairo_t* cr) {
+        // Curtain wall with battlements.
+        std::vector<Point> wall{{448, 312}, {448, 262}};
+        for (int i = 0; i < 12; ++i) {
+            const float x = 448.0f + static_cast<float>(i) * 10.0f;
+            wall.push_back({x, 262});
+            wall.push_back({x, 256});
+            wall.push_back({x + 5, 256});
+            wall.push_back({x + 5, 262});
+        }
+        wall.push_back({568, 262});
+        wall.push_back({568, 312});
+        Polygon(cr, wall);
+        cairo_fill(cr);
+        // The tall tower with a pointed roof, a broken tower on the right.
+        Polygon(cr, {{470, 300}, {470, 200}, {464, 200}, {482, 160}, {500, 200}, {494, 200}, {494, 300}});
+        cairo_fill(cr);
+        Polygon(cr, {{540, 300}, {540, 228}, {548, 222}, {552, 230}, {558, 218}, {564, 226}, {564, 300}});
+        cairo_fill(cr);
+    });
+    ShadeBody(c, keep, 3, Hex(0x080a10), Hex(0x3a4660), 0.8f, -0.5f,
+              [](int x, int y) { return 0.8f + 0.3f * HashUnit(x / 4, y / 3, 417u); });
+    AddRimLight(c, keep, 2, -1, Hex(0x6a84a8), 0);
+    // Lit windows.
+    for (const Point w : {Point{482, 214}, Point{482, 246}, Point{456, 286}, Point{552, 250}, Point{520, 290}}) {
+        AddGlow(c, w.x, w.y, 2.2f, 4.0f, Rgb{1.0f, 0.7f, 0.3f}, 1.2f);
+        AddGlow(c, w.x, w.y, 22.0f, 22.0f, Rgb{0.1f, 0.06f, 0.02f}, 2.0f);
+    }
     const Mask shore = RangeMask(kW, kH, 410u, 470.0f, 40.0f, 80.0f);
     PaintRange(c, shore, Hex(0x0c1220), Hex(0x060810), 430.0f, 480.0f, 411u, Hex(0x2a3a58), 2, -2);
     // The lake mirrors the sky, broken into ripples.
@@ -153,104 +187,112 @@ Canvas PaintLake() {
 
 namespace {
 
-// A sitting bear seen from the side, facing `facing` (+1 right, -1 left), its feet at (x, y).
+// A sitting bear seen from the side, facing `facing` (+1 right, -1 left), its seat at (x, y).
 void BearPath(cairo_t* cr, float x, float y, float s, float facing, unsigned seed) {
-    NoisyBlob(cr, x, y - 62 * s, 56 * s, 66 * s, 0.06f, seed, -0.15f * facing);             // body
-    NoisyBlob(cr, x + 30 * s * facing, y - 128 * s, 32 * s, 29 * s, 0.05f, seed + 1u);      // head
-    NoisyBlob(cr, x + 58 * s * facing, y - 120 * s, 17 * s, 12 * s, 0.05f, seed + 2u);      // snout
-    NoisyBlob(cr, x + 14 * s * facing, y - 154 * s, 10 * s, 10 * s, 0.04f, seed + 3u);      // ears
-    NoisyBlob(cr, x + 40 * s * facing, y - 156 * s, 9 * s, 9 * s, 0.04f, seed + 4u);
-    NoisyBlob(cr, x + 34 * s * facing, y - 14 * s, 30 * s, 15 * s, 0.05f, seed + 5u);       // hind paw
-    NoisyBlob(cr, x + 40 * s * facing, y - 60 * s, 14 * s, 36 * s, 0.05f, seed + 6u, 0.5f * facing);  // fore leg
+    auto px = [&](float dx) { return x + dx * s * facing; };
+    NoisyBlob(cr, x, y - 60 * s, 58 * s, 64 * s, 0.05f, seed, -0.2f * facing);               // body
+    NoisyBlob(cr, px(18), y - 112 * s, 40 * s, 34 * s, 0.05f, seed + 7u, 0.4f * facing);     // shoulders
+    NoisyBlob(cr, px(44), y - 138 * s, 30 * s, 26 * s, 0.04f, seed + 1u);                     // head
+    NoisyBlob(cr, px(72), y - 128 * s, 18 * s, 12 * s, 0.04f, seed + 2u, 0.25f * facing);    // snout
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, px(30), y - 162 * s, 9 * s, 0, 6.2831853);                                  // ears
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, px(52), y - 166 * s, 8 * s, 0, 6.2831853);
+    NoisyBlob(cr, px(40), y - 12 * s, 34 * s, 14 * s, 0.05f, seed + 5u);                      // hind paw
+    TaperedCurve(cr, {px(40), y - 96 * s}, {px(60), y - 76 * s}, {px(66), y - 50 * s}, {px(62), y - 30 * s}, 30 * s, 20 * s);  // fore leg
 }
 
 }  // namespace
 
 Canvas PaintBears() {
-    // Two purple bears under an old tree by a camp fire. The pan runs from the lower half (the
-    // bears and the fire) to the top (the crown of the tree against the moonlit sky); the names
-    // fade in over the darker left side.
+    // Two purple bears by a camp fire under an old tree. The pan runs from the lower half (the
+    // bears and the fire) up to the top (the tree's crown against the moonlit sky); the names
+    // fade in over the darker left side, the figure hops on the right.
     constexpr int kW = 512, kH = 600;
     Canvas c(kW, kH);
-    SkyGradient(c, {{0.0f, Hex(0x080a1a)}, {0.4f, Hex(0x161a34)}, {0.65f, Hex(0x262040)}, {0.8f, Hex(0x140f1c)}, {1.0f, Hex(0x070508)}});
+    SkyGradient(c, {{0.0f, Hex(0x080a1a)}, {0.4f, Hex(0x161a34)}, {0.62f, Hex(0x2a2242)}, {0.78f, Hex(0x140f1c)}, {1.0f, Hex(0x070508)}});
+    AddMilkyWay(c, {-20.0f, 260.0f}, {540.0f, -20.0f}, 50.0f, 816u, 0.6f);
     AddStars(c, 801u, 400, 380.0f, 0.8f);
-    AddMoon(c, 140.0f, 90.0f, 26.0f, Hex(0xf0e6cc), 0.9f);
-    AddClouds(c, 40.0f, 220.0f, 802u, 100.0f, -0.2f, Hex(0x8a84a0), Hex(0x141426), 140.0f, 90.0f, 0.7f);
-    const Mask hills = RangeMask(kW, kH, 803u, 420.0f, 80.0f, 120.0f);
-    PaintRange(c, hills, Hex(0x221e36), Hex(0x120e1c), 340.0f, 430.0f, 804u, Hex(0x3c3858), -2, -2);
-    AddMist(c, 420.0f, 30.0f, Hex(0x2a2238), 0.5f, 805u);
-    // Ground.
-    const Mask ground = RangeMask(kW, kH, 806u, 505.0f, 20.0f, 150.0f);
-    Composite(c, ground, [](int x, int y) {
-        const float n = Fbm(static_cast<float>(x) * 0.03f, static_cast<float>(y) * 0.08f, 807u, 4);
-        return Hex(0x120c0c) * (0.8f + 0.4f * n);
+    AddMoon(c, 120.0f, 96.0f, 26.0f, Hex(0xf4f0e4), 0.9f);
+    AddClouds(c, 50.0f, 230.0f, 802u, 100.0f, -0.2f, Hex(0x9a94b0), Hex(0x141426), 120.0f, 96.0f, 0.7f);
+    const Mask hills = RangeMask(kW, kH, 803u, 430.0f, 90.0f, 120.0f);
+    PaintRange(c, hills, Hex(0x262040), Hex(0x140e20), 340.0f, 440.0f, 804u, Hex(0x4a4470), -2, -2);
+    AddMist(c, 430.0f, 34.0f, Hex(0x2e2440), 0.55f, 805u);
+    const float fx = 300.0f, fy = 512.0f;
+    const Mask ground = RangeMask(kW, kH, 806u, 500.0f, 16.0f, 150.0f);
+    Composite(c, ground, [&](int x, int y) {
+        const float d = std::hypot(static_cast<float>(x) - fx, (static_cast<float>(y) - fy) * 2.5f) / 200.0f;
+        return Mix(Hex(0x0e0a0c), Hex(0x5a2c14), std::exp(-d * d * 2.0f)) * RockTexture(static_cast<float>(x), static_cast<float>(y), 807u, 7.0f);
     });
+    // Grass tufts along the ground.
+    const Mask grass = DrawMask(kW, kH, [](cairo_t* cr) {
+        for (int i = 0; i < 120; ++i) {
+            const float x = HashUnit(i, 0, 817u) * kW, y = 500.0f + 90.0f * HashUnit(i, 1, 817u);
+            const float h = 8.0f + 16.0f * HashUnit(i, 2, 817u), lean = (HashUnit(i, 3, 817u) - 0.5f) * 10.0f;
+            TaperedCurve(cr, {x, y}, {x + lean * 0.2f, y - h * 0.5f}, {x + lean * 0.6f, y - h * 0.8f}, {x + lean, y - h}, 2.5f, 0.3f);
+        }
+        cairo_fill(cr);
+    });
+    Composite(c, grass, [](int, int) { return Hex(0x0c0808); });
+    AddRimLight(c, grass, -1, 0, Rgb{0.16f, 0.07f, 0.02f}, 0);
     // The tree: trunk on the right, boughs spreading over the top of the picture.
     const Mask tree = DrawMask(kW, kH, [](cairo_t* cr) {
-        TaperedCurve(cr, {430, 540}, {420, 420}, {440, 300}, {410, 170}, 62.0f, 30.0f);
-        TaperedCurve(cr, {415, 200}, {360, 120}, {260, 90}, {150, 40}, 26.0f, 3.0f);
-        TaperedCurve(cr, {418, 180}, {450, 110}, {500, 70}, {540, 40}, 24.0f, 4.0f);
+        TaperedCurve(cr, {440, 540}, {426, 420}, {446, 300}, {414, 170}, 70.0f, 32.0f);
+        TaperedCurve(cr, {418, 200}, {360, 120}, {260, 90}, {150, 44}, 28.0f, 3.0f);
+        TaperedCurve(cr, {420, 180}, {452, 110}, {500, 70}, {540, 40}, 26.0f, 4.0f);
         TaperedCurve(cr, {360, 130}, {330, 60}, {300, 30}, {270, -10}, 12.0f, 2.0f);
-        TaperedCurve(cr, {300, 100}, {260, 130}, {200, 140}, {120, 150}, 10.0f, 1.5f);
-        TaperedCurve(cr, {420, 300}, {470, 260}, {500, 250}, {530, 240}, 16.0f, 3.0f);
-        TaperedCurve(cr, {436, 520}, {470, 540}, {500, 545}, {540, 550}, 18.0f, 6.0f);
-        TaperedCurve(cr, {424, 520}, {400, 540}, {380, 548}, {350, 552}, 14.0f, 5.0f);
+        TaperedCurve(cr, {300, 100}, {260, 130}, {200, 140}, {110, 160}, 10.0f, 1.5f);
+        TaperedCurve(cr, {230, 80}, {200, 50}, {170, 30}, {130, 20}, 7.0f, 1.0f);
+        TaperedCurve(cr, {426, 300}, {470, 262}, {500, 250}, {540, 240}, 16.0f, 3.0f);
+        TaperedCurve(cr, {446, 530}, {476, 546}, {506, 550}, {546, 556}, 20.0f, 6.0f);
+        TaperedCurve(cr, {432, 528}, {408, 544}, {384, 550}, {352, 554}, 16.0f, 5.0f);
         cairo_fill(cr);
-        // Leaf clumps along the boughs.
-        for (int i = 0; i < 26; ++i) {
+    });
+    ShadeBody(c, tree, 8, Hex(0x08060a), Hex(0x3a2a30), -0.7f, -0.3f, [](int x, int y) {
+        return 0.75f + 0.45f * Fbm(static_cast<float>(x) * 0.06f, static_cast<float>(y) * 0.012f, 810u, 4);
+    });
+    AddRimLight(c, tree, -3, -2, Hex(0x3a3860), 1);
+    AddRimLight(c, tree, -4, 3, Rgb{0.3f, 0.13f, 0.03f}, 1);
+    // Leaves: clumps of small dark blades along the boughs, lit at their edges by the moon.
+    const Mask leaves = DrawMask(kW, kH, [](cairo_t* cr) {
+        for (int i = 0; i < 34; ++i) {
             const float t = HashUnit(i, 0, 808u);
-            const float bx = 150.0f + 390.0f * t, by = 40.0f + 80.0f * std::fabs(t - 0.55f) + 60.0f * HashUnit(i, 1, 808u);
-            NoisyBlob(cr, bx, by, 26 + 20 * HashUnit(i, 2, 808u), 14 + 10 * HashUnit(i, 3, 808u), 0.35f, 809u + static_cast<unsigned>(i));
+            const float bx = 130.0f + 420.0f * t, by = 30.0f + 90.0f * std::fabs(t - 0.6f) + 70.0f * HashUnit(i, 1, 808u);
+            NoisyBlob(cr, bx, by, 26.0f + 14.0f * HashUnit(i, 2, 808u), 13.0f + 6.0f * HashUnit(i, 3, 808u), 0.22f, 830u + static_cast<unsigned>(i));
+            // Single leaves standing out around the clump's edge.
+            for (int k = 0; k < 18; ++k) {
+                const float a = HashUnit(i, k + 10, 808u) * 6.2831853f;
+                const float lx = bx + std::cos(a) * 34.0f, ly = by + std::sin(a) * 17.0f;
+                NoisyBlob(cr, lx, ly, 4.5f, 2.2f, 0.1f, 831u, a + 0.6f);
+            }
         }
         cairo_fill(cr);
     });
-    Composite(c, tree, [](int x, int y) {
-        const float n = Fbm(static_cast<float>(x) * 0.05f, static_cast<float>(y) * 0.012f, 810u, 4);
-        return Hex(0x0c0a10) * (0.8f + 0.5f * n);
+    ShadeBody(c, leaves, 5, Hex(0x040508), Hex(0x30324e), -0.7f, -0.7f, [](int x, int y) {
+        return 0.75f + 0.5f * Fbm(static_cast<float>(x) * 0.12f, static_cast<float>(y) * 0.12f, 818u, 3);
     });
-    AddRimLight(c, tree, -2, -2, Hex(0x38365a), 1);
-    // Firelight: a warm pool on the ground and the undersides of everything near it.
-    const float fx = 300.0f, fy = 505.0f;
-    AddGlow(c, fx, fy - 20.0f, 260.0f, 170.0f, Rgb{0.28f, 0.1f, 0.02f}, 2.0f);
-    AddRimLight(c, tree, -3, 3, Rgb{0.5f, 0.22f, 0.06f}, 1);
+    AddRimLight(c, leaves, -2, -2, Hex(0x3a3e64), 0);
+    // The bears, lit warm from the fire between them and cool from the moon behind.
     const Mask bears = DrawMask(kW, kH, [&](cairo_t* cr) {
-        BearPath(cr, 200.0f, 512.0f, 0.95f, 1.0f, 811u);
-        BearPath(cr, 402.0f, 514.0f, 1.05f, -1.0f, 812u);
+        BearPath(cr, 196.0f, 524.0f, 0.95f, 1.0f, 811u);
+        BearPath(cr, 410.0f, 526.0f, 1.05f, -1.0f, 812u);
         cairo_fill(cr);
     });
+    const Mask fromFire = VolumeLight(bears, 10, 0.0f, 0.2f, 0.5f);
     Composite(c, bears, [&](int x, int y) {
-        const float n = Fbm(static_cast<float>(x) * 0.08f, static_cast<float>(y) * 0.08f, 813u, 4);
-        const float toFire = Clamp01(1.0f - std::hypot(static_cast<float>(x) - fx, static_cast<float>(y) - fy) / 220.0f);
-        return Mix(Hex(0x241230), Hex(0x6a3470), toFire) * (0.8f + 0.35f * n);
+        const float toFire = Clamp01(1.0f - std::fabs(static_cast<float>(x) - fx) / 160.0f);
+        const float l = fromFire.at(x, y);
+        const float fur = FurTexture(static_cast<float>(x), static_cast<float>(y), 813u, 1.3f);
+        Rgb col = Mix(Hex(0x12081a), Hex(0x5a2a6c), l * l) * (fur * fur);
+        return col + Rgb{0.3f, 0.1f, 0.03f} * (toFire * l * l);
     });
-    AddRimLight(c, bears, 3, 0, Rgb{0.85f, 0.42f, 0.12f}, 1);
-    AddRimLight(c, bears, -3, 0, Rgb{0.85f, 0.42f, 0.12f}, 1);
-    AddRimLight(c, bears, 0, -3, Hex(0x3a3a66), 1);
-    // The fire itself: logs, tongues of flame, a bright core.
-    const Mask logs = DrawMask(kW, kH, [&](cairo_t* cr) {
-        TaperedCurve(cr, {fx - 34, fy + 6}, {fx - 10, fy}, {fx + 10, fy - 4}, {fx + 34, fy - 8}, 9.0f, 7.0f);
-        TaperedCurve(cr, {fx + 32, fy + 6}, {fx + 10, fy}, {fx - 10, fy - 4}, {fx - 30, fy - 10}, 9.0f, 7.0f);
-        cairo_fill(cr);
-    });
-    Composite(c, logs, [](int, int) { return Hex(0x1a0c06); });
-    AddRimLight(c, logs, 0, -2, Rgb{1.0f, 0.5f, 0.1f}, 0);
-    const Mask flames = DrawMask(kW, kH, [&](cairo_t* cr) {
-        for (int i = 0; i < 9; ++i) {
-            const float ox = (static_cast<float>(i) - 4.0f) * 6.0f;
-            const float hgt = 30.0f + 26.0f * HashUnit(i, 0, 814u) * (1.0f - std::fabs(ox) / 30.0f);
-            TaperedCurve(cr, {fx + ox, fy - 2}, {fx + ox * 1.2f, fy - hgt * 0.4f}, {fx + ox * 0.4f + 6 * HashUnit(i, 1, 814u) - 3, fy - hgt * 0.7f},
-                         {fx + ox * 0.2f + 8 * HashUnit(i, 2, 814u) - 4, fy - hgt}, 12.0f, 0.5f);
-        }
-        cairo_fill(cr);
-    });
-    Mask flameSoft = flames;
-    Blur(flameSoft, 2);
-    ForEachPixel(c, [&](int x, int y, Rgb& p) {
-        const float k = flameSoft.at(x, y);
-        const float hot = Clamp01((static_cast<float>(y) - (fy - 50.0f)) / 50.0f);
-        p = p + Mix(Rgb{0.9f, 0.25f, 0.03f}, Rgb{1.0f, 0.85f, 0.45f}, hot * hot) * (k * 1.4f);
-    });
-    AddGlow(c, fx, fy - 14.0f, 30.0f, 24.0f, Rgb{0.6f, 0.35f, 0.1f}, 2.0f);
+    AddRimLight(c, bears, 3, 0, Rgb{0.7f, 0.32f, 0.08f}, 1);
+    AddRimLight(c, bears, -3, 0, Rgb{0.7f, 0.32f, 0.08f}, 1);
+    AddRimLight(c, bears, -2, -3, Hex(0x3a3a66), 1);
+    // Eyes glinting in the firelight.
+    AddGlow(c, 196.0f + 48.0f * 0.95f, 524.0f - 142.0f * 0.95f, 2.0f, 2.0f, Rgb{1.0f, 0.7f, 0.3f}, 1.5f);
+    AddGlow(c, 410.0f - 48.0f * 1.05f, 526.0f - 142.0f * 1.05f, 2.0f, 2.0f, Rgb{1.0f, 0.7f, 0.3f}, 1.5f);
+    AddCampfire(c, fx, fy, 44.0f, 52.0f, 814u);
     FinishPainting(c, 815u, 0.07f, 0.3f);
     return c;
 }

@@ -1,5 +1,6 @@
 #include "tools/assetgen/shapes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,22 @@ Mask DrawMask(int w, int h, const std::function<void(cairo_t*)>& draw) {
 
 namespace {
 
+// Adds a closed polygon wound one way (positive area with y down), so that overlapping shapes
+// filled together under the winding rule never cancel into holes.
+void WoundPolygon(cairo_t* cr, std::vector<Point> pts) {
+    if (pts.size() < 3) return;
+    float area = 0.0f;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const Point& a = pts[i];
+        const Point& b = pts[(i + 1) % pts.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    if (area < 0.0f) std::reverse(pts.begin(), pts.end());
+    cairo_move_to(cr, pts[0].x, pts[0].y);
+    for (size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].x, pts[i].y);
+    cairo_close_path(cr);
+}
+
 Point Bezier(Point p0, Point p1, Point p2, Point p3, float t) {
     const float u = 1.0f - t;
     const float a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
@@ -57,36 +74,26 @@ void TaperedCurve(cairo_t* cr, Point p0, Point p1, Point p2, Point p3, float wid
         left.push_back({p.x + nx * half, p.y + ny * half});
         right.push_back({p.x - nx * half, p.y - ny * half});
     }
-    cairo_move_to(cr, left[0].x, left[0].y);
-    for (size_t i = 1; i < left.size(); ++i) cairo_line_to(cr, left[i].x, left[i].y);
-    for (size_t i = right.size(); i-- > 0;) cairo_line_to(cr, right[i].x, right[i].y);
-    cairo_close_path(cr);
+    for (size_t i = right.size(); i-- > 0;) left.push_back(right[i]);
+    WoundPolygon(cr, std::move(left));
 }
 
 void NoisyBlob(cairo_t* cr, float cx, float cy, float rx, float ry, float rough, unsigned seed, float angle) {
     constexpr int kSteps = 180;
     const float ca = std::cos(angle), sa = std::sin(angle);
+    std::vector<Point> pts;
     for (int i = 0; i < kSteps; ++i) {
         const float a = static_cast<float>(i) / kSteps * 6.2831853f;
         // Noise sampled on a circle, so the outline closes without a seam.
         const float n = Fbm(std::cos(a) * 1.5f + 10.0f, std::sin(a) * 1.5f + 10.0f, seed, 4);
         const float k = 1.0f + rough * n;
         const float x = std::cos(a) * rx * k, y = std::sin(a) * ry * k;
-        const float px = cx + x * ca - y * sa, py = cy + x * sa + y * ca;
-        if (i == 0)
-            cairo_move_to(cr, px, py);
-        else
-            cairo_line_to(cr, px, py);
+        pts.push_back({cx + x * ca - y * sa, cy + x * sa + y * ca});
     }
-    cairo_close_path(cr);
+    WoundPolygon(cr, std::move(pts));
 }
 
-void Polygon(cairo_t* cr, const std::vector<Point>& pts) {
-    if (pts.empty()) return;
-    cairo_move_to(cr, pts[0].x, pts[0].y);
-    for (size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].x, pts[i].y);
-    cairo_close_path(cr);
-}
+void Polygon(cairo_t* cr, const std::vector<Point>& pts) { WoundPolygon(cr, pts); }
 
 Mask RidgeMask(int w, int h, const std::function<float(float)>& top) {
     Mask m(w, h);

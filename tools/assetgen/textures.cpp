@@ -1,21 +1,12 @@
 // Textures of the 3D objects: flames, the mountain ring, the lit-sphere maps, clouds and streaks.
+#include <algorithm>
 #include <cmath>
 
 #include "tools/assetgen/noise.h"
+#include "tools/assetgen/paint_kit.h"
 #include "tools/assetgen/pictures.h"
+#include "tools/assetgen/shapes.h"
 
-namespace {
-
-// Black through deep red and orange to a yellow-white core.
-Rgb FireRamp(float t) {
-    t = Clamp01(t);
-    if (t < 0.35f) return Mix(Rgb{0, 0, 0}, Hex(0x7a1405), t / 0.35f);
-    if (t < 0.65f) return Mix(Hex(0x7a1405), Hex(0xe8620f), (t - 0.35f) / 0.3f);
-    if (t < 0.88f) return Mix(Hex(0xe8620f), Hex(0xffc04a), (t - 0.65f) / 0.23f);
-    return Mix(Hex(0xffc04a), Hex(0xfff4d8), (t - 0.88f) / 0.12f);
-}
-
-}  // namespace
 
 Canvas PaintFire() {
     // Tongues of flame filling the square; the noise repeats every 256 pixels both ways, so the
@@ -26,57 +17,73 @@ Canvas PaintFire() {
         const float warp = Fbm(u * 0.5f, v * 2.0f, 5u, 3, 0.5f, 3, 4);
         const float n = Fbm(u + warp * 1.2f, v, 6u, 5, 0.55f, 6, 2);
         // Flames: bright ridges where the noise crosses zero, dark gaps between them.
-        const float ridge = 1.0f - std::fabs(n) * 2.2f;
+        const float ridge = 1.0f - std::fabs(n) * 3.5f;
         const float body = Fbm(u * 0.5f, v * 0.5f, 9u, 2, 0.5f, 3, 1) * 0.35f;
-        p = FireRamp(ridge * 0.8f + body + 0.15f);
+        // Mostly dark with bright tongues, so the layer does not wash the picture out when added.
+        const float heat = std::pow(Clamp01(ridge), 1.6f) * 0.95f + body * 0.6f + 0.05f;
+        p = FireRamp(heat);
     });
     return c;
 }
 
 Canvas PaintMountainRing() {
-    // Wraps left to right (periodic noise across the 1024 columns); the top rows are the flat sky
-    // colour that the scene paints above the ring.
+    // Wraps left to right (every noise repeats across the 1024 columns); the top rows are the
+    // flat sky colour that the scene paints above the ring.
     constexpr int kW = 1024, kH = 256;
     const Rgb sky = Hex(0x24263E);
     Canvas c(kW, kH, sky);
     ForEachPixel(c, [&](int, int y, Rgb& p) {
-        const float t = SmoothStep(40.0f, 200.0f, static_cast<float>(y));
-        p = Mix(sky, Hex(0x4a4a6e), t * 0.8f);
+        const float t = SmoothStep(30.0f, 210.0f, static_cast<float>(y));
+        p = Mix(sky, Hex(0x4a4470), t * 0.75f);
     });
-    auto ridge = [](float x, unsigned seed, float base, float amp, float cells) {
-        const float u = x / kW * cells;
-        return base - amp * RidgedFbm(u, 0.5f, seed, 5, 0.5f, static_cast<int32_t>(cells));
-    };
     struct Layer {
         unsigned seed;
         float base, amp, cells;
-        Rgb colour, rim;
+        Rgb top, bottom, rim;
+        float pines;  // pine height on the crest, 0 for none
     };
     const Layer layers[] = {
-        {11u, 170.0f, 110.0f, 6.0f, Hex(0x3a3b5c), Hex(0x2a2c44)},
-        {12u, 205.0f, 95.0f, 9.0f, Hex(0x23243a), Hex(0x3c3f66)},
-        {13u, 238.0f, 70.0f, 14.0f, Hex(0x111220), Hex(0x34375c)},
+        {11u, 160.0f, 100.0f, 6.0f, Hex(0x4a4a72), Hex(0x34345a), Hex(0x6a6a98), 0.0f},
+        {12u, 200.0f, 90.0f, 9.0f, Hex(0x26283e), Hex(0x1c1c30), Hex(0x4a4c78), 0.0f},
+        {13u, 236.0f, 60.0f, 14.0f, Hex(0x0e0e1a), Hex(0x08080e), Hex(0x2e3050), 16.0f},
     };
     for (const Layer& l : layers) {
-        Mask m(kW, kH);
-        for (int x = 0; x < kW; ++x) {
-            const float top = ridge(static_cast<float>(x) + 0.5f, l.seed, l.base, l.amp, l.cells);
-            for (int y = 0; y < kH; ++y) m.at(x, y) = Clamp01(static_cast<float>(y) + 1.0f - top);
+        auto crest = [&](float x) {
+            return l.base - l.amp * RidgedFbm(x / kW * l.cells, 0.5f, l.seed, 5, 0.5f, static_cast<int32_t>(l.cells));
+        };
+        Mask m = RidgeMask(kW, kH, crest);
+        if (l.pines > 0.0f) {
+            // Pines along the crest, drawn three times a width apart so those at the seam wrap.
+            const Mask trees = DrawMask(kW, kH, [&](cairo_t* cr) {
+                for (int shift = -1; shift <= 1; ++shift) {
+                    cairo_save(cr);
+                    cairo_translate(cr, shift * kW, 0);
+                    PineRow(cr, kW, crest, l.pines, 9.0f, l.seed + 40u);
+                    cairo_restore(cr);
+                }
+            });
+            for (size_t i = 0; i < m.a.size(); ++i) m.a[i] = std::max(m.a[i], trees.a[i]);
         }
+        // Spurs and gullies from periodic ridged noise, lit from the right.
+        auto gully = [&](float x, float y) { return RidgedFbm(x / kW * 40.0f, y * 0.03f, l.seed + 7u, 4, 0.5f, 40); };
         Composite(c, m, [&](int x, int y) {
-            const float n = Fbm(static_cast<float>(x) / kW * 24.0f, static_cast<float>(y) * 0.05f, l.seed + 5u, 4, 0.5f, 24, 0);
-            return l.colour * (0.85f + 0.3f * n);
+            const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+            const float slope = gully(fx + 1.5f, fy) - gully(fx - 1.5f, fy);
+            const float face = Clamp01(0.5f + slope * 4.0f);
+            const float t = SmoothStep(l.base - l.amp, l.base + 20.0f, fy);
+            const float n = Fbm(fx / kW * 48.0f, fy * 0.05f, l.seed + 5u, 3, 0.5f, 48, 0);
+            return Mix(l.top, l.bottom, t) * (0.85f + 0.2f * n + 0.4f * (face - 0.5f));
         });
-        // Moonlight on the crests.
-        Mask crest(kW, kH);
+        Mask edge(kW, kH);
         for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) crest.at(x, y) = m.at(x, y) * (1.0f - m.Get(x, y - 3));
-        Blur(crest, 1, true);
-        ForEachPixel(c, [&](int x, int y, Rgb& p) { p = p + l.rim * crest.at(x, y); });
+            for (int x = 0; x < kW; ++x) edge.at(x, y) = m.at(x, y) * (1.0f - m.Get(x, y - 3));
+        Blur(edge, 1, true);
+        ForEachPixel(c, [&](int x, int y, Rgb& p) { p = p + l.rim * (edge.at(x, y) * 0.8f); });
         // Mist at the feet of each range.
-        ForEachPixel(c, [&](int, int y, Rgb& p) {
-            const float k = SmoothStep(l.base - 60.0f, l.base + 10.0f, static_cast<float>(y)) * 0.12f;
-            p = Mix(p, Hex(0x5a5a80), k);
+        ForEachPixel(c, [&](int x, int y, Rgb& p) {
+            const float n = 0.6f + 0.4f * Fbm(static_cast<float>(x) / kW * 16.0f, static_cast<float>(y) * 0.05f, l.seed + 9u, 3, 0.5f, 16, 0);
+            const float k = SmoothStep(l.base - 50.0f, l.base + 10.0f, static_cast<float>(y)) * 0.18f * n;
+            p = Mix(p, Hex(0x5a5680), k);
         });
     }
     for (int y = 0; y < 24; ++y)
