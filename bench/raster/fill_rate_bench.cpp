@@ -1,0 +1,120 @@
+// Fill rate of every render mode: a 200 x 200 triangle drawn through DrawFace, in pixels per
+// second, beside memcpy of the same number of pixel bytes.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine/scene.h"
+#include "gfx/framebuffer.h"
+
+namespace {
+
+struct ModeCase {
+    const char* name;
+    int32_t mode, level;
+};
+
+const ModeCase kCases[] = {
+    {"Wireframe", Wireframe, Add},
+    {"Flat/Replace", Flat, Replace},
+    {"Flat/Add", Flat, Add},
+    {"Gouraud/Replace", Gouraud, Replace},
+    {"Gouraud/Add", Gouraud, Add},
+    {"Textured/Replace", Textured, Replace},
+    {"Textured/Add", Textured, Add},
+    {"Textured/ReplaceWide", Textured, ReplaceWide},
+    {"EnvMapped/Replace", EnvMapped, Replace},
+    {"PerspectiveTextured/Replace", PerspectiveTextured, Replace},
+    {"PerspectiveTextured/Add", PerspectiveTextured, Add},
+    {"LitTextured", LitTextured, Add},
+    {"LitEnvMapped", LitEnvMapped, Add},
+    {"DepthTextured", DepthTextured, Add},
+    {"DepthEnvMapped", DepthEnvMapped, Add},
+};
+
+struct Bench {
+    std::vector<uint32_t> pixels = std::vector<uint32_t>(kScreenPixels, 0u);
+    std::vector<uint32_t> texture = std::vector<uint32_t>(262144);
+    std::vector<uint32_t> ramp = std::vector<uint32_t>(256);
+
+    Bench() {
+        SetDrawingTarget(pixels.data(), kScreenWidth, kScreenHeight);
+        for (uint32_t i = 0; i < texture.size(); ++i) texture[i] = (i * 2654435761u) & 0x3F3F3F;
+        for (uint32_t i = 0; i < 256; ++i) ramp[i] = i * 0x010101u;
+    }
+};
+
+// Corners of a right triangle with 200-pixel legs, its fields as RenderScene sets them for
+// the mode; distance grows across the face so perspective and depth have work to do.
+Vertex Corner(int32_t mode, double x, double y, double u, double v, double distance, double shade) {
+    Vertex p{};
+    p.screenX = x;
+    p.screenY = y;
+    p.u = u;
+    p.v = v;
+    p.shade = shade;
+    p.q = (mode == DepthTextured || mode == DepthEnvMapped) ? distance : 1.0 / distance;
+    p.uq = p.q * u;
+    p.vq = p.q * v;
+    return p;
+}
+
+void FillRate(benchmark::State& state, ModeCase mc) {
+    Bench b;
+    Scene scene;
+    std::fill(scene.depthBuffer.begin(), scene.depthBuffer.end(), 0xFFFFFFFFu);
+    scene.light = Vec3{0.2, 0.3, 1.0};
+    Face face{};
+    face.renderMode = mc.mode;
+    face.renderLevel = mc.level;
+    face.colorRamp = b.ramp.data();
+    face.texture = b.texture.data();
+    face.edges[0] = face.edges[1] = face.edges[2] = 1;
+    scene.mergedFaces.assign(1, face);
+    Vertex normal{};
+    normal.base = Vec3{0.1, 0.2, 1.0};
+    double distance = 1000.0;
+    auto draw = [&] {
+        const Vertex a = Corner(mc.mode, 100.5, 80.5, 0, 0, distance, 10);
+        const Vertex c1 = Corner(mc.mode, 300.5, 80.5, 255, 0, distance + 50, 240);
+        const Vertex c2 = Corner(mc.mode, 100.5, 280.5, 0, 255, distance + 100, 120);
+        scene.DrawFace(a, c1, c2, normal, 0);
+    };
+    // Pixels written by one draw, counted on a cleared target.
+    draw();
+    int64_t covered = 0;
+    for (uint32_t p : b.pixels) covered += p != 0;
+    for (auto _ : state) {
+        // The depth modes come nearer every time, so every pixel passes the depth test.
+        distance -= 0.001;
+        draw();
+        benchmark::DoNotOptimize(b.pixels.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * covered);
+    state.counters["pixels"] = double(covered);
+    SetDrawingTarget(nullptr, 0, 0);
+}
+
+// The same number of pixels as the Flat triangle covers (about 20000), copied with memcpy.
+void Memcpy(benchmark::State& state) {
+    const size_t n = 200 * 201 / 2;
+    std::vector<uint32_t> from(n, 0x123456), to(n);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), n * sizeof(uint32_t));
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(n));
+    state.SetBytesProcessed(state.iterations() * int64_t(n * sizeof(uint32_t)));
+}
+
+const int kRegistered = [] {
+    benchmark::RegisterBenchmark("Memcpy/SamePixelBytes", Memcpy);
+    for (const ModeCase& mc : kCases) benchmark::RegisterBenchmark((std::string("FillRate/") + mc.name).c_str(), FillRate, mc);
+    return 0;
+}();
+
+}  // namespace
