@@ -4,18 +4,33 @@
 #include <cstddef>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/fixed.h"
 #include "gfx/framebuffer.h"
 
 namespace raster {
 
-// Four bytes min(a + b, 255) at once: the low seven bits of each byte are summed without
-// crossing into the next byte, then each byte's carry out of bit 7 saturates it to 0xFF.
-inline uint32_t AddPacked(uint32_t a, uint32_t b) {
+// Four bytes min(a + b, 255) at once, in plain integer code: the low seven bits of each byte
+// are summed without crossing into the next byte, then each byte's carry out of bit 7
+// saturates it to 0xFF.
+inline uint32_t AddPackedPortable(uint32_t a, uint32_t b) {
     const uint32_t low = (a & 0x7F7F7F7Fu) + (b & 0x7F7F7F7Fu);
     const uint32_t carry = ((a & b) | ((a | b) & low)) & 0x80808080u;
     const uint32_t sum = low ^ ((a ^ b) & 0x80808080u);
     return sum | ((carry >> 7) * 0xFFu);
+}
+
+// The same with the machine's packed unsigned saturating byte add where it has one.
+inline uint32_t AddPacked(uint32_t a, uint32_t b) {
+#if defined(__SSE2__)
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(
+        _mm_adds_epu8(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b)))));
+#else
+    return AddPackedPortable(a, b);
+#endif
 }
 
 // 16.16 fixed point of a double, truncated, low 32 bits.

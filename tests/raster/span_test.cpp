@@ -31,10 +31,12 @@ TEST(PackedAdd, MatchesBytewiseSaturatingAdd) {
         for (uint32_t b : corners) {
             const uint32_t pa = a * 0x01010101u, pb = b * 0x01000101u;
             ASSERT_EQ(raster::AddPacked(pa, pb), AddSaturate(pa, pb)) << a << " " << b;
+            ASSERT_EQ(raster::AddPackedPortable(pa, pb), AddSaturate(pa, pb)) << a << " " << b;
         }
     for (int i = 0; i < 200000; ++i) {
         const uint32_t a = rng(), b = rng();
         ASSERT_EQ(raster::AddPacked(a, b), AddSaturate(a, b)) << std::hex << a << " " << b;
+        ASSERT_EQ(raster::AddPackedPortable(a, b), AddSaturate(a, b)) << std::hex << a << " " << b;
     }
 }
 
