@@ -1,0 +1,126 @@
+// Scene five's swimmer (228) and scene six's five-armed shape (232).
+#include <cmath>
+#include <string>
+
+#include "tools/assetgen/meshes/mesh_builder.h"
+#include "tools/assetgen/meshes/mesh_scenes.h"
+
+namespace {
+
+constexpr Vec3 kY{0, 1, 0}, kZ{0, 0, 1};
+
+// A flat fin piece in the x = 0 plane: a leaf from z0 back to z1 (z1 < z0), widest (half
+// width w) at its middle; both sides are drawn, the normal is +x.
+void AddFinLeaf(MeshBuilder& m, double z0, double z1, double w) {
+    const int face = m.FaceCount();
+    const double zm = (z0 + z1) * 0.5;
+    const int a = m.AddVertex({0, 0, z0}), b = m.AddVertex({0, -w, zm});
+    const int c = m.AddVertex({0, 0, z1}), d = m.AddVertex({0, w, zm});
+    m.AddFace(a, b, c);
+    m.AddFace(a, c, d);
+    m.FaceToward(face, {1, 0, 0});
+}
+
+}  // namespace
+
+// The swimmer: a pentagonal double pyramid along z with three identical two-piece fins stored
+// on top of each other behind its -z tip. The scene swings each fin about y at its root (the
+// tip, on the body's axis), bends the outer piece about its own joint, then turns two of the
+// fins a third and two thirds of a turn about z, so they fan out evenly around the axis.
+std::vector<MeshObjectDesc> BuildSwimmer() {
+    constexpr double kRadius = 9, kFront = 16, kBack = -20;  // 36 units long, 18 across
+    constexpr double kJoint = -35, kTip = -52;
+    std::vector<MeshObjectDesc> objects;
+
+    MeshBuilder body("body", "", {0, 0, 0});
+    std::vector<Vec3> ring;
+    for (int k = 0; k < 5; ++k) {
+        const double a = 6.283185307179586 * k / 5;
+        ring.push_back({kRadius * std::sin(a), -kRadius * std::cos(a), 0});
+    }
+    // One ring closed by the two tips: 5 + 2 vertices, 10 faces.
+    std::vector<std::vector<Vec3>> rings{ring};
+    body.AddTube(rings, {0, 0, kBack}, {0, 0, kFront});
+    objects.push_back(body.Take());
+
+    for (int i = 1; i <= 3; ++i) {
+        const std::string inner = "fin" + std::to_string(i) + "_1";
+        const std::string outer = "fin" + std::to_string(i) + "_2";
+        MeshBuilder a(inner.c_str(), "body", {0, 0, kBack});
+        AddFinLeaf(a, kBack, kJoint, 5.5);
+        objects.push_back(a.Take());
+        MeshBuilder b(outer.c_str(), inner.c_str(), {0, 0, kJoint});
+        AddFinLeaf(b, kJoint, kTip, 4);
+        objects.push_back(b.Take());
+    }
+    return objects;
+}
+
+namespace {
+
+// Direction of arm n (1 ... 5) in the stored pose: turning it about z by (n - 1) * 51.2 units
+// (the angles the scene uses) lays it onto arm 1, which points along +y.
+Vec3 ArmDirection(int n) {
+    static const double kTurn[5] = {0, 51.2, 102.4, 153.60000000000002, 204.8};
+    return EngineUnrotate(kY, {0, 0, 0}, 0, 0, kTurn[n - 1]);
+}
+
+// One arm segment from radius r0 to r1 along dir: a flattened lozenge, w half widths in the
+// plane, h half thicknesses along z, tapering from the first to the second value.
+void AddSegment(MeshBuilder& m, Vec3 dir, double r0, double r1, double w0, double w1, double h0, double h1,
+                double tip) {
+    const Vec3 side = Cross(kZ, dir);  // in the plane, across the arm
+    std::vector<std::vector<Vec3>> rings;
+    const double ts[4] = {0.0, 0.3, 0.7, 1.0};
+    const double bulge[4] = {0.75, 1.0, 1.0, 0.8};  // rounded at both joints
+    for (int i = 0; i < 4; ++i) {
+        const double r = r0 + (r1 - r0) * ts[i];
+        const double w = (w0 + (w1 - w0) * ts[i]) * bulge[i], h = (h0 + (h1 - h0) * ts[i]) * bulge[i];
+        rings.push_back(EllipseRing(Scale(dir, r), side, kZ, w, h, 8));
+    }
+    m.AddTube(rings, Scale(dir, r0 - 2), Scale(dir, r1 + tip));
+}
+
+}  // namespace
+
+// The five-armed shape: arms of three segments hinged at 34 and 60 units from the centre,
+// reaching 82 (about 100 pixels at the camera distance of 196), so the scene can curl each arm toward -z about its joints; a domed
+// hub ("line01") and a thin ring round it ("line02") in the middle, where the motes hover.
+std::vector<MeshObjectDesc> BuildStar() {
+    constexpr double kJoint1 = 34, kJoint2 = 60, kEnd = 82;
+    std::vector<MeshObjectDesc> objects;
+    for (int n = 1; n <= 5; ++n) {
+        const Vec3 dir = ArmDirection(n);
+        const std::string s1 = "seg" + std::to_string(n) + "_1";
+        const std::string s2 = "seg" + std::to_string(n) + "_2";
+        const std::string s3 = "seg" + std::to_string(n) + "_3";
+        MeshBuilder a(s1.c_str(), "", {0, 0, 0});
+        AddSegment(a, dir, 6, kJoint1 + 1, 10, 8, 6, 5, 1);
+        objects.push_back(a.Take());
+        MeshBuilder b(s2.c_str(), s1.c_str(), Scale(dir, kJoint1));
+        AddSegment(b, dir, kJoint1 - 1, kJoint2 + 1, 8, 5.5, 5, 3.5, 1);
+        objects.push_back(b.Take());
+        MeshBuilder c(s3.c_str(), s2.c_str(), Scale(dir, kJoint2));
+        AddSegment(c, dir, kJoint2 - 1, kEnd - 4, 5.5, 1.4, 3.5, 1.2, 5);
+        objects.push_back(c.Take());
+    }
+
+    MeshBuilder hub("line01", "", {0, 0, 0});
+    std::vector<std::vector<Vec3>> dome;
+    const double zs[4] = {5, 1, -3, -6}, rs[4] = {11, 13, 12, 7};
+    for (int i = 0; i < 4; ++i) dome.push_back(EllipseRing({0, 0, zs[i]}, {1, 0, 0}, kY, rs[i], rs[i], 10));
+    hub.AddTube(dome, {0, 0, 6}, {0, 0, -10});
+    objects.push_back(hub.Take());
+
+    MeshBuilder loop("line02", "", {0, 0, 0});
+    std::vector<std::vector<Vec3>> rings;
+    constexpr int kAround = 30;
+    for (int k = 0; k < kAround; ++k) {
+        const double a = 6.283185307179586 * k / kAround;
+        const Vec3 radial{std::cos(a), std::sin(a), 0};
+        rings.push_back(EllipseRing(Scale(radial, 19), radial, kZ, 1.6, 1.6, 6));
+    }
+    loop.AddLoop(rings);
+    objects.push_back(loop.Take());
+    return objects;
+}
