@@ -26,20 +26,27 @@ constexpr uint32_t WrapAdd(uint32_t a, uint32_t b) { return a + b; }
 constexpr uint32_t WrapMul(uint32_t a, uint32_t b) { return a * b; }
 
 // ---- per-byte colour arithmetic on 0xXXRRGGBB pixels ------------------------------------
-// Each of the four bytes min(a + b, 255).
+// Each of the four bytes min(a + b, 255). Two bytes at a time in 16-bit lanes: a lane sum
+// of two bytes fits in 9 bits, and its ninth bit turns the lane's low byte into 255.
 constexpr uint32_t AddSaturate(uint32_t a, uint32_t b) {
-    uint32_t r = 0;
-    for (int s = 0; s < 32; s += 8) {
-        uint32_t c = ((a >> s) & 0xFF) + ((b >> s) & 0xFF);
-        r |= (c > 255 ? 255u : c) << s;
-    }
-    return r;
+    uint32_t lo = (a & 0x00FF00FFu) + (b & 0x00FF00FFu);
+    uint32_t hi = ((a >> 8) & 0x00FF00FFu) + ((b >> 8) & 0x00FF00FFu);
+    lo |= ((lo >> 8) & 0x00010001u) * 0xFFu;
+    hi |= ((hi >> 8) & 0x00010001u) * 0xFFu;
+    return (lo & 0x00FF00FFu) | ((hi & 0x00FF00FFu) << 8);
 }
-// Each of the four bytes (c * level) >> 8; level is 0 ... 65535 (256 keeps the pixel).
+// Each of the four bytes (c * level) >> 8, keeping the low 8 bits; level is 0 ... 65535
+// (256 keeps the pixel). Up to 256 a byte's product fits a 16-bit lane, so two bytes are
+// scaled by one multiply; larger levels go byte by byte.
 constexpr uint32_t ScaleLevel(uint32_t p, uint32_t level) {
+    if (level <= 256) {
+        const uint32_t rb = (((p & 0x00FF00FFu) * level) >> 8) & 0x00FF00FFu;
+        const uint32_t xg = (((p >> 8) & 0x00FF00FFu) * level) & 0xFF00FF00u;
+        return rb | xg;
+    }
     uint32_t r = 0;
     for (int s = 0; s < 32; s += 8) {
-        uint32_t c = (((p >> s) & 0xFF) * level) >> 8;
+        const uint32_t c = (((p >> s) & 0xFF) * level) >> 8;
         r |= (c & 0xFF) << s;
     }
     return r;

@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include "core/fixed.h"
+
+namespace {
+
+// The per-byte colour arithmetic, byte by byte, against every pair of byte values placed in
+// each byte of the word (the other bytes set so that a carry or borrow between bytes shows).
+TEST(Fixed, AddSaturateEveryBytePair) {
+    for (uint32_t a = 0; a < 256; ++a)
+        for (uint32_t b = 0; b < 256; ++b) {
+            const uint32_t want = a + b > 255 ? 255 : a + b;
+            for (int s = 0; s < 32; s += 8) {
+                const uint32_t others = 0xFFFFFFFFu & ~(0xFFu << s);  // 255 + 0 elsewhere stays 255
+                ASSERT_EQ(AddSaturate((a << s) | others, b << s), (want << s) | others) << a << "+" << b << " byte " << s / 8;
+                ASSERT_EQ(AddSaturate(a << s, b << s), want << s);
+            }
+        }
+}
+
+TEST(Fixed, ScaleLevelEveryByteAtEveryLevel) {
+    for (uint32_t level = 0; level < 65536; level += level < 1024 ? 1 : 251)
+        for (uint32_t c = 0; c < 256; ++c) {
+            const uint32_t want = ((c * level) >> 8) & 0xFF;
+            const uint32_t all = c * 0x01010101u;
+            ASSERT_EQ(ScaleLevel(all, level), want * 0x01010101u) << c << " at " << level;
+            ASSERT_EQ(ScaleLevel(c << 8 | 0xFF0000FFu, level),
+                      (want << 8) | ((((255 * level) >> 8) & 0xFF) * 0x01000001u))
+                << c << " at " << level;
+        }
+    EXPECT_EQ(ScaleLevel(0x00FF8001, 128), 0x007F4000u);
+    EXPECT_EQ(ScaleLevel(0xFFFFFFFF, 255), 0xFEFEFEFEu);
+    EXPECT_EQ(ScaleLevel(0x89ABCDEF, 256), 0x89ABCDEFu);
+}
+
+}  // namespace
