@@ -28,20 +28,20 @@ struct Still {
 
 // Each pinned after looking at its picture.
 const Still kStills[] = {
-    {600, 1, 0, "10000 ms: fade-in complete, mountains"},
-    {1200, 1, 0, "20000 ms: caption flash"},
-    {1650, 1, 0, "27500 ms: second title"},
-    {2430, 1, 0, "40500 ms: birth flash"},
-    {2700, 1, 0, "45000 ms: fairies flying at the viewer"},
-    {3300, 2, 0, "55000 ms: panorama, first flare"},
-    {3800, 2, 0, "63333 ms: paddle rising, sparks"},
-    {4500, 2, 0, "75000 ms: fourth flare, paddle at rest"},
-    {4920, 3, 0, "82000 ms: landscape and glow stream"},
-    {5400, 3, 0, "90000 ms: blob rising"},
-    {6100, 3, 0, "101667 ms: blob at rest"},
-    {6500, 4, 0, "108333 ms: figure, world at the right"},
-    {7160, 4, 0, "119333 ms: mid-scene, figure close"},
-    {7700, 4, 0, "128333 ms: world turned and slid left"},
+    {600, 1, 0xce1e8331bf355fbbull, "10000 ms: fade-in complete, mountains"},
+    {1230, 1, 0x3368d88125f058a3ull, "20500 ms: caption flash"},
+    {1650, 1, 0x497dd19ce38c8399ull, "27500 ms: second title"},
+    {2430, 1, 0x740ddf814213d7a1ull, "40500 ms: birth flash"},
+    {2700, 1, 0xc4fe828894458c81ull, "45000 ms: fairies flying at the viewer"},
+    {3300, 2, 0x3f9135df9e4b604dull, "55000 ms: panorama, first flare"},
+    {3800, 2, 0xe5350741db8c96f0ull, "63333 ms: paddle rising, sparks"},
+    {4500, 2, 0x9c4a9ef8fc80770full, "75000 ms: fourth flare, paddle at rest"},
+    {4920, 3, 0xf081ac746ee3e806ull, "82000 ms: landscape and glow stream"},
+    {5400, 3, 0x51b6e8e8799a10c8ull, "90000 ms: blob rising"},
+    {6100, 3, 0xbe081596e329cc70ull, "101667 ms: blob at rest"},
+    {6500, 4, 0x289341879caf8e18ull, "108333 ms: figure, world at the right"},
+    {7160, 4, 0x61463e6979041b05ull, "119333 ms: mid-scene, figure close"},
+    {7700, 4, 0x9a1f2e46bff30d19ull, "128333 ms: world turned and slid left"},
 };
 
 uint64_t HashFrame(const uint32_t* p) {
