@@ -14,15 +14,18 @@ struct Image {
 constexpr int kColorRampSize = 256;
 using ColorRamp = uint32_t[kColorRampSize];
 
-// Decodes JPEG bytes to 0x00RRGGBB pixels, top row first; reports the size and channel count.
-// Returns an empty vector when the bytes are not a decodable JPEG.
+// Decodes JPEG bytes to 0x00RRGGBB pixels, top row first; reports the size and channel count
+// (as soon as the header is read). A grey JPEG gives grey pixels (the same byte three times).
+// Returns an empty vector when the bytes are not a decodable colour or grey JPEG.
 std::vector<uint32_t> DecodeJpeg(int32_t* width, int32_t* height, int32_t* channels,
                                  const unsigned char* data, uint32_t size);
 
-// Decodes the picture resource (type, id) into image. A picture that is missing, not a JPEG,
-// or of another size than the resource script records becomes black at the recorded size.
+// Decodes the picture resource (type, id) into image. A picture that is not a JPEG or of
+// another size than the resource script records becomes black at the recorded size; a resource
+// that does not exist records no size and gives an empty picture.
 void LoadJpegImage(Image* image, const char* type, int id);
 // The same, returning the pixels alone (textures: the caller knows the size).
 std::vector<uint32_t> LoadJpegPixels(const char* type, int id);
-// Fills ramp from the 768-byte palette resource (type, id): red, green, blue triples.
+// Fills ramp from the 768-byte palette resource (type, id): red, green, blue triples; a shorter
+// palette fills its own entries only, a missing one makes the ramp black.
 void LoadColorRamp(const char* type, int id, uint32_t* ramp);

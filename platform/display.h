@@ -1,0 +1,42 @@
+// The display: the window that shows the Framebuffer, stretched when windowed or centred in a
+// full-screen mode, its events, and the performance counter the frame clock reads.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/mode_list.h"
+
+class Display {
+public:
+    virtual ~Display() = default;
+
+    // Opens the window with the given client size and caption and makes the pixel block the
+    // drawing target. False when there is nothing to show on (a line on stderr says why).
+    virtual bool Create(int32_t width, int32_t height, const char* caption) = 0;
+    // Frees the pixel block and leaves full screen.
+    virtual void Close() = 0;
+
+    // Full screen in the mode of that size and depth; true when full screen is on afterwards.
+    virtual bool EnterFullscreen(int32_t width, int32_t height, int32_t bits) = 0;
+    virtual void LeaveFullscreen() = 0;
+    virtual bool Fullscreen() const = 0;
+    // Wait for the vertical blank before each full-screen picture.
+    virtual void SetVSync(bool on) = 0;
+
+    // Shows a width x height picture of 0xXXRRGGBB pixels.
+    virtual void Present(const uint32_t* pixels, int32_t width, int32_t height) = 0;
+
+    // Handles at most one waiting event; true when that event was the quit message.
+    virtual bool HandleOneEvent() = 0;
+    // Queues the quit message (once; later calls change nothing).
+    virtual void PostQuit() = 0;
+
+    virtual int64_t ReadCounter() = 0;
+    virtual int64_t CounterFrequency() = 0;
+};
+
+// The SDL window; SDL's video must be initialised.
+std::unique_ptr<Display> CreateSdlDisplay();
+// The first display's modes as SDL enumerates them, depth as bits stored per pixel.
+std::vector<DisplayMode> SdlDisplayModes();

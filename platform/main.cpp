@@ -1,0 +1,41 @@
+// The program: the start-up dialog, then the show in a window or full screen.
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "parts/parts.h"
+#include "platform/dialog.h"
+#include "platform/display.h"
+#include "platform/show_loop.h"
+#include "platform/sound.h"
+
+int main(int, char**) {
+    // The display connection comes first: the dialog lists its modes.
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "harvela: no display to show on (%s)\n", SDL_GetError());
+        return 1;
+    }
+    if (!InitDialogToolkit()) {
+        std::fprintf(stderr, "harvela: no display to show the start-up dialog on\n");
+        SDL_Quit();
+        return 1;
+    }
+    ModeList modes;
+    OfferModes(&modes, SdlDisplayModes());
+    ShowChoice choice;
+    choice.modes = &modes;
+    choice.dialogResult = RunStartDialog(modes, &choice.vsync);
+    if (choice.dialogResult == -1) {
+        SDL_Quit();
+        return 0;
+    }
+
+    int code = 0;
+    {
+        std::unique_ptr<Display> display = CreateSdlDisplay();
+        std::unique_ptr<MusicPlayer> music = CreateSdlMusic();
+        code = RunShow(*display, *music, ShowParts(), choice, kMusicFile);
+    }
+    SDL_Quit();
+    return code;
+}

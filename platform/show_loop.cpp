@@ -1,0 +1,37 @@
+#include "platform/show_loop.h"
+
+#include "gfx/framebuffer.h"
+
+void PlatformDriver::Present() { display_.Present(Framebuffer, FramebufferWidth, FramebufferHeight); }
+
+int RunShow(Display& display, MusicPlayer& music, const PartFactories& parts, const ShowChoice& choice,
+            const char* musicPath, void (*frameHook)(void*), void* hookData) {
+    display.SetVSync(choice.vsync);
+    if (!display.Create(kScreenWidth, kScreenHeight, kCaption)) return 1;
+
+    PlatformDriver driver(display, music);
+    Sequencer sequencer(driver, parts);
+    // Every scene loads before the mode changes and before the music starts.
+    sequencer.Build();
+    if (const DisplayMode* mode = choice.modes ? choice.modes->ForDialogResult(choice.dialogResult) : nullptr)
+        display.EnterFullscreen(mode->width, mode->height, mode->bits);  // on failure the show stays windowed
+
+    music.Open(musicPath);
+    music.Play();
+    sequencer.StartClock();
+
+    // One event at most per pass, and a frame every pass; the pass that takes the quit message
+    // still draws its frame.
+    for (;;) {
+        const bool quit = display.HandleOneEvent();
+        sequencer.TickFrameClock();
+        sequencer.DrawFrame();
+        if (frameHook) frameHook(hookData);
+        if (quit) break;
+    }
+
+    music.Close();
+    display.Close();
+    sequencer.Teardown();
+    return 0;
+}

@@ -1,0 +1,25 @@
+// The music: a stream from an Ogg Vorbis file and the position the show is timed to.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+class MusicPlayer {
+public:
+    virtual ~MusicPlayer() = default;
+
+    // Brings up sound output, falling back once to no output.
+    virtual void InitLibrary() = 0;
+    virtual void CloseLibrary() = 0;
+
+    // Opens the stream; a missing or unreadable file leaves the position on the clock.
+    virtual void Open(const char* path) = 0;
+    // Starts playback; from here on the position grows.
+    virtual void Play() = 0;
+    // What has been heard so far in whole ms: smooth, never going backwards. With no output
+    // or no music it is the time since Play.
+    virtual int32_t Position() = 0;
+    virtual void Close() = 0;
+};
+
+// Plays through SDL's audio (SDL need not be initialised), decoding with vorbisfile.
+std::unique_ptr<MusicPlayer> CreateSdlMusic();
