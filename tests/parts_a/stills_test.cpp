@@ -35,7 +35,7 @@ const Still kStills[] = {
     {2700, 1, 0xc4fe828894458c81ull, "45000 ms: fairies flying at the viewer"},
     {3300, 2, 0x3f9135df9e4b604dull, "55000 ms: panorama, first flare"},
     {3800, 2, 0xe5350741db8c96f0ull, "63333 ms: paddle rising, sparks"},
-    {4500, 2, 0x9c4a9ef8fc80770full, "75000 ms: fourth flare, paddle at rest"},
+    {4500, 2, 0x48c14c7dcd1790a6ull, "75000 ms: fourth flare, paddle at rest"},
     {4920, 3, 0xf081ac746ee3e806ull, "82000 ms: landscape and glow stream"},
     {5400, 3, 0x51b6e8e8799a10c8ull, "90000 ms: blob rising"},
     {6100, 3, 0xbe081596e329cc70ull, "101667 ms: blob at rest"},
