@@ -62,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FlatSpanClip,
                          testing::Values(FlatCase{-5.0, 3.0, 10.0, 0, 2},        // left clip
                                          FlatCase{500.2, 600.0, 10.0, 500, 510}, // right clip at W - 1
                                          FlatCase{500.2, 511.9, 10.0, 500, 510}, // column 511 never
+                                         FlatCase{500.2, 512.0, 10.0, 500, 510}, // not even from x2 = W
                                          FlatCase{3.7, 4.2, 0.0, 3, 3},          // one pixel
                                          FlatCase{3.7, 3.9, 5.0, -1, -1},        // empty
                                          FlatCase{9.0, 2.0, 5.0, -1, -1},        // reversed
