@@ -2,6 +2,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "parts/parts.h"
 #include "platform/dialog.h"
@@ -9,7 +11,20 @@
 #include "platform/show_loop.h"
 #include "platform/sound.h"
 
+namespace {
+bool Set(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+}  // namespace
+
 int main(int, char**) {
+    // The dialog and the window need an X or Wayland display. Without one SDL would settle for
+    // its invisible off-screen driver, so say so and stop before anything starts.
+    if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("SDL_VIDEODRIVER")) {
+        std::fprintf(stderr, "harvela: no display to show on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
+        return 1;
+    }
     // The display connection comes first: the dialog lists its modes.
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "harvela: no display to show on (%s)\n", SDL_GetError());
