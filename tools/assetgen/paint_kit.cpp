@@ -46,8 +46,8 @@ void AddMoon(Canvas& c, float cx, float cy, float r, Rgb colour, float halo) {
             const float d = std::sqrt(dx * dx + dy * dy);
             const float cover = Clamp01((1.0f - d) * r + 0.5f);
             if (cover <= 0.0f) continue;
-            const float maria = Fbm(dx * 2.2f + 3.0f, dy * 2.2f, 911u, 4);
-            const float limb = 0.75f + 0.25f * std::sqrt(Clamp01(1.0f - d * d));
+            const float maria = Fbm(dx * 1.5f + 3.0f, dy * 1.5f, 911u, 3);
+            const float limb = 0.82f + 0.18f * std::sqrt(Clamp01(1.0f - d * d));
             const Rgb surface = colour * (limb * (0.95f - 0.13f * SmoothStep(-0.1f, 0.4f, maria)));
             c.at(x, y) = Mix(c.at(x, y), surface, cover);
         }
@@ -141,7 +141,7 @@ void PaintRange(Canvas& c, const Mask& m, Rgb top, Rgb bottom, float y0, float y
     auto gully = [&](float x, float y) {
         // Ridged noise reads as branching spurs and gullies running down from the peaks.
         const float warp = Fbm(x * 0.01f, y * 0.01f, seed + 1u, 2) * 0.5f;
-        return RidgedFbm(x * 0.018f + warp, y * 0.026f, seed, 5, 0.5f);
+        return RidgedFbm(x * 0.013f + warp, y * 0.02f, seed, 4, 0.5f);
     };
     Composite(c, m, [&](int x, int y) {
         const float fx = static_cast<float>(x), fy = static_cast<float>(y);

@@ -20,11 +20,6 @@ void Teeth(cairo_t* cr, Point a, Point b, int count, float length, float dx, flo
     }
 }
 
-Rgb FireGlow(float x, float y, float fx, float fy, float radius) {
-    const float d = std::hypot(x - fx, y - fy) / radius;
-    return Rgb{1.0f, 0.45f, 0.12f} * std::exp(-d * d * 2.0f);
-}
-
 }  // namespace
 
 Canvas PaintClaws() {
@@ -67,12 +62,12 @@ Canvas PaintClaws() {
     };
     auto legPath = [](cairo_t* cr, const Foot& f) {
         TaperedCurve(cr, {f.x + 70 * f.s, -30}, {f.x + 50 * f.s, 40}, {f.x + 20 * f.s, 110}, {f.x, 170}, 190.0f * f.s, 130.0f * f.s);
-        NoisyBlob(cr, f.x - 6 * f.s, 190, 110 * f.s, 52 * f.s, 0.08f, f.seed);
-        for (int k = 0; k < 4; ++k) {
-            const float a = (static_cast<float>(k) - 1.5f) * 0.42f;
-            const float ex = f.x + std::sin(a) * 120.0f * f.s, ey = 236.0f;
-            TaperedCurve(cr, {f.x + std::sin(a) * 40 * f.s, 196}, {f.x + std::sin(a) * 80 * f.s, 214}, {ex - 6 * f.s, 226}, {ex, ey}, 46.0f * f.s, 30.0f * f.s);
-        }
+        NoisyBlob(cr, f.x - 6 * f.s, 192, 104 * f.s, 44 * f.s, 0.08f, f.seed);
+    };
+    auto toePath = [](cairo_t* cr, const Foot& f, int k) {
+        const float a = (static_cast<float>(k) - 1.5f) * 0.42f;
+        const float ex = f.x + std::sin(a) * 120.0f * f.s, ey = 236.0f;
+        TaperedCurve(cr, {f.x + std::sin(a) * 40 * f.s, 196}, {f.x + std::sin(a) * 80 * f.s, 212}, {ex - 6 * f.s, 224}, {ex, ey}, 50.0f * f.s, 30.0f * f.s);
     };
     auto clawPath = [](cairo_t* cr, const Foot& f) {
         for (int k = 0; k < 4; ++k) {
@@ -89,11 +84,25 @@ Canvas PaintClaws() {
             cairo_fill(cr);
         });
         const float haze = f.s < 0.9f ? 0.75f : 1.0f;
-        ShadeBody(c, leg, 12, Hex(0x1a0e0a) * haze, Hex(0x7a3a1c) * haze, -0.75f, 0.45f, [&](int x, int y) {
-            return Scales(static_cast<float>(x), static_cast<float>(y), f.seed + 5u, 13.0f * f.s + 4.0f * (1.0f - static_cast<float>(y) / kH));
+        ShadeBody(c, leg, 12, Hex(0x160c08) * haze, Hex(0x6a3018) * haze, -0.75f, 0.45f, [&](int x, int y) {
+            // Plates grow larger up the leg; softened so the hide reads as one mass.
+            const float size = (10.0f + 10.0f * (1.0f - static_cast<float>(y) / kH)) * f.s;
+            return 0.45f + 0.55f * Scales(static_cast<float>(x), static_cast<float>(y), f.seed + 5u, size);
         });
         AddRimLight(c, leg, -3, 2, Rgb{0.85f, 0.38f, 0.1f} * haze, 2);
         AddRimLight(c, leg, 3, -4, Hex(0x2a2438), 2);
+        // Toes one by one, back to front, each with its own bulge and lit edge.
+        for (int k : {0, 3, 1, 2}) {
+            const Mask toe = DrawMask(kW, kH, [&](cairo_t* cr) {
+                toePath(cr, f, k);
+                cairo_fill(cr);
+            });
+            ShadeBody(c, toe, 6, Hex(0x120a08) * haze, Hex(0x8a4422) * haze, -0.7f, 0.5f, [&](int x, int y) {
+                return Scales(static_cast<float>(x), static_cast<float>(y), f.seed + 9u + static_cast<unsigned>(k), 7.0f * f.s);
+            });
+            AddRimLight(c, toe, -2, 2, Rgb{0.8f, 0.36f, 0.1f} * haze, 1);
+            AddRimLight(c, toe, 0, -3, Hex(0x1a1018), 1);
+        }
         const Mask claws = DrawMask(kW, kH, [&](cairo_t* cr) {
             clawPath(cr, f);
             cairo_fill(cr);
@@ -326,6 +335,18 @@ Canvas PaintSword() {
     const Mask hills = RangeMask(kW, kH, 703u, 520.0f, 70.0f, 120.0f);
     PaintRange(c, hills, Hex(0x201c2c), Hex(0x100c14), 450.0f, 530.0f, 704u, Hex(0x5a566e), 0, -2);
     AddMist(c, 522.0f, 34.0f, Hex(0x2a2434), 0.6f, 705u);
+    // The sword: its blade first, so that the body it stands in covers the buried end.
+    const Mask blade = DrawMask(kW, kH, [](cairo_t* cr) {
+        Polygon(cr, {{244, 250}, {268, 250}, {265, 640}, {256, 664}, {247, 640}});
+        cairo_fill(cr);
+    });
+    Composite(c, blade, [](int x, int y) {
+        const float d = (static_cast<float>(x) - 256.0f) / 11.0f;
+        // Bevels: the left face catches the moon, the right stays dark; a fuller down the middle.
+        Rgb col = d < 0.0f ? Mix(Hex(0xc8ccd8), Hex(0x6a7080), Clamp01(-d)) : Mix(Hex(0x4a4e5a), Hex(0x2a2c34), Clamp01(d));
+        if (std::fabs(d) < 0.18f) col = col * 0.75f;
+        return col * (0.92f + 0.12f * Fbm(static_cast<float>(x) * 0.3f, static_cast<float>(y) * 0.01f, 717u, 3));
+    });
     // The creature: a great body across the bottom, spines along its back, its head and horn
     // sunk on the left, a limp clawed forelimb in front.
     const Mask body = DrawMask(kW, kH, [](cairo_t* cr) {
@@ -341,7 +362,7 @@ Canvas PaintSword() {
         cairo_fill(cr);
     });
     ShadeBody(c, body, 14, Hex(0x070608), Hex(0x3c3a4e), 0.15f, -1.0f,
-              [](int x, int y) { return Scales(static_cast<float>(x), static_cast<float>(y), 709u, 15.0f); });
+              [](int x, int y) { return 0.4f + 0.6f * Scales(static_cast<float>(x), static_cast<float>(y), 709u, 20.0f); });
     AddRimLight(c, body, 0, -4, Hex(0x5a5874), 2);
     const Mask limb = DrawMask(kW, kH, [](cairo_t* cr) {
         TaperedCurve(cr, {150, 700}, {180, 740}, {220, 756}, {270, 764}, 44.0f, 26.0f);
@@ -352,20 +373,9 @@ Canvas PaintSword() {
         cairo_fill(cr);
     });
     ShadeBody(c, limb, 6, Hex(0x070608), Hex(0x34324a), 0.2f, -1.0f,
-              [](int x, int y) { return Scales(static_cast<float>(x), static_cast<float>(y), 716u, 9.0f); });
+              [](int x, int y) { return 0.4f + 0.6f * Scales(static_cast<float>(x), static_cast<float>(y), 716u, 11.0f); });
     AddRimLight(c, limb, 0, -3, Hex(0x8a88a8), 1);
-    // The sword: pommel, bound grip, a broad crossguard, and a fullered blade going in.
-    const Mask blade = DrawMask(kW, kH, [](cairo_t* cr) {
-        Polygon(cr, {{244, 250}, {268, 250}, {265, 640}, {256, 664}, {247, 640}});
-        cairo_fill(cr);
-    });
-    Composite(c, blade, [](int x, int y) {
-        const float d = (static_cast<float>(x) - 256.0f) / 11.0f;
-        // Bevels: the left face catches the moon, the right stays dark; a fuller down the middle.
-        Rgb col = d < 0.0f ? Mix(Hex(0xc8ccd8), Hex(0x6a7080), Clamp01(-d)) : Mix(Hex(0x4a4e5a), Hex(0x2a2c34), Clamp01(d));
-        if (std::fabs(d) < 0.18f) col = col * 0.75f;
-        return col * (0.92f + 0.12f * Fbm(static_cast<float>(x) * 0.3f, static_cast<float>(y) * 0.01f, 717u, 3));
-    });
+    // The hilt above the body.
     const Mask hilt = DrawMask(kW, kH, [](cairo_t* cr) {
         cairo_arc(cr, 256, 124, 15, 0, 6.2831853);
         cairo_fill(cr);
@@ -459,13 +469,17 @@ Canvas PaintJaws() {
     Composite(c, ground, [](int x, int y) { return Hex(0x0e0806) * RockTexture(static_cast<float>(x), static_cast<float>(y), 918u, 8.0f); });
     const float fx = 300.0f, fy = 948.0f;
     const Mask man = DrawMask(kW, kH, [](cairo_t* cr) {
-        NoisyBlob(cr, 226, 912, 24, 34, 0.04f, 907u, 0.1f);             // torso in a cloak
-        cairo_arc(cr, 232, 866, 13, 0, 6.2831853);                      // head
-        NoisyBlob(cr, 232, 944, 44, 12, 0.05f, 908u);                   // crossed legs
-        TaperedCurve(cr, {238, 896}, {256, 888}, {256, 872}, {248, 866}, 9.0f, 7.0f);   // arm
-        TaperedCurve(cr, {246, 868}, {252, 862}, {260, 854}, {272, 850}, 5.0f, 13.0f);  // the meat
-        TaperedCurve(cr, {208, 900}, {196, 920}, {200, 936}, {214, 940}, 9.0f, 7.0f);   // other arm, bowl on the knee
-        NoisyBlob(cr, 214, 938, 12, 5, 0.02f, 919u);
+        // Hooded, cloaked, sitting cross-legged, a leg of meat raised to his mouth.
+        Polygon(cr, {{220, 872}, {246, 872}, {258, 900}, {266, 944}, {198, 946}, {204, 902}});   // cloak
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, 234, 864, 12, 0, 6.2831853);                                              // hood
+        Polygon(cr, {{222, 862}, {226, 848}, {236, 850}});                                       // hood's peak
+        NoisyBlob(cr, 234, 946, 40, 9, 0.04f, 908u);                                             // crossed legs
+        TaperedCurve(cr, {248, 882}, {262, 882}, {262, 868}, {252, 860}, 10.0f, 7.0f);           // raised arm
+        TaperedCurve(cr, {250, 858}, {256, 852}, {262, 846}, {270, 842}, 4.0f, 3.0f);            // bone
+        NoisyBlob(cr, 272, 842, 10, 7, 0.1f, 919u, -0.6f);                                       // the meat
+        TaperedCurve(cr, {210, 890}, {200, 912}, {206, 930}, {220, 934}, 9.0f, 7.0f);            // other arm
+        NoisyBlob(cr, 222, 934, 11, 4, 0.02f, 920u);                                             // bowl on the knee
         cairo_fill(cr);
     });
     ShadeBody(c, man, 4, Hex(0x0a0606), Hex(0xa05a28), 1.0f, 0.2f, [](int, int) { return 1.0f; });

@@ -15,8 +15,10 @@ Canvas PaintMoonSky() {
                     {1.0f, Hex(0x1a1424)}});
     AddMilkyWay(c, {-40.0f, 330.0f}, {560.0f, 860.0f}, 70.0f, 114u, 0.8f);
     AddStars(c, 101u, 900, 1000.0f, 0.9f);
-    AddMoon(c, 330.0f, 150.0f, 34.0f, Hex(0xf4f2ea), 1.0f);
+    AddMoon(c, 330.0f, 150.0f, 34.0f, Hex(0xeef0f6), 1.0f);
     AddClouds(c, 40.0f, 330.0f, 102u, 120.0f, -0.02f, Hex(0xb8b4c8), Hex(0x1a1a30), 330.0f, 150.0f, 0.9f);
+    // A thin veil drifting across the moon's lower half.
+    AddClouds(c, 150.0f, 215.0f, 115u, 70.0f, -0.05f, Hex(0xd0cce0), Hex(0x3a3a58), 330.0f, 150.0f, 0.55f);
     AddClouds(c, 380.0f, 620.0f, 103u, 160.0f, -0.22f, Hex(0x6a6a8c), Hex(0x151630), 330.0f, 150.0f, 0.6f);
     AddClouds(c, 700.0f, 900.0f, 104u, 200.0f, -0.25f, Hex(0x5a5070), Hex(0x201c36), 330.0f, 150.0f, 0.5f);
     // A glow over the far horizon, where the moon's light gathers in the haze.
@@ -54,43 +56,71 @@ Canvas PaintValley() {
     const Mask far = RangeMask(kW, kH, 203u, 250.0f, 110.0f, 130.0f);
     PaintRange(c, far, Hex(0x2a3c54), Hex(0x18243a), 150.0f, 260.0f, 204u, Hex(0x5a80a8), -2, -2);
     AddMist(c, 252.0f, 26.0f, Hex(0x2a3e58), 0.6f, 205u);
-    // The spire: a thin crooked needle of rock from the valley floor to the light.
+    // The spire: a crooked needle of rock from the valley floor up to the light.
     const Mask spire = DrawMask(kW, kH, [](cairo_t* cr) {
-        TaperedCurve(cr, {214, 330}, {226, 250}, {212, 160}, {220, 88}, 44.0f, 5.0f);
-        cairo_fill(cr);
-        NoisyBlob(cr, 216, 300, 60, 26, 0.15f, 206u);
+        TaperedCurve(cr, {206, 336}, {236, 250}, {204, 170}, {220, 90}, 52.0f, 7.0f);
+        TaperedCurve(cr, {232, 330}, {250, 290}, {246, 270}, {256, 240}, 26.0f, 4.0f);
+        NoisyBlob(cr, 218, 316, 70, 26, 0.2f, 206u);
         cairo_fill(cr);
     });
-    PaintRange(c, spire, Hex(0x141c2c), Hex(0x0a0e18), 88.0f, 320.0f, 207u, Hex(0x4070b0), 1, -3);
-    AddGlow(c, 220.0f, 85.0f, 150.0f, 120.0f, Rgb{0.05f, 0.12f, 0.25f}, 2.0f);
-    AddGlow(c, 220.0f, 85.0f, 26.0f, 26.0f, Rgb{0.3f, 0.6f, 1.0f}, 2.0f);
+    ShadeBody(c, spire, 6, Hex(0x05070c), Hex(0x283a58), -0.2f, -1.0f,
+              [](int x, int y) { return RockTexture(static_cast<float>(x), static_cast<float>(y), 207u, 7.0f); });
+    AddRimLight(c, spire, 0, -3, Hex(0x4a80c0), 1);
+    AddRimLight(c, spire, -2, -1, Hex(0x1a3050), 1);
+    AddGlow(c, 220.0f, 85.0f, 170.0f, 130.0f, Rgb{0.05f, 0.12f, 0.25f}, 2.0f);
+    AddGlow(c, 220.0f, 85.0f, 28.0f, 28.0f, Rgb{0.3f, 0.6f, 1.0f}, 2.0f);
     AddGlow(c, 220.0f, 85.0f, 6.0f, 6.0f, Rgb{0.8f, 0.95f, 1.0f}, 1.5f);
-    const Mask hills = RangeMask(kW, kH, 208u, 318.0f, 60.0f, 90.0f);
-    PaintRange(c, hills, Hex(0x101a28), Hex(0x080c16), 260.0f, 330.0f, 209u, Hex(0x2a4a70), -1, -2);
-    // The lake: a darker, rippled mirror of what stands above it.
-    for (int y = 320; y < 410; ++y) {
-        const float depth = static_cast<float>(y - 320) / 90.0f;
+    const Mask hills = RangeMask(kW, kH, 208u, 322.0f, 50.0f, 90.0f);
+    PaintRange(c, hills, Hex(0x101a28), Hex(0x080c16), 270.0f, 330.0f, 209u, Hex(0x2a4a70), -1, -2);
+    // The lake: a darker, rippled mirror of what stands above it, with the light's long
+    // reflection running towards the viewer.
+    for (int y = 326; y < 420; ++y) {
+        const float fy = static_cast<float>(y);
+        const float depth = (fy - 326.0f) / 94.0f;
         for (int x = 0; x < kW; ++x) {
-            const float ripple = Fbm(static_cast<float>(x) * 0.01f, static_cast<float>(y) * 0.25f, 210u, 3) * 6.0f;
-            const Rgb mirror = c.Sample(static_cast<float>(x) + ripple, 640.0f - static_cast<float>(y));
-            const float shore = SmoothStep(318.0f, 324.0f, static_cast<float>(y)) * (1.0f - SmoothStep(400.0f, 410.0f, static_cast<float>(y)));
-            c.at(x, y) = Mix(c.at(x, y), mirror * (0.55f - 0.25f * depth) + Hex(0x04080e), shore);
+            const float fx = static_cast<float>(x);
+            const float ripple = Fbm(fx * 0.01f, fy * 0.3f, 210u, 3) * (3.0f + 8.0f * depth);
+            const Rgb mirror = c.Sample(fx + ripple, 652.0f - fy);
+            const float shore = SmoothStep(324.0f, 330.0f, fy);
+            const float streak = std::exp(-std::pow((fx - 220.0f + ripple * 2.0f) / (10.0f + 20.0f * depth), 2.0f)) *
+                                 Clamp01(0.5f + Fbm(fx * 0.05f, fy * 0.6f, 215u, 2) * 1.5f);
+            const float shimmer = std::pow(Clamp01(0.5f + Fbm(fx * 0.02f, fy * 0.8f, 216u, 2)), 6.0f);
+            Rgb water = mirror * (0.5f - 0.2f * depth) + Hex(0x03060c) + Rgb{0.25f, 0.5f, 0.9f} * (streak * 0.6f) + Hex(0x1a2a44) * (shimmer * 0.6f);
+            c.at(x, y) = Mix(c.at(x, y), water, shore);
         }
     }
+    // The near bank: boulders and reeds, their edges lit by the spire's light.
     const Mask bank = DrawMask(kW, kH, [](cairo_t* cr) {
-        NoisyBlob(cr, 90, 470, 220, 80, 0.2f, 211u);
-        NoisyBlob(cr, 470, 455, 150, 70, 0.25f, 212u);
+        std::vector<Point> edge;
+        for (int x = -10; x <= kW + 10; x += 6) {
+            const float fx = static_cast<float>(x);
+            edge.push_back({fx, 412.0f + 30.0f * std::fabs(fx - 300.0f) / 300.0f + 10.0f * Fbm(fx * 0.02f, 0.5f, 211u, 3)});
+        }
+        edge.push_back({kW + 10, kH + 10});
+        edge.push_back({-10, kH + 10});
+        Polygon(cr, edge);
         cairo_fill(cr);
-        cairo_set_line_width(cr, 1.5);
-        for (int i = 0; i < 40; ++i) {
-            const float x = 10.0f + static_cast<float>(i) * 7.0f + 6.0f * HashUnit(i, 0, 213u);
-            const float hgt = 30.0f + 50.0f * HashUnit(i, 1, 213u);
-            TaperedCurve(cr, {x, 420}, {x + 2, 420 - hgt * 0.5f}, {x + 6, 420 - hgt * 0.8f}, {x + 10 * HashUnit(i, 2, 213u), 420 - hgt}, 3.0f, 0.5f);
+        NoisyBlob(cr, 60, 420, 60, 34, 0.25f, 212u);
+        NoisyBlob(cr, 440, 424, 44, 24, 0.25f, 218u);
+        NoisyBlob(cr, 485, 430, 30, 22, 0.25f, 219u);
+        cairo_fill(cr);
+    });
+    ShadeBody(c, bank, 6, Hex(0x020306), Hex(0x0e1826), -0.3f, -1.0f,
+              [](int x, int y) { return RockTexture(static_cast<float>(x), static_cast<float>(y), 217u, 8.0f); });
+    AddRimLight(c, bank, 0, -2, Hex(0x142640), 0);
+    const Mask reeds = DrawMask(kW, kH, [](cairo_t* cr) {
+        for (int i = 0; i < 90; ++i) {
+            const float x = 100.0f + 280.0f * HashUnit(i, 0, 213u);
+            const float base = 420.0f + 14.0f * HashUnit(i, 3, 213u);
+            const float hgt = 24.0f + 60.0f * HashUnit(i, 1, 213u) * HashUnit(i, 4, 213u);
+            const float lean = (HashUnit(i, 2, 213u) - 0.5f) * 18.0f;
+            TaperedCurve(cr, {x, base}, {x + lean * 0.2f, base - hgt * 0.5f}, {x + lean * 0.6f, base - hgt * 0.8f}, {x + lean, base - hgt}, 2.6f, 0.4f);
+            if (HashUnit(i, 5, 213u) > 0.75f) NoisyBlob(cr, x + lean * 0.55f, base - hgt * 0.75f, 1.8f, 6.0f, 0.0f, 214u, lean * 0.02f);
         }
         cairo_fill(cr);
     });
-    Composite(c, bank, [](int, int) { return Hex(0x03050a); });
-    AddRimLight(c, bank, 0, -2, Hex(0x1a3050), 0);
+    Composite(c, reeds, [](int, int) { return Hex(0x020304); });
+    AddRimLight(c, reeds, -1, -1, Hex(0x20406a), 0);
     FinishPainting(c, 214u, 0.07f, 0.25f);
     return c;
 }
@@ -213,7 +243,7 @@ Canvas PaintBears() {
     SkyGradient(c, {{0.0f, Hex(0x080a1a)}, {0.4f, Hex(0x161a34)}, {0.62f, Hex(0x2a2242)}, {0.78f, Hex(0x140f1c)}, {1.0f, Hex(0x070508)}});
     AddMilkyWay(c, {-20.0f, 260.0f}, {540.0f, -20.0f}, 50.0f, 816u, 0.6f);
     AddStars(c, 801u, 400, 380.0f, 0.8f);
-    AddMoon(c, 120.0f, 96.0f, 26.0f, Hex(0xf4f0e4), 0.9f);
+    AddMoon(c, 120.0f, 96.0f, 26.0f, Hex(0xeef0f6), 0.9f);
     AddClouds(c, 50.0f, 230.0f, 802u, 100.0f, -0.2f, Hex(0x9a94b0), Hex(0x141426), 120.0f, 96.0f, 0.7f);
     const Mask hills = RangeMask(kW, kH, 803u, 430.0f, 90.0f, 120.0f);
     PaintRange(c, hills, Hex(0x262040), Hex(0x140e20), 340.0f, 440.0f, 804u, Hex(0x4a4470), -2, -2);
@@ -268,10 +298,15 @@ Canvas PaintBears() {
         }
         cairo_fill(cr);
     });
-    ShadeBody(c, leaves, 5, Hex(0x040508), Hex(0x30324e), -0.7f, -0.7f, [](int x, int y) {
+    // Gaps in the foliage where the sky shows through.
+    Mask canopy = leaves;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            canopy.at(x, y) *= SmoothStep(-0.25f, 0.05f, Fbm(static_cast<float>(x) * 0.07f, static_cast<float>(y) * 0.09f, 819u, 3));
+    ShadeBody(c, canopy, 5, Hex(0x040508), Hex(0x3a3e60), -0.7f, -0.7f, [](int x, int y) {
         return 0.75f + 0.5f * Fbm(static_cast<float>(x) * 0.12f, static_cast<float>(y) * 0.12f, 818u, 3);
     });
-    AddRimLight(c, leaves, -2, -2, Hex(0x3a3e64), 0);
+    AddRimLight(c, canopy, -2, -2, Hex(0x3a3e64), 0);
     // The bears, lit warm from the fire between them and cool from the moon behind.
     const Mask bears = DrawMask(kW, kH, [&](cairo_t* cr) {
         BearPath(cr, 196.0f, 524.0f, 0.95f, 1.0f, 811u);
@@ -286,8 +321,12 @@ Canvas PaintBears() {
         Rgb col = Mix(Hex(0x12081a), Hex(0x5a2a6c), l * l) * (fur * fur);
         return col + Rgb{0.3f, 0.1f, 0.03f} * (toFire * l * l);
     });
-    AddRimLight(c, bears, 3, 0, Rgb{0.7f, 0.32f, 0.08f}, 1);
-    AddRimLight(c, bears, -3, 0, Rgb{0.7f, 0.32f, 0.08f}, 1);
+    // Firelight catches only the sides that face the fire.
+    Mask leftBear = bears, rightBear = bears;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) (x < static_cast<int>(fx) ? rightBear : leftBear).at(x, y) = 0.0f;
+    AddRimLight(c, leftBear, 3, 0, Rgb{0.6f, 0.27f, 0.07f}, 1);
+    AddRimLight(c, rightBear, -3, 0, Rgb{0.6f, 0.27f, 0.07f}, 1);
     AddRimLight(c, bears, -2, -3, Hex(0x3a3a66), 1);
     // Eyes glinting in the firelight.
     AddGlow(c, 196.0f + 48.0f * 0.95f, 524.0f - 142.0f * 0.95f, 2.0f, 2.0f, Rgb{1.0f, 0.7f, 0.3f}, 1.5f);
