@@ -198,12 +198,13 @@ int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories&
     FrameSeconds = 0.0;
     SeedRandom(0);  // the window would seed from the clock; the first scene reseeds in any case
     std::string sinkError;
+    Progress progress(err, lastFrame + 1);
     CaptureDriver driver(o.fps, [&](int64_t frame, int32_t t) {
         const uint32_t* pixels = block.Frame();
         for (auto [it, end] = stills.equal_range(frame); it != end; ++it) {
             if (!WritePngFile(it->second, pixels, &sinkError)) return false;
-            std::fprintf(err, "wrote %s (frame %lld, music time %d ms)\n", it->second.c_str(),
-                         static_cast<long long>(frame), t);
+            progress.Message("wrote " + it->second + " (frame " + std::to_string(frame) + ", music time " +
+                             std::to_string(t) + " ms)");
         }
         if (frame < rangeFirst || frame > rangeLast) return true;
         if (!o.framesDir.empty()) {
@@ -216,7 +217,7 @@ int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories&
     });
     Sequencer seq(driver, parts);
     seq.Build();
-    Progress progress(err, lastFrame + 1);
+    progress.Start();
     const auto begin = std::chrono::steady_clock::now();
     seq.StartClock();
     while (!gInterrupted && !driver.Failed() && !driver.QuitPosted() && driver.Frame() <= lastFrame) {

@@ -35,6 +35,13 @@ void Progress::Update(int64_t frame, int32_t musicMs) {
     std::fflush(out_);
 }
 
+void Progress::Message(const std::string& line) {
+    if (live_ && drawn_) std::fputs("\r\033[K", out_);  // back to the start of the line, erase it
+    drawn_ = false;
+    std::fprintf(out_, "%s\n", line.c_str());
+    std::fflush(out_);
+}
+
 void Progress::Finish() {
     if (live_ && drawn_) std::fputc('\n', out_);
     drawn_ = false;
