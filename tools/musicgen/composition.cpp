@@ -43,10 +43,14 @@ const ChordShape& Chord(std::string_view name) {
 
 double Bar(double bar) { return bar * 4.0; }
 
+// Master level before the limiter, set for an integrated loudness of about -16 LUFS.
+constexpr double kMasterGainDb = -1.5;
+
 class Score {
 public:
     Score() {
         song.tracks = MakeInstruments();
+        song.masterGainDb = kMasterGainDb;
         song.offsetSamples = kOffsetSamples;
         song.lengthSamples = kLengthSamples;
     }

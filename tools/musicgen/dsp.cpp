@@ -21,31 +21,17 @@ double DecayCoef(double seconds) {
 }
 
 namespace {
-constexpr int kTableBits = 12;
-constexpr int kTableSize = 1 << kTableBits;
-
 struct SineTable {
-    std::array<double, kTableSize + 1> v{};
+    std::array<double, kSineTableSize + 1> v{};
     SineTable() {
-        for (int i = 0; i <= kTableSize; ++i) v[i] = std::sin(kTwoPi * i / kTableSize);
+        for (int i = 0; i <= kSineTableSize; ++i) v[i] = std::sin(kTwoPi * i / kSineTableSize);
+        v[kSineTableSize] = v[0];
     }
 };
-const SineTable& Table() {
-    static const SineTable table;
-    return table;
-}
+const SineTable kTable;
 }  // namespace
 
-double SinePhase(double phase) {
-    const SineTable& t = Table();
-    double p = phase - std::floor(phase);
-    double x = p * kTableSize;
-    int32_t i = TruncToInt32(x);
-    if (i < 0) i = 0;
-    if (i >= kTableSize) i = kTableSize - 1;
-    double f = x - i;
-    return t.v[i] + (t.v[i + 1] - t.v[i]) * f;
-}
+const double* const kSineTable = kTable.v.data();
 
 double SoftClip(double x) {
     // Rational tanh approximation, exact at 0, within 2 % up to |x| = 3, clamped beyond.

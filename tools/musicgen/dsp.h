@@ -24,9 +24,20 @@ double DbToGain(double db);
 double DecayCoef(double seconds);
 
 // ---- sine table -------------------------------------------------------------------------
-// sin(2*pi*phase) for phase in [0, 1), linearly interpolated from a 4096-entry table: cheap,
-// and the same numbers on every build.
-double SinePhase(double phase);
+// sin(2*pi*phase) for any phase (one turn per unit), linearly interpolated from a 4096-entry
+// table: cheap, and the same numbers on every build.
+constexpr int kSineTableSize = 4096;
+extern const double* const kSineTable;  // kSineTableSize + 1 entries, the last equal to the first
+inline double SinePhase(double phase) {
+    double p = phase - static_cast<double>(TruncToInt32(phase));
+    if (p < 0.0) p += 1.0;
+    double x = p * kSineTableSize;
+    int32_t i = TruncToInt32(x);
+    if (i < 0) i = 0;
+    if (i >= kSineTableSize) i = kSineTableSize - 1;
+    double f = x - i;
+    return kSineTable[i] + (kSineTable[i + 1] - kSineTable[i]) * f;
+}
 
 // ---- noise ------------------------------------------------------------------------------
 // xorshift32: a fixed sequence for a given seed, uniform in [-1, 1).
@@ -42,7 +53,8 @@ struct Noise {
 };
 
 // ---- small helpers ----------------------------------------------------------------------
-inline double Clamp(double v, double lo, double hi) { return v < lo ? lo : (v > hi ? hi : v); }
+// NaN gives lo, so a bad setting can never reach a filter or a delay.
+inline double Clamp(double v, double lo, double hi) { return !(v >= lo) ? lo : (v > hi ? hi : v); }
 // A gentle saturator: a rational approximation of tanh, unity slope at zero, +-1 beyond +-3.
 double SoftClip(double x);
 

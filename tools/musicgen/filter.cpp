@@ -17,21 +17,6 @@ void Svf::Set(double cutoffHz, double resonance) {
     a3_ = g * a2_;
 }
 
-double Svf::Process(double in, FilterMode mode) {
-    double v3 = in - ic2_;
-    double v1 = a1_ * ic1_ + a2_ * v3;
-    double v2 = ic2_ + a2_ * ic1_ + a3_ * v3;
-    ic1_ = 2.0 * v1 - ic1_;
-    ic2_ = 2.0 * v2 - ic2_;
-    switch (mode) {
-        case FilterMode::LowPass: return v2;
-        case FilterMode::BandPass: return v1;
-        case FilterMode::HighPass: return in - k_ * v1 - v2;
-        case FilterMode::Notch: return in - k_ * v1;
-    }
-    return v2;
-}
-
 void OnePole::Set(double cutoffHz) {
     double fc = Clamp(cutoffHz, 1.0, 0.45 * kSampleRateD);
     a_ = 1.0 - std::exp(-kTwoPi * fc / kSampleRateD);

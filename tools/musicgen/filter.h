@@ -11,7 +11,20 @@ public:
     // cutoff in Hz (clamped to 10 Hz ... 0.45 x sample rate); resonance 0 ... 1, where 1 is
     // the edge of self-oscillation (damping never reaches zero, so the filter stays stable).
     void Set(double cutoffHz, double resonance);
-    double Process(double in, FilterMode mode);
+    double Process(double in, FilterMode mode) {
+        double v3 = in - ic2_;
+        double v1 = a1_ * ic1_ + a2_ * v3;
+        double v2 = ic2_ + a2_ * ic1_ + a3_ * v3;
+        ic1_ = 2.0 * v1 - ic1_;
+        ic2_ = 2.0 * v2 - ic2_;
+        switch (mode) {
+            case FilterMode::LowPass: return v2;
+            case FilterMode::BandPass: return v1;
+            case FilterMode::HighPass: return in - k_ * v1 - v2;
+            case FilterMode::Notch: return in - k_ * v1;
+        }
+        return v2;
+    }
     void Reset() { ic1_ = ic2_ = 0.0; }
 
 private:

@@ -142,10 +142,10 @@ Track SynthTrack(const char* name, const Patch& patch, double volumeDb, double p
 
 std::vector<Track> MakeInstruments() {
     std::vector<Track> t(kInstrumentCount);
-    t[kKick] = DrumTrack("kick", 0.0, 0.0, 0.03);
+    t[kKick] = DrumTrack("kick", -2.0, 0.0, 0.03);
     t[kKick].sidechain = true;
-    t[kSnare] = DrumTrack("snare", -3.0, 0.05, 0.18);
-    t[kHats] = DrumTrack("hats", -9.0, 0.2, 0.05);
+    t[kSnare] = DrumTrack("snare", 1.0, 0.05, 0.18);
+    t[kHats] = DrumTrack("hats", -1.0, 0.2, 0.05);
     t[kToms] = DrumTrack("toms", -4.0, -0.1, 0.2);
     t[kCymbals] = DrumTrack("cymbals", -5.0, 0.0, 0.3);
     t[kEffects] = DrumTrack("effects", -11.0, 0.0, 0.35);
@@ -157,7 +157,7 @@ std::vector<Track> MakeInstruments() {
     t[kStrings].chorus = true;
     t[kBass] = SynthTrack("bass", BassPatch(), -6.0, 0.0, 0.0, 0.03, 0.55);
     t[kBass].mono = true;
-    t[kArp] = SynthTrack("arp", ArpPatch(), -14.0, -0.15, 0.35, 0.25, 0.3);
+    t[kArp] = SynthTrack("arp", ArpPatch(), -9.0, -0.15, 0.35, 0.25, 0.3);
     t[kLead] = SynthTrack("lead", LeadPatch(), -11.0, 0.05, 0.28, 0.3, 0.1);
     t[kLead].mono = true;
     t[kBell] = SynthTrack("bell", BellPatch(), -10.0, 0.2, 0.3, 0.5, 0.0);

@@ -13,9 +13,9 @@
 
 namespace musicgen {
 
-// Peak ceiling of the limiter: -1.5 dBFS leaves room for the codec's overshoot under the
-// -1 dBFS true-peak bound of the encoded file.
-constexpr double kCeiling = 0.8414;
+// Peak ceiling of the limiter: -2.5 dBFS leaves room for the codec's overshoot (about
+// 0.8 dB here) under the -1 dBFS true-peak bound of the encoded file.
+constexpr double kCeiling = 0.7499;
 
 class Renderer {
 public:

@@ -64,8 +64,7 @@ void SynthVoice::UpdateControls(double cutoffOctaves) {
     for (int o = 0; o < 2; ++o) {
         for (Copy& c : copies_[o]) {
             if (c.baseInc <= 0.0) continue;
-            double inc = c.baseInc * ratio;
-            c.osc.SetIncrement(inc < 0.45 ? inc : 0.45);
+            c.osc.SetIncrement(c.baseInc * ratio);
         }
     }
     width_ = Clamp(patch_.osc[0].width + p.lfoToWidth * lfo, 0.05, 0.95);
@@ -74,41 +73,82 @@ void SynthVoice::UpdateControls(double cutoffOctaves) {
 void SynthVoice::Render(double* left, double* right, int n, double cutoffOctaves) {
     const Patch& p = patch_;
     double gain = p.gain * (0.35 + 0.65 * velocity_);
-    for (int s = 0; s < n; ++s) {
-        if (amp_.Done()) return;
+    double bufL[kControlPeriod], bufR[kControlPeriod];
+    int done = 0;
+    while (done < n && !amp_.Done()) {
         if (controlCountdown_ <= 0) {
             UpdateControls(cutoffOctaves);
             controlCountdown_ = kControlPeriod;
         }
-        --controlCountdown_;
-        double l = 0.0, r = 0.0;
+        int chunk = n - done < controlCountdown_ ? n - done : controlCountdown_;
+        controlCountdown_ -= chunk;
+        for (int s = 0; s < chunk; ++s) bufL[s] = bufR[s] = 0.0;
+
+        // Oscillators one copy at a time over the chunk: the wave is fixed per loop.
         for (int o = 0; o < 2; ++o) {
-            Wave w = p.osc[o].wave;
             for (Copy& c : copies_[o]) {
                 if (c.baseInc <= 0.0) break;
-                if (w == Wave::Pulse) c.osc.SetWidth(o == 0 ? width_ : p.osc[o].width);
-                double v = c.osc.Next(w);
-                l += v * c.gainL;
-                r += v * c.gainR;
+                double gl = c.gainL, gr = c.gainR;
+                switch (p.osc[o].wave) {
+                    case Wave::Sine:
+                        for (int s = 0; s < chunk; ++s) {
+                            double v = c.osc.NextSine();
+                            bufL[s] += v * gl;
+                            bufR[s] += v * gr;
+                        }
+                        break;
+                    case Wave::Triangle:
+                        for (int s = 0; s < chunk; ++s) {
+                            double v = c.osc.NextTriangle();
+                            bufL[s] += v * gl;
+                            bufR[s] += v * gr;
+                        }
+                        break;
+                    case Wave::Saw:
+                        for (int s = 0; s < chunk; ++s) {
+                            double v = c.osc.NextSaw();
+                            bufL[s] += v * gl;
+                            bufR[s] += v * gr;
+                        }
+                        break;
+                    case Wave::Pulse:
+                        c.osc.SetWidth(o == 0 ? width_ : p.osc[o].width);
+                        for (int s = 0; s < chunk; ++s) {
+                            double v = c.osc.NextPulse();
+                            bufL[s] += v * gl;
+                            bufR[s] += v * gr;
+                        }
+                        break;
+                    case Wave::Noise:
+                        break;
+                }
             }
         }
         if (p.noise > 0.0) {
-            double nz = p.noise * noise_.Next();
-            l += nz;
-            r += nz;
+            for (int s = 0; s < chunk; ++s) {
+                double nz = p.noise * noise_.Next();
+                bufL[s] += nz;
+                bufR[s] += nz;
+            }
         }
         if (p.drive > 0.0) {
-            l = SoftClip(l * p.drive);
-            r = SoftClip(r * p.drive);
+            for (int s = 0; s < chunk; ++s) {
+                bufL[s] = SoftClip(bufL[s] * p.drive);
+                bufR[s] = SoftClip(bufR[s] * p.drive);
+            }
         }
-        l = filterL_.Process(l, p.filterMode);
-        r = filterR_.Process(r, p.filterMode);
-        double a = amp_.Next() * gain;
-        fenv_.Next();
-        pitchEnvLevel_ *= pitchEnvCoef_;
-        ++age_;
-        left[s] += l * a;
-        right[s] += r * a;
+        for (int s = 0; s < chunk; ++s) {
+            double l = filterL_.Process(bufL[s], p.filterMode);
+            double r = filterR_.Process(bufR[s], p.filterMode);
+            double a = amp_.Next() * gain;
+            fenv_.Next();
+            left[done + s] += l * a;
+            right[done + s] += r * a;
+        }
+        // The pitch envelope only matters at control rate: step it a chunk at a time.
+        for (int s = 0; s < chunk; ++s) pitchEnvLevel_ *= pitchEnvCoef_;
+        age_ += chunk;
+        done += chunk;
     }
 }
 

@@ -1,0 +1,194 @@
+// The score: its notation, its automation lanes, and that the piece puts its accents where
+// the show needs them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "tools/musicgen/composition.h"
+#include "tools/musicgen/dsp.h"
+#include "tools/musicgen/instruments.h"
+#include "tools/musicgen/notation.h"
+#include "tools/musicgen/renderer.h"
+
+namespace musicgen {
+namespace {
+
+TEST(Notation, ParsesPitchNames) {
+    struct Case {
+        const char* name;
+        double pitch;
+    };
+    const Case cases[] = {{"C4", 60}, {"A4", 69}, {"F#3", 54}, {"Bb2", 46}, {"Eb5", 75}, {"C-1", 0},
+                          {"B9", 131}, {"H4", -1}, {"C", -1}, {"C44", -1}, {"c4", -1}, {"", -1}, {"C#", -1}};
+    for (const Case& c : cases) EXPECT_EQ(ParsePitch(c.name), c.pitch) << c.name;
+}
+
+TEST(Notation, MelodyTimesNotesAndRestsInSixteenths) {
+    Track t;
+    double beats = AddMelody(t, 8.0, "A4:6 r:2 D5:4 X9:4 F5", 0.5, 0.5);
+    EXPECT_DOUBLE_EQ(beats, 4.0);  // 6 + 2 + 4 + 4 sixteenths; the bare word lasts nothing
+    ASSERT_EQ(t.notes.size(), 2u);
+    EXPECT_DOUBLE_EQ(t.notes[0].beat, 8.0);
+    EXPECT_DOUBLE_EQ(t.notes[0].length, 0.75);
+    EXPECT_EQ(t.notes[0].pitch, 69);
+    EXPECT_DOUBLE_EQ(t.notes[1].beat, 10.0);
+    EXPECT_EQ(t.notes[1].pitch, 74);
+}
+
+TEST(Notation, PatternsRepeatOverBarsWithAccents) {
+    Track t;
+    AddPattern(t, 2, 2, "X.g.", DrumKind::Snare, 1.0);
+    ASSERT_EQ(t.notes.size(), 16u);  // two hits per four steps, 32 steps
+    EXPECT_DOUBLE_EQ(t.notes[0].beat, 8.0);
+    EXPECT_DOUBLE_EQ(t.notes[1].beat, 8.5);
+    EXPECT_GT(t.notes[0].velocity, t.notes[1].velocity);
+    Track h;
+    AddHats(h, 0, 1, "xo.s", 1.0);
+    ASSERT_EQ(h.notes.size(), 12u);
+    EXPECT_EQ(h.notes[0].drum, DrumKind::ClosedHat);
+    EXPECT_EQ(h.notes[1].drum, DrumKind::OpenHat);
+    EXPECT_EQ(h.notes[2].drum, DrumKind::Shaker);
+}
+
+TEST(Lane, InterpolatesAndHoldsItsEnds) {
+    Lane lane{{{4.0, 1.0}, {8.0, 3.0}, {8.0, 5.0}, {12.0, 5.0}}, 0.0};
+    EXPECT_DOUBLE_EQ(lane.At(-100.0), 1.0);
+    EXPECT_DOUBLE_EQ(lane.At(6.0), 2.0);
+    EXPECT_DOUBLE_EQ(lane.At(10.0), 5.0);
+    EXPECT_DOUBLE_EQ(lane.At(1e9), 5.0);
+    Lane empty{{}, 0.25};
+    EXPECT_DOUBLE_EQ(empty.At(3.0), 0.25);
+}
+
+// ---- the piece --------------------------------------------------------------------------
+
+class Piece : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { song_ = new Song(ComposeHarvela()); }
+    static void TearDownTestSuite() {
+        delete song_;
+        song_ = nullptr;
+    }
+    static double Seconds(double beat) { return static_cast<double>(BeatToSample(*song_, beat)) / kSampleRateD; }
+    // Is there a note of `track` (of `kind` on drum tracks) starting within `tolerance` s of t?
+    static bool HitNear(Instrument track, double t, double tolerance, DrumKind kind = DrumKind::Kick) {
+        const Track& tr = song_->tracks[static_cast<size_t>(track)];
+        for (const Note& n : tr.notes)
+            if ((!tr.drums || n.drum == kind) && std::fabs(Seconds(n.beat) - t) <= tolerance) return true;
+        return false;
+    }
+    static Song* song_;
+};
+Song* Piece::song_ = nullptr;
+
+TEST_F(Piece, LastsPastTheShowAndFadesToSilenceAt253) {
+    EXPECT_GE(song_->lengthSamples, 253.5 * kSampleRateD);
+    const Lane& m = song_->master;
+    EXPECT_EQ(m.At(SecondsToBeat(*song_, 0.0)), 0.0);
+    EXPECT_EQ(m.At(SecondsToBeat(*song_, 10.0)), 1.0);
+    EXPECT_EQ(m.At(SecondsToBeat(*song_, 240.0)), 1.0);
+    EXPECT_LT(m.At(SecondsToBeat(*song_, 250.0)), 0.5);
+    EXPECT_EQ(m.At(SecondsToBeat(*song_, 253.0)), 0.0);
+    EXPECT_EQ(m.At(SecondsToBeat(*song_, 256.0)), 0.0);
+}
+
+TEST_F(Piece, EveryNoteIsPlayableAndInsideTheSong) {
+    ASSERT_EQ(song_->tracks.size(), static_cast<size_t>(kInstrumentCount));
+    for (const Track& t : song_->tracks) {
+        EXPECT_FALSE(t.notes.empty()) << t.name;
+        for (const Note& n : t.notes) {
+            EXPECT_GE(BeatToSample(*song_, n.beat), 0) << t.name;
+            EXPECT_LT(BeatToSample(*song_, n.beat + n.length), song_->lengthSamples) << t.name;
+            EXPECT_GT(n.length, 0.0) << t.name;
+            EXPECT_GT(n.velocity, 0.0) << t.name;
+            EXPECT_LE(n.velocity, 1.0) << t.name;
+            if (!t.drums) {
+                EXPECT_GE(n.pitch, 12.0) << t.name;
+                EXPECT_LE(n.pitch, 108.0) << t.name;
+            }
+        }
+    }
+}
+
+// The serpent's seven cues, each heard as a stab with an impact, within 50 ms.
+TEST_F(Piece, SceneFiveCuesAreAccented) {
+    for (double cue : {146.7, 148.38, 150.0, 151.7, 153.38, 155.46, 158.38}) {
+        EXPECT_TRUE(HitNear(kStab, cue, 0.05)) << cue;
+        EXPECT_TRUE(HitNear(kCymbals, cue, 0.05, DrumKind::Impact)) << cue;
+    }
+}
+
+// Flashes and flares of the picture land on impacts; the section changes on crashes.
+TEST_F(Piece, FlashesAndSceneChangesAreHeard) {
+    for (double t : {20.0, 23.0, 40.0, 53.4, 59.6, 65.0, 73.0, 186.7})
+        EXPECT_TRUE(HitNear(kCymbals, t, 0.05, DrumKind::Impact)) << t;
+    for (double t : {53.4, 80.0, 106.7, 133.37, 186.7, 213.4})
+        EXPECT_TRUE(HitNear(kCymbals, t, 0.05, DrumKind::Crash)) << t;
+    // The rise into the white flash ends on the flash.
+    bool swell = false;
+    for (const Note& n : song_->tracks[kEffects].notes)
+        if (n.drum == DrumKind::Swell && std::fabs(Seconds(n.beat + n.length) - 186.7) < 0.02 &&
+            Seconds(n.beat) <= 185.71)
+            swell = true;
+    EXPECT_TRUE(swell);
+}
+
+// The hops of scene eight, every 3 s from 231 s: a whoosh and a bell each.
+TEST_F(Piece, SceneEightHopsAreHeard) {
+    for (double t = 231.0; t <= 243.0; t += 3.0) {
+        EXPECT_TRUE(HitNear(kEffects, t, 0.005, DrumKind::Whoosh)) << t;
+        EXPECT_TRUE(HitNear(kBell, t, 0.005)) << t;
+    }
+}
+
+// The beat: no kick in the quiet opening before 43 s, four to the bar through scene two.
+TEST_F(Piece, TheBeatIsEstablishedInSceneTwo) {
+    int early = 0, sceneTwo = 0;
+    for (const Note& n : song_->tracks[kKick].notes) {
+        double t = Seconds(n.beat);
+        if (t < 43.0) ++early;
+        if (t >= 53.3 && t < 80.0) ++sceneTwo;
+    }
+    EXPECT_EQ(early, 0);
+    EXPECT_EQ(sceneTwo, 64);  // 16 bars of four
+}
+
+// A short song that uses every instrument and every drum sound at full tilt renders finite
+// samples that never pass the limiter's ceiling.
+TEST(Renderer, EveryInstrumentRendersFiniteWithinTheCeiling) {
+    Song song;
+    song.tracks = MakeInstruments();
+    song.masterGainDb = 12.0;  // drive the limiter hard
+    song.lengthSamples = 6 * 48000;
+    for (Track& t : song.tracks) {
+        if (t.drums) {
+            for (int k = 0; k <= static_cast<int>(DrumKind::Shaker); ++k)
+                AddHit(t, 0.5 * k, static_cast<DrumKind>(k), 1.0, 2.0);
+        } else {
+            AddChord(t, 0.0, 4.0, "D2 A3 F4 C5", 1.0);
+            AddMelody(t, 4.0, "D5:1 E5:1 F5:1 G5:1 A6:4", 1.0, 1.0);
+        }
+        t.cutoff.points = {{0.0, -4.0}, {8.0, 4.0}};
+    }
+    Renderer r(song);
+    std::vector<float> l(1000), rr(1000);
+    int64_t total = 0;
+    double energy = 0.0;
+    int got;
+    while ((got = r.Render(l.data(), rr.data(), 1000)) > 0) {
+        for (int i = 0; i < got; ++i) {
+            ASSERT_TRUE(std::isfinite(l[static_cast<size_t>(i)]) && std::isfinite(rr[static_cast<size_t>(i)]));
+            ASSERT_LE(std::fabs(l[static_cast<size_t>(i)]), kCeiling + 1e-6);
+            ASSERT_LE(std::fabs(rr[static_cast<size_t>(i)]), kCeiling + 1e-6);
+            energy += static_cast<double>(l[static_cast<size_t>(i)]) * l[static_cast<size_t>(i)];
+        }
+        total += got;
+    }
+    EXPECT_EQ(total, song.lengthSamples);
+    EXPECT_GT(energy, 100.0);
+    for (size_t i = 0; i < r.TrackEnergy().size(); ++i) EXPECT_GT(r.TrackEnergy()[i], 0.0) << song.tracks[i].name;
+}
+
+}  // namespace
+}  // namespace musicgen
