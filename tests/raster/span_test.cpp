@@ -84,14 +84,17 @@ TEST(FlatSpan, AddSaturatesPerByte) {
         {0xF0000000u, 0x20000000u, 0xFF000000u},  // the top byte takes part too
     };
     for (auto& k : cases) {
+        // Eleven pixels: whole groups of four and a tail.
         Canvas c(16, 4, k.pixel);
-        FlatSpan(0.0, 3.0, 1.0, k.colour, Add);
-        EXPECT_EQ(c.At(0, 1), k.want);
-        EXPECT_EQ(c.At(2, 1), k.want);
-        EXPECT_EQ(c.At(3, 1), k.pixel);
+        FlatSpan(0.0, 11.0, 1.0, k.colour, Add);
+        for (int x = 0; x < 11; ++x) EXPECT_EQ(c.At(x, 1), k.want) << x;
+        EXPECT_EQ(c.At(11, 1), k.pixel);
         // Every level other than Replace adds, ReplaceWide included.
         FlatSpan(0.0, 3.0, 2.0, k.colour, ReplaceWide);
         EXPECT_EQ(c.At(1, 2), k.want);
+        FlatSpan(0.0, 7.0, 3.0, k.colour, Replace);
+        for (int x = 0; x < 7; ++x) EXPECT_EQ(c.At(x, 3), k.colour) << x;
+        EXPECT_EQ(c.At(7, 3), k.pixel);
     }
 }
 
