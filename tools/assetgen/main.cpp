@@ -20,7 +20,7 @@
 namespace {
 
 // Paintings: 4:2:0; text, glows and sprites: full colour resolution and a little more quality.
-constexpr int kPaintingQuality = 88;
+constexpr int kPaintingQuality = 90;
 constexpr int kSpriteQuality = 92;
 
 std::string Folder(const char* type) {

@@ -214,7 +214,7 @@ float RockTexture(float x, float y, unsigned seed, float size) {
     const float crack = SmoothStep(0.0f, 0.12f, d.f2 - d.f1);
     const float strata = Fbm(x / (size * 4.0f), y / (size * 0.35f), seed + 1u, 3);
     const float grain = Fbm(x / (size * 0.3f), y / (size * 0.3f), seed + 2u, 3);
-    return 0.7f + 0.2f * crack + 0.15f * strata + 0.12f * grain + 0.1f * static_cast<float>(d.cell >> 24) / 255.0f;
+    return 0.78f + 0.12f * crack + 0.18f * strata + 0.14f * grain + 0.08f * static_cast<float>(d.cell >> 24) / 255.0f;
 }
 
 float FurTexture(float x, float y, unsigned seed, float angle) {

@@ -161,9 +161,7 @@ Canvas PaintLake() {
         Polygon(cr, outline);
         cairo_fill(cr);
     });
-    ShadeBody(c, crag, 10, Hex(0x06080c), Hex(0x3a4a64), 0.7f, -0.6f,
-              [](int x, int y) { return RockTexture(static_cast<float>(x), static_cast<float>(y), 409u, 10.0f); });
-    AddRimLight(c, crag, 3, -2, Hex(0x5a7aa0), 1);
+    PaintRange(c, crag, Hex(0x1a2234), Hex(0x080a12), 300.0f, 480.0f, 409u, Hex(0x6a8ab0), 3, -2);
     const Mask keep = DrawMask(kW, kH, [](cairo_t* cr) {
         // Curtain wall with battlements.
         std::vector<Point> wall{{448, 312}, {448, 262}};
