@@ -39,6 +39,9 @@ for _ in $(seq 100); do
 done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start"
 
+# Under the sanitizers the desktop libraries' own lifetime allocations are not reported.
+export LSAN_OPTIONS="suppressions=$(dirname "$(readlink -f "$0")")/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 # No sound card here: SDL's dummy driver stands in. The program runs from its own folder,
 # where the build puts the music when there is one.
 cd "$(dirname "$harvela")"
