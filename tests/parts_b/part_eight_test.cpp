@@ -113,4 +113,50 @@ TEST_F(PartEightTest, BackgroundPansUpToTheTopUnderTheFadeOut) {
     EXPECT_EQ(At(0, 42), bg(row));
 }
 
+int gFigureFaces = 0;
+void CountFigureFace(Scene&, const Vertex&, const Vertex&, const Vertex&, const Vertex&, int32_t) { ++gFigureFaces; }
+
+// True when every vertex of the object is where the stored pose has it.
+bool AtRest(const SceneObject& o) {
+    for (int32_t k = 0; k < o.vertexCount; ++k) {
+        const Vertex& v = o.vertices[k];
+        if (v.pos.x != v.base.x || v.pos.y != v.base.y || v.pos.z != v.base.z) return false;
+    }
+    return true;
+}
+
+TEST(PartEightFigure, DrawnOnlyDuringItsHopsAndInTheStoredPoseBetweenWindows) {
+    // The show's own figure, through the whole Draw.
+    PixelBlock block;
+    FrameSeconds = 0;
+    PartEight part;
+    part.Setup();
+    const SceneObject* arm = part.scene->FindObject("left arm");
+    const SceneObject* leg = part.scene->FindObject("right bottom leg");
+    ASSERT_NE(arm, nullptr);
+    ASSERT_NE(leg, nullptr);
+    part.scene->drawFaceHook = CountFigureFace;
+    struct Case { int32_t t; bool drawn; bool armAtRest; } cases[] = {
+        {231000, false, true},
+        {231001, true, false},   // the jump: arms swing up
+        {233999, true, false},
+        {234000, true, true},    // between the jump and the walk: stored pose
+        {234001, true, false},   // the walk
+        {245999, true, false},   // the second wave
+        {246000, false, true},   // the last hop has ended
+        {252999, false, true},
+    };
+    for (const Case& c : cases) {
+        gFigureFaces = 0;
+        part.Draw(c.t);
+        EXPECT_EQ(gFigureFaces > 0, c.drawn) << c.t;
+        if (c.drawn) {
+            EXPECT_EQ(AtRest(*arm), c.armAtRest) << c.t;
+        }
+        if (c.t == 234000) {
+            EXPECT_TRUE(AtRest(*leg));
+        }
+    }
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/clock.h"
 #include "core/random.h"
 #include "gfx/framebuffer.h"
@@ -81,6 +83,55 @@ TEST_F(PartFiveTest, CuesPickTheirTargetsAndPairFourIsNeverChosen) {
         EXPECT_LE(part.targetX[k], 299);
         EXPECT_EQ(part.targetX[k], static_cast<int>(part.targetX[k]));
     }
+}
+
+TEST_F(PartFiveTest, ChainSpritesFollowTheDepthButKeepTheirSize) {
+    // Every ring of the chain at x = 100 with all points turned to (0, 0, z): the 95 sprites
+    // fall on one square, whose place follows the chain depth and whose side only z sets.
+    part.glowImage.pixels.assign(256 * 256, 0x00FFFFFFu);
+    struct Case { int32_t t; double z; int x, y, side; } cases[] = {
+        {132000, 0, 243, 167, 50},    // depth 2048: 100 * 256 / 2048 + 256 = 268.5
+        {142000, 0, 281, 167, 50},    // depth 512 from the end of the approach on
+        {150000, 0, 281, 167, 50},
+        {132000, -60, 238, 162, 60},  // nearer points grow: (300 + 60) / 6
+        {142000, -60, 282, 162, 60},
+    };
+    for (const Case& c : cases) {
+        for (int n = 1; n < PartFive::kRings; ++n) {
+            part.chain[n].x = 100;
+            part.chain[n].y = part.chain[n].z = 0;
+            for (auto& pt : part.chain[n].points) pt.turnedX = pt.turnedY = 0, pt.turnedZ = c.z;
+        }
+        std::fill(block.Frame(), block.Frame() + kScreenPixels, 0u);
+        part.DrawChain(c.t);
+        int left = 512, top = 384, right = -1, bottom = -1;
+        for (int y = 0; y < 384; ++y)
+            for (int x = 0; x < 512; ++x)
+                if (At(x, y)) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+                              bottom = std::max(bottom, y);
+        EXPECT_EQ(left, c.x) << c.t << " z " << c.z;
+        EXPECT_EQ(top, c.y) << c.t << " z " << c.z;
+        EXPECT_EQ(right - left + 1, c.side) << c.t << " z " << c.z;
+        EXPECT_EQ(bottom - top + 1, c.side) << c.t << " z " << c.z;
+    }
+}
+
+TEST_F(PartFiveTest, SwimmersAreDrawnAfterTheFadeAndTheLetterboxClear) {
+    // At 132001 the fade-in level is 0: the landscape and the chain are black. One swimmer in
+    // the middle of the picture and one up in the top band still show; the rest are far below.
+    for (auto& s : part.swimmers) s = {0, 5000, 0, -4, 0};
+    part.swimmers[0].y = 0;
+    part.swimmers[1].y = -360;  // its body lands in rows 0 ... 41
+    part.Draw(132001);
+    auto lit = [&](int top, int bottom) {
+        for (int y = top; y <= bottom; ++y)
+            for (int x = 0; x < 512; ++x)
+                if (At(x, y) & 0xFFFFFF) return true;
+        return false;
+    };
+    EXPECT_TRUE(lit(42, 341));
+    EXPECT_TRUE(lit(0, 41));
+    EXPECT_FALSE(lit(342, 383));
 }
 
 TEST(PartFiveSetup, DrawsSixtyTwoNumbersFromTheSharedSequence) {

@@ -91,4 +91,43 @@ TEST_F(PartSevenTest, NoiseAndTunnelMixOnTheArmScreen) {
     EXPECT_EQ(part.screen[0], 0x00850606u);  // at 255 the noise adds nothing and the picture loses 1/256
 }
 
+// Faces of the arm's scene handed to the rasteriser, and the screen row of the first corner.
+int gArmFaces = 0;
+double gArmRow = 0;
+void CountArmFace(Scene&, const Vertex& a, const Vertex&, const Vertex&, const Vertex&, int32_t) {
+    if (gArmFaces++ == 0) gArmRow = a.screenY;
+}
+
+TEST(PartSevenArm, ArrivesAfter193500AndLeavesUpwardFrom211400) {
+    // The show's own arm; without frame time its pose depends on the music time alone.
+    PixelBlock block;
+    SeedRandom(31337);
+    FrameSeconds = 0;
+    PartSeven part;
+    part.Setup();
+    ASSERT_NE(part.armScene->FindObject("display"), nullptr);
+    part.armScene->drawFaceHook = CountArmFace;
+    struct Case { int32_t t; bool drawn; int32_t shift; } cases[] = {
+        {193500, false, 0},
+        {199000, true, -100},  // arrived and unfolded
+        {211400, true, -100},  // the leave has not begun
+        {212000, true, -127},  // -100 - 0.09 * 300
+        {213000, true, -292},
+        {213399, true, -399},
+    };
+    double restRow = 0;
+    for (const Case& c : cases) {
+        gArmFaces = 0;
+        part.Draw(c.t);
+        EXPECT_EQ(gArmFaces > 0, c.drawn) << c.t;
+        if (c.shift == -100) restRow = gArmRow;
+        if (c.drawn) {
+            EXPECT_NEAR(gArmRow - restRow, c.shift + 100, 1e-9) << c.t;
+        }
+    }
+    gArmFaces = 0;
+    part.Draw(193501);  // the first frame of the arrival
+    EXPECT_GT(gArmFaces, 0);
+}
+
 }  // namespace

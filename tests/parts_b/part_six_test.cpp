@@ -76,6 +76,56 @@ TEST_F(PartSixTest, LevelFreezesAfterADissolveAndTheLetterboxTurnsWhite) {
     EXPECT_EQ(band & 0xFF, (band >> 16) & 0xFF);
 }
 
+// Faces the scene hands to the rasteriser, and the screen row of the first corner of the first.
+int gFaces = 0;
+double gFirstRow = 0;
+void CountFace(Scene&, const Vertex& a, const Vertex&, const Vertex&, const Vertex&, int32_t) {
+    if (gFaces++ == 0) gFirstRow = a.screenY;
+}
+
+TEST_F(PartSixTest, TheShapeRisesFromJustAfter164000) {
+    // Without frame time nothing moves, so only the vertical shift changes the rows.
+    part.scene->drawFaceHook = CountFace;
+    struct Case { int32_t t; bool drawn; int32_t shift; } cases[] = {
+        {164000, false, 0},
+        {164001, true, 349},  // trunc(349.9...)
+        {166500, true, 162},  // 350 - 250 * 0.75
+        {169000, true, 100},
+        {186000, true, 100},
+    };
+    double row349 = 0;
+    for (const Case& c : cases) {
+        gFaces = 0;
+        part.Draw(c.t);
+        EXPECT_EQ(gFaces > 0, c.drawn) << c.t;
+        if (c.shift == 349) row349 = gFirstRow;
+        if (c.drawn) {
+            EXPECT_NEAR(gFirstRow - row349, c.shift - 349, 1e-9) << c.t;
+        }
+    }
+}
+
+TEST_F(PartSixTest, MotesWobbleFromTheShapesStartAndDriftFrom172000) {
+    FrameSeconds = 0.1;
+    const PartSix::Mote before = part.motes[7];
+    const double spin = StarSpin;
+    part.Draw(164000);  // no shape: nothing moves
+    EXPECT_EQ(part.motes[7].pa, before.pa);
+    EXPECT_EQ(StarSpin, spin);
+
+    part.Draw(170000);  // wobble only
+    EXPECT_EQ(part.motes[7].x, before.x);
+    EXPECT_EQ(part.motes[7].z, before.z);
+    EXPECT_EQ(part.motes[7].pa, before.pa + 0.1 * 10);
+    EXPECT_EQ(part.motes[7].pc, before.pc + 0.1 * 10);
+    EXPECT_EQ(StarSpin, spin + 0.1 * 20);
+
+    part.Draw(172001);  // drift: per tenth of a second
+    EXPECT_EQ(part.motes[7].x, before.x + 0.1 * before.vx * 10);
+    EXPECT_EQ(part.motes[7].y, before.y + 0.1 * before.vy * 10);
+    EXPECT_EQ(part.motes[7].z, before.z + 0.1 * before.vz * 10);
+}
+
 TEST(PartSixSetup, DrawsNineNumbersPerMoteAndBuildsItsQuads) {
     PixelBlock block;
     SeedRandom(777);
