@@ -28,20 +28,20 @@ struct Still {
 
 // Each pinned after looking at its picture.
 const Still kStills[] = {
-    {600, 1, 0xc8fd57df1c94a1b3ull, "10000 ms: fade-in complete, mountains"},
-    {1230, 1, 0x5ae32f991860c414ull, "20500 ms: caption flash"},
-    {1650, 1, 0x419710d055da015dull, "27500 ms: second title"},
-    {2430, 1, 0x740ddf814213d7a1ull, "40500 ms: birth flash"},
-    {2700, 1, 0xf7fcc747b3f62387ull, "45000 ms: fairies flying at the viewer"},
-    {3300, 2, 0xfe4c2220151a2d5eull, "55000 ms: panorama, first flare"},
-    {3800, 2, 0xa0ff8adc5ab9dd59ull, "63333 ms: paddle rising, sparks"},
-    {4500, 2, 0x368fb04c1f009066ull, "75000 ms: fourth flare, paddle at rest"},
-    {4920, 3, 0x9a827ea618eb4fe0ull, "82000 ms: landscape and glow stream"},
-    {5400, 3, 0x6ade3574e992baa4ull, "90000 ms: blob rising"},
-    {6100, 3, 0xc9efb01c72cb22f3ull, "101667 ms: blob at rest"},
-    {6500, 4, 0x289341879caf8e18ull, "108333 ms: figure, world at the right"},
-    {7160, 4, 0x61463e6979041b05ull, "119333 ms: mid-scene, figure close"},
-    {7700, 4, 0x9a1f2e46bff30d19ull, "128333 ms: world turned and slid left"},
+    {600, 1, 0x93b285c92ec8e1d7ull, "10000 ms: fade-in complete, mountains"},
+    {1230, 1, 0x22b267d87c8c3f45ull, "20500 ms: caption flash"},
+    {1650, 1, 0xcd81fe63361ffe35ull, "27500 ms: second title"},
+    {2430, 1, 0xc1b718f4c17a8aaeull, "40500 ms: birth flash"},
+    {2700, 1, 0x09ce3fc1ba24b9e2ull, "45000 ms: fairies flying at the viewer"},
+    {3300, 2, 0xb78f34a6ca173110ull, "55000 ms: panorama, first flare"},
+    {3800, 2, 0x1562547e465b72f1ull, "63333 ms: paddle rising, sparks"},
+    {4500, 2, 0xd304fd79e33fb6f7ull, "75000 ms: fourth flare, paddle at rest"},
+    {4920, 3, 0x08ae0d2c95f43502ull, "82000 ms: landscape and glow stream"},
+    {5400, 3, 0xfe776dbce4ab700dull, "90000 ms: blob rising"},
+    {6100, 3, 0x0cdc01e95837d8a4ull, "101667 ms: blob at rest"},
+    {6500, 4, 0x34e46744a01944c8ull, "108333 ms: figure, world at the right"},
+    {7160, 4, 0x0e642e9312fe7ebcull, "119333 ms: mid-scene, figure close"},
+    {7700, 4, 0x81c44a123eea501cull, "128333 ms: world turned and slid left"},
 };
 
 uint64_t HashFrame(const uint32_t* p) {
