@@ -30,7 +30,7 @@ std::vector<uint8_t> Ramp(const std::vector<std::pair<float, Rgb>>& stops) {
 
 }  // namespace
 
-std::vector<PaletteSpec> AllPalettes() {
+std::vector<PaletteJob> AllPalettes() {
     return {
         // The blob: added to its painted texels by the light level, so it stays a tint: black
         // (faces turned away keep the painting as it is) through night blue to a pale sheen.

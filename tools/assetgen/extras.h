@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-struct PaletteSpec {
+struct PaletteJob {
     const char* type;
     int id;
     std::vector<uint8_t> bytes;  // 768: red, green, blue for entries 0 ... 255
 };
 
 // The four palettes of the shaded objects.
-std::vector<PaletteSpec> AllPalettes();
+std::vector<PaletteJob> AllPalettes();
 
 // The 32 × 32 icon as 4096 bytes: red, green, blue, alpha per pixel, top row first.
 std::vector<uint8_t> MakeIcon();

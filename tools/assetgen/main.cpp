@@ -42,13 +42,13 @@ struct Encoded {
     bool sizeOk = false;
 };
 
-Encoded Encode(const PictureSpec& spec) {
-    const Canvas c = spec.paint();
+Encoded Encode(const PictureJob& job) {
+    const Canvas c = job.paint();
     Encoded e;
-    e.sizeOk = c.w == spec.width && c.h == spec.height;
+    e.sizeOk = c.w == job.width && c.h == job.height;
     if (!e.sizeOk) return e;
-    const uint32_t seed = static_cast<uint32_t>(spec.id) * 2654435761u + static_cast<uint32_t>(spec.type[4]);
-    e.jpeg = EncodeJpeg(ToRgb8(c, seed), c.w, c.h, spec.sprite ? kSpriteQuality : kPaintingQuality, spec.sprite);
+    const uint32_t seed = static_cast<uint32_t>(job.id) * 2654435761u + static_cast<uint32_t>(job.type[4]);
+    e.jpeg = EncodeJpeg(ToRgb8(c, seed), c.w, c.h, job.sprite ? kSpriteQuality : kPaintingQuality, job.sprite);
     return e;
 }
 
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
 
     std::vector<GeneratedResource> script;
     std::vector<SheetEntry> sheet;
-    const std::vector<PictureSpec> pictures = AllPictures();
+    const std::vector<PictureJob> pictures = AllPictures();
 
     // Two workers paint in parallel; every picture depends only on its own seed, so the bytes
     // do not depend on the order in which they finish.
@@ -94,24 +94,24 @@ int main(int argc, char** argv) {
     helper.join();
     bool ok = true;
     for (size_t i = 0; i < pictures.size(); ++i) {
-        const PictureSpec& spec = pictures[i];
-        if (!only.empty() && !only.count(spec.id)) continue;
+        const PictureJob& job = pictures[i];
+        if (!only.empty() && !only.count(job.id)) continue;
         const Encoded& e = results[i];
         if (!e.sizeOk) {
-            std::fprintf(stderr, "assetgen: %s %d painted at the wrong size\n", spec.type, spec.id);
+            std::fprintf(stderr, "assetgen: %s %d painted at the wrong size\n", job.type, job.id);
             return 1;
         }
-        const std::string file = Folder(spec.type) + "/" + std::to_string(spec.id) + ".jpg";
+        const std::string file = Folder(job.type) + "/" + std::to_string(job.id) + ".jpg";
         ok = WriteFile(out / file, e.jpeg) && ok;
-        script.push_back({spec.type, spec.id, file, spec.width, spec.height});
+        script.push_back({job.type, job.id, file, job.width, job.height});
         if (!sheetPath.empty()) {
             SheetEntry s;
-            s.label = std::string(spec.type) + " " + std::to_string(spec.id) + "  " + spec.what;
+            s.label = std::string(job.type) + " " + std::to_string(job.id) + "  " + job.what;
             DecodeJpegRgb(e.jpeg, &s.width, &s.height, &s.rgb);
             sheet.push_back(std::move(s));
         }
     }
-    for (const PaletteSpec& p : AllPalettes()) {
+    for (const PaletteJob& p : AllPalettes()) {
         const std::string file = Folder(p.type) + "/" + std::to_string(p.id) + ".pal";
         ok = WriteFile(out / file, p.bytes) && ok;
         script.push_back({p.type, p.id, file, 0, 0});

@@ -10,8 +10,8 @@ Canvas Glow(Rgb halo, Rgb core, float rx = 0.92f, float ry = 0.92f, float haloPo
 
 }  // namespace
 
-std::vector<PictureSpec> AllPictures() {
-    std::vector<PictureSpec> p;
+std::vector<PictureJob> AllPictures() {
+    std::vector<PictureJob> p;
     // Scene one: the sky pan, titles and the fairies' glows.
     p.push_back({"PART1", 202, 512, 1280, false, "sky: mountains to clouded moon", PaintMoonSky});
     p.push_back({"PART1", 203, 256, 256, true, "dim oval glow (wings)", PaintWingGlow});

@@ -5,7 +5,7 @@
 
 #include "tools/assetgen/canvas.h"
 
-struct PictureSpec {
+struct PictureJob {
     const char* type;  // "PART1" ... "PART8"
     int id;
     int width, height;
@@ -15,7 +15,7 @@ struct PictureSpec {
 };
 
 // All pictures, in resource order.
-std::vector<PictureSpec> AllPictures();
+std::vector<PictureJob> AllPictures();
 
 // Painters, grouped by kind (glows.cpp, text.cpp, textures.cpp, paintings_*.cpp).
 Canvas PaintGlow(int size, float rx, float ry, Rgb halo, Rgb core, float haloPower, float corePower, float coreRadius, unsigned seed, float texture);
