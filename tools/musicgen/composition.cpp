@@ -44,7 +44,7 @@ const ChordShape& Chord(std::string_view name) {
 double Bar(double bar) { return bar * 4.0; }
 
 // Master level before the limiter, set for an integrated loudness of about -16 LUFS.
-constexpr double kMasterGainDb = -1.5;
+constexpr double kMasterGainDb = -0.2;
 
 class Score {
 public:
@@ -184,11 +184,11 @@ void Nightfall(Score& s) {
     s.Pads(kPad, 20, 2, "Bb C", 0.7);
     s.Pads(kPad, 24, 4, "Dm", 0.8);
     s.Pads(kPad, 28, 2, "Bb A", 0.8);
-    s.Points(s[kPad].gain, {{0, 0.7}, {Bar(20), 0.8}, {Bar(24), 1.0}});
+    s.Points(s[kPad].gain, {{0, 0.5}, {Bar(20), 0.65}, {Bar(24), 0.85}, {Bar(32), 1.0}});
     s.Points(s[kPad].cutoff, {{0, -1.0}, {Bar(12), -0.5}, {Bar(22), -0.2}, {Bar(24), 0.4}, {Bar(26), 0.0}});
 
     // 11.8 s: the first title flickers in; a rising figure of bells and the flicker's buzz.
-    s.Line(kBell, 28.25, "A3:2 D4:2 F4:2 A4:2 C5:2 D5:2 F5:2 A5:2 C6:2 D6:12", 0.55, 1.0);
+    s.Line(kBell, 28.25, "A3:2 D4:2 F4:2 A4:2 C5:2 D5:2 F5:2 A5:2 C6:2 D6:12", 0.4, 1.0);
     s.Hit(kEffects, s.Sec(11.8), DrumKind::Flicker, 0.35, s.Sec(14.8) - s.Sec(11.8));
 
     // 20 s: the caption flashes (beat 48, bar 12, with the change to G minor); it flickers
@@ -270,7 +270,7 @@ void Glows(Score& s) {
     s.Bass(48, 2, kProg, "1-------....1-5-", 0.75);
     s.Bass(56, 2, kProg, "1-------..1.1-5-", 0.8);
     // Half time: the kick on one, the snare on three, soft shuffling hats.
-    s.Drums(kKick, 48, 15, "x.........x.....", DrumKind::Kick, 0.85);
+    s.Drums(kKick, 48, 15, "x.........x.....", DrumKind::Kick, 0.75);
     s.Drums(kSnare, 50, 13, "........X.......", DrumKind::Snare, 0.75);
     s.Hats(50, 13, "x.sxx.sxx.sxx.sx", 0.55);
     // The blob rises from 85 s (bar 51) for 15 s: strings swell in, the arpeggio opens.

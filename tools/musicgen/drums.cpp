@@ -61,7 +61,7 @@ DrumVoice::DrumVoice(DrumKind kind, double velocity, double tune, int64_t length
             maxAge_ = kSampleRate;
             break;
         case DrumKind::Impact:
-            coefTone_ = DecayCoef(4.0);
+            coefTone_ = DecayCoef(2.5);
             coefPitch_ = DecayCoef(0.6);
             coefNoise_ = DecayCoef(1.2);
             svf_.Set(900.0, 0.2);
