@@ -215,19 +215,28 @@ Canvas PaintLake() {
 
 namespace {
 
-// A sitting bear seen from the side, facing `facing` (+1 right, -1 left), its seat at (x, y).
-void BearPath(cairo_t* cr, float x, float y, float s, float facing, unsigned seed) {
+// A bear sitting on its haunches seen from the side, facing `facing` (+1 right, -1 left), its
+// seat at (x, y): heavy rump, shoulder hump, low head with a long snout, thick forelegs. Drawn
+// in three pieces (0 body, 1 head, 2 foreleg) so that each gets its own shading and edge.
+void BearPath(cairo_t* cr, int piece, float x, float y, float s, float facing, unsigned seed) {
     auto px = [&](float dx) { return x + dx * s * facing; };
-    NoisyBlob(cr, x, y - 60 * s, 58 * s, 64 * s, 0.05f, seed, -0.2f * facing);               // body
-    NoisyBlob(cr, px(18), y - 112 * s, 40 * s, 34 * s, 0.05f, seed + 7u, 0.4f * facing);     // shoulders
-    NoisyBlob(cr, px(44), y - 138 * s, 30 * s, 26 * s, 0.04f, seed + 1u);                     // head
-    NoisyBlob(cr, px(72), y - 128 * s, 18 * s, 12 * s, 0.04f, seed + 2u, 0.25f * facing);    // snout
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, px(30), y - 162 * s, 9 * s, 0, 6.2831853);                                  // ears
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, px(52), y - 166 * s, 8 * s, 0, 6.2831853);
-    NoisyBlob(cr, px(40), y - 12 * s, 34 * s, 14 * s, 0.05f, seed + 5u);                      // hind paw
-    TaperedCurve(cr, {px(40), y - 96 * s}, {px(60), y - 76 * s}, {px(66), y - 50 * s}, {px(62), y - 30 * s}, 30 * s, 20 * s);  // fore leg
+    auto py = [&](float dy) { return y + dy * s; };
+    if (piece == 0) {
+        NoisyBlob(cr, px(-10), py(-50), 60 * s, 52 * s, 0.05f, seed);                          // rump
+        NoisyBlob(cr, px(18), py(-84), 46 * s, 58 * s, 0.05f, seed + 1u, -0.3f * facing);     // chest
+        NoisyBlob(cr, px(4), py(-118), 40 * s, 30 * s, 0.05f, seed + 2u);                      // hump
+        NoisyBlob(cr, px(28), py(-8), 30 * s, 10 * s, 0.05f, seed + 5u);                       // hind foot
+    } else if (piece == 1) {
+        NoisyBlob(cr, px(50), py(-124), 26 * s, 22 * s, 0.05f, seed + 3u, 0.2f * facing);     // head
+        TaperedCurve(cr, {px(60), py(-126)}, {px(70), py(-124)}, {px(80), py(-119)}, {px(88), py(-114)}, 28 * s, 17 * s);  // snout
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, px(40), py(-144), 8 * s, 0, 6.2831853);                                  // ears
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, px(54), py(-144), 7 * s, 0, 6.2831853);
+    } else {
+        TaperedCurve(cr, {px(34), py(-92)}, {px(42), py(-60)}, {px(46), py(-30)}, {px(48), py(-4)}, 30 * s, 22 * s);  // foreleg
+        NoisyBlob(cr, px(54), py(-4), 16 * s, 7 * s, 0.05f, seed + 4u);                        // fore paw
+    }
 }
 
 }  // namespace
@@ -305,30 +314,33 @@ Canvas PaintBears() {
         return 0.75f + 0.5f * Fbm(static_cast<float>(x) * 0.12f, static_cast<float>(y) * 0.12f, 818u, 3);
     });
     AddRimLight(c, canopy, -2, -2, Hex(0x3a3e64), 0);
-    // The bears, lit warm from the fire between them and cool from the moon behind.
-    const Mask bears = DrawMask(kW, kH, [&](cairo_t* cr) {
-        BearPath(cr, 196.0f, 524.0f, 0.95f, 1.0f, 811u);
-        BearPath(cr, 410.0f, 526.0f, 1.05f, -1.0f, 812u);
-        cairo_fill(cr);
-    });
-    const Mask fromFire = VolumeLight(bears, 10, 0.0f, 0.2f, 0.5f);
-    Composite(c, bears, [&](int x, int y) {
-        const float toFire = Clamp01(1.0f - std::fabs(static_cast<float>(x) - fx) / 160.0f);
-        const float l = fromFire.at(x, y);
-        const float fur = FurTexture(static_cast<float>(x), static_cast<float>(y), 813u, 1.3f);
-        Rgb col = Mix(Hex(0x12081a), Hex(0x5a2a6c), l * l) * (fur * fur);
-        return col + Rgb{0.3f, 0.1f, 0.03f} * (toFire * l * l);
-    });
-    // Firelight catches only the sides that face the fire.
-    Mask leftBear = bears, rightBear = bears;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) (x < static_cast<int>(fx) ? rightBear : leftBear).at(x, y) = 0.0f;
-    AddRimLight(c, leftBear, 3, 0, Rgb{0.6f, 0.27f, 0.07f}, 1);
-    AddRimLight(c, rightBear, -3, 0, Rgb{0.6f, 0.27f, 0.07f}, 1);
-    AddRimLight(c, bears, -2, -3, Hex(0x3a3a66), 1);
+    // The bears, lit warm from the fire between them and cool from the moon behind; body, then
+    // head, then foreleg, each over the last.
+    struct Bear {
+        float x, y, s, facing;
+        unsigned seed;
+    };
+    const Bear bearList[] = {{190.0f, 526.0f, 0.95f, 1.0f, 811u}, {414.0f, 528.0f, 1.05f, -1.0f, 812u}};
+    for (const Bear& b : bearList) {
+        for (int piece = 0; piece < 3; ++piece) {
+            const Mask m = DrawMask(kW, kH, [&](cairo_t* cr) {
+                BearPath(cr, piece, b.x, b.y, b.s, b.facing, b.seed);
+                cairo_fill(cr);
+            });
+            const Mask light = VolumeLight(m, piece == 0 ? 12 : 6, b.facing * 0.6f, 0.1f, 0.5f);
+            Composite(c, m, [&](int x, int y) {
+                const float toFire = Clamp01(1.0f - std::fabs(static_cast<float>(x) - fx) / 170.0f);
+                const float l = light.at(x, y);
+                const float fur = FurTexture(static_cast<float>(x), static_cast<float>(y), 813u + static_cast<unsigned>(piece), 1.3f + 0.4f * static_cast<float>(piece));
+                Rgb col = Mix(Hex(0x10061a), Hex(0x5a2a6c), l * l) * (fur * fur);
+                return col + Rgb{0.32f, 0.11f, 0.03f} * (toFire * l * l);
+            });
+            AddRimLight(c, m, static_cast<int>(3.0f * b.facing), 0, Rgb{0.6f, 0.27f, 0.07f} * (piece == 0 ? 0.7f : 1.0f), 1);
+            AddRimLight(c, m, static_cast<int>(-2.0f * b.facing), -3, Hex(0x34345c), 1);
+        }
+    }
     // Eyes glinting in the firelight.
-    AddGlow(c, 196.0f + 48.0f * 0.95f, 524.0f - 142.0f * 0.95f, 2.0f, 2.0f, Rgb{1.0f, 0.7f, 0.3f}, 1.5f);
-    AddGlow(c, 410.0f - 48.0f * 1.05f, 526.0f - 142.0f * 1.05f, 2.0f, 2.0f, Rgb{1.0f, 0.7f, 0.3f}, 1.5f);
+    for (const Bear& b : bearList) AddGlow(c, b.x + 60.0f * b.s * b.facing, b.y - 130.0f * b.s, 2.0f, 2.0f, Rgb{1.0f, 0.7f, 0.3f}, 1.5f);
     AddCampfire(c, fx, fy, 44.0f, 52.0f, 814u);
     FinishPainting(c, 815u, 0.07f, 0.3f);
     return c;
