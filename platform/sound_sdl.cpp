@@ -13,6 +13,12 @@
 #include <thread>
 #include <vector>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include "platform/music_clock.h"
 #include "platform/sound.h"
 
@@ -105,7 +111,11 @@ void SdlMusic::Open(const char* path) {
 
 void SdlMusic::Decode() {
     // Decoding runs about a hundred times faster than playback, so the callback finds the
-    // frames it needs decoded from its first call on.
+    // frames it needs decoded from its first call on. It yields to the audio thread (and the
+    // show) while it works through the rest: on a two-core machine the three would compete.
+#ifdef __linux__
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
     const size_t frameBytes = static_cast<size_t>(channels_) * 2;
     const int64_t total = static_cast<int64_t>(pcm_.size()) / channels_;
     int64_t done = 0;

@@ -39,15 +39,12 @@ for _ in $(seq 100); do
 done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start"
 
-# Under the sanitizers the desktop libraries' own lifetime allocations are not reported.
-export LSAN_OPTIONS="suppressions=$(dirname "$(readlink -f "$0")")/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-
-# No sound card here: SDL's dummy driver stands in. The program runs from its own folder,
-# where the build puts the music when there is one.
-cd "$(dirname "$harvela")"
-SDL_AUDIODRIVER=dummy NO_AT_BRIDGE=1 timeout 120 "$harvela" >"$out/harvela.out" 2>"$out/harvela.err" &
-hpid=$!
-pids+=($hpid)
+# Under the sanitizers memory errors are caught here but leaks are not counted: the desktop
+# libraries (fontconfig, the session bus, the OpenGL driver SDL unloads at exit) keep memory for
+# the life of the process. The show's own code is leak-checked by its unit tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+exit_wait=5
+if nm -D "$harvela" 2>/dev/null | grep -q __asan_init || ldd "$harvela" | grep -q libasan; then exit_wait=15; fi
 
 # Windows of the program that are shown and carry the caption, with their sizes. (xdotool's
 # own name search misses windows whose name is UTF-8 only, as SDL sets it, so names are compared here.)
@@ -60,18 +57,50 @@ captioned() {
   done
 }
 
-# The dialog: the first window with the caption.
-dialog=""
-for _ in $(seq 150); do
-  kill -0 "$hpid" 2>/dev/null || fail "harvela ended before its dialog appeared"
-  dialog=$(captioned | head -n1 | cut -d' ' -f1)
-  [ -n "$dialog" ] && break
-  sleep 0.2
-done
-[ -n "$dialog" ] || fail "no start-up dialog"
-echo "e2e: dialog window $dialog"
-timeout 10 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-sleep 0.3
+# Starts the program and waits for its dialog, the first window with the caption. No sound card
+# here: SDL's dummy driver stands in. The program runs from its own folder, where the build puts
+# the music.
+start() {
+  (cd "$(dirname "$harvela")" &&
+   exec env SDL_AUDIODRIVER=dummy NO_AT_BRIDGE=1 timeout 120 "$harvela" >"$out/harvela.out" 2>"$out/harvela.err") &
+  hpid=$!
+  pids+=($hpid)
+  dialog=""
+  for _ in $(seq 150); do
+    kill -0 "$hpid" 2>/dev/null || fail "harvela ended before its dialog appeared"
+    dialog=$(captioned | head -n1 | cut -d' ' -f1)
+    [ -n "$dialog" ] && break
+    sleep 0.2
+  done
+  [ -n "$dialog" ] || fail "no start-up dialog"
+  echo "e2e: dialog window $dialog"
+  timeout 10 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+  sleep 0.3
+}
+
+# Waits up to 5 s (more under the sanitizers) for the program to end; it must end with code 0.
+ends_cleanly() {
+  for _ in $(seq $((exit_wait * 10))); do
+    kill -0 "$hpid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$hpid" 2>/dev/null; then fail "still running $exit_wait s after $1"; fi
+  echo "e2e: ended $(( $(date +%s%N) / 1000000 - t_key )) ms after $1"
+  wait "$hpid"
+  local code=$?
+  [ "$code" -eq 0 ] || fail "exit code $code after $1"
+}
+
+# Escape in the dialog: the program ends at once, with nothing opened.
+start
+xdotool key Escape
+t_key=$(( $(date +%s%N) / 1000000 ))
+ends_cleanly "Escape in the dialog"
+! grep -q '^harvela:' "$out/harvela.err" || fail "the declined program went on: $(grep '^harvela:' "$out/harvela.err")"
+echo "e2e: Escape in the dialog ends the program"
+
+# Enter in the dialog runs the show.
+start
 xdotool key Return
 
 # The show's window: the caption again, now with a 512x384 client area.
@@ -93,12 +122,6 @@ echo "e2e: screenshot in $out/screen.png"
 timeout 10 xdotool windowactivate --sync "$win" 2>/dev/null || true
 sleep 0.2
 xdotool key Escape
-for _ in $(seq 50); do
-  kill -0 "$hpid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$hpid" 2>/dev/null; then fail "still running 5 s after Escape"; fi
-wait "$hpid"
-code=$?
-[ "$code" -eq 0 ] || fail "exit code $code"
+t_key=$(( $(date +%s%N) / 1000000 ))
+ends_cleanly "Escape in the show"
 echo "e2e: clean exit after Escape"
