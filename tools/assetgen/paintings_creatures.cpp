@@ -429,18 +429,23 @@ Canvas PaintJaws() {
         // Lower jaw, dropped wide open.
         Polygon(cr, {{600, 400}, {420, 460}, {320, 530}, {230, 600}, {170, 640}, {150, 680}, {190, 700}, {280, 660}, {380, 610}, {480, 580}, {600, 570}});
         cairo_fill(cr);
+        // Brow ridge over the eye and a knob over the nostril break the long line of the snout.
+        NoisyBlob(cr, 340, 128, 62, 30, 0.1f, 921u, -0.75f);
+        NoisyBlob(cr, 142, 362, 26, 18, 0.1f, 922u, -0.9f);
         // Horns sweeping back and a crest of spikes.
         TaperedCurve(cr, {420, 60}, {470, 0}, {540, -30}, {620, -40}, 50.0f, 4.0f);
         TaperedCurve(cr, {340, 110}, {360, 40}, {400, -10}, {460, -40}, 30.0f, 2.0f);
-        for (int k = 0; k < 5; ++k) {
-            const float t = static_cast<float>(k) / 4.0f;
-            const Point b{190.0f + 60.0f * t, 260.0f - 110.0f * t};
-            TaperedCurve(cr, b, {b.x - 4, b.y - 14}, {b.x - 12, b.y - 24}, {b.x - 22, b.y - 30}, 14.0f, 1.0f);
+        // Spikes along the ridge of the snout, leaning back over the head.
+        for (int k = 0; k < 6; ++k) {
+            const float t = static_cast<float>(k) / 5.0f;
+            const Point b{184.0f + 150.0f * t, 282.0f - 214.0f * t};
+            const float len = 22.0f + 14.0f * t;
+            TaperedCurve(cr, {b.x + 6, b.y + 6}, {b.x - len * 0.3f, b.y - len * 0.5f}, {b.x - len * 0.4f, b.y - len * 0.8f}, {b.x - len * 0.2f, b.y - len}, 18.0f, 1.0f);
         }
         cairo_fill(cr);
     });
     ShadeBody(c, head, 16, Hex(0x0a0608), Hex(0x8a4a34), -0.5f, 1.0f,
-              [](int x, int y) { return Scales(static_cast<float>(x), static_cast<float>(y), 903u, 18.0f); });
+              [](int x, int y) { return 0.4f + 0.6f * Scales(static_cast<float>(x), static_cast<float>(y), 903u, 18.0f); });
     AddRimLight(c, head, 0, 5, Rgb{0.7f, 0.22f, 0.1f}, 2);
     AddRimLight(c, head, -4, -3, Hex(0x3a3048), 2);
     const Mask teeth = DrawMask(kW, kH, [](cairo_t* cr) {
