@@ -11,8 +11,9 @@ class Display {
 public:
     virtual ~Display() = default;
 
-    // Opens the window with the given client size and caption and makes the pixel block the
-    // drawing target. False when there is nothing to show on (a line on stderr says why).
+    // Opens the window with the given client size and caption and makes the pixel block (the
+    // show's 512x384 frame) the drawing target. False when there is nothing to show on (a line
+    // on stderr says why).
     virtual bool Create(int32_t width, int32_t height, const char* caption) = 0;
     // Frees the pixel block and leaves full screen.
     virtual void Close() = 0;

@@ -140,3 +140,36 @@ TEST_F(ShowLoop, FrameClockRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SilentMusic, PositionIsTheTimeSincePlay) {
+    SilentMusic music;
+    music.InitLibrary();
+    music.Open("no-such-file.ogg");
+    EXPECT_EQ(music.Position(), 0);
+    music.Play();
+    const int64_t start = SteadyCounter();
+    while (SteadyCounter() - start < 30000000) {  // 30 ms
+    }
+    const int32_t p = music.Position();
+    const int64_t elapsedMs = (SteadyCounter() - start) / 1000000;
+    EXPECT_GE(p, 30);
+    EXPECT_LE(p, elapsedMs + 1);
+}
+
+TEST(HeadlessDisplay, OwnsTheDrawingTargetWhileOpen) {
+    HeadlessDisplay display;
+    ASSERT_TRUE(display.Create(kScreenWidth, kScreenHeight, kCaption));
+    EXPECT_NE(Framebuffer, nullptr);
+    EXPECT_EQ(FramebufferWidth, kScreenWidth);
+    EXPECT_EQ(FramebufferHeight, kScreenHeight);
+    EXPECT_FALSE(display.HandleOneEvent());
+    display.PostQuit();
+    EXPECT_TRUE(display.HandleOneEvent());   // the quit message, taken once
+    EXPECT_FALSE(display.HandleOneEvent());
+    display.Close();
+    EXPECT_EQ(Framebuffer, nullptr);
+}
+
+}  // namespace
