@@ -107,9 +107,10 @@ protected:
     std::string dir_;
 };
 
-TEST_F(CaptureTest, StillsShowTheFrameAtOrAfterTheirMomentWithBlackBands) {
+TEST_F(CaptureTest, StillsShowTheFrameOnScreenAtTheirMomentWithBlackBands) {
     const Result r = Capture(Args({"--at", "41500", "--out", In("mid.png"), "--at", "1", "--out", In("one.png"),
-                                "--at", "53400", "--out", In("boundary.png")}));
+                                   "--at", "41516", "--out", In("between.png"), "--at", "53400", "--out",
+                                   In("boundary.png")}));
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("render speed:"), std::string::npos) << r.output;
 
@@ -120,8 +121,10 @@ TEST_F(CaptureTest, StillsShowTheFrameAtOrAfterTheirMomentWithBlackBands) {
     EXPECT_TRUE(mid.Rows(0, 41, black));
     EXPECT_TRUE(mid.Rows(342, 383, black));
     EXPECT_TRUE(mid.Rows(42, 341, [](uint32_t p) { return p == Paint(41500); }));
-    // Music time 1 lies between frame 0 (0 ms) and frame 1 (17 ms): frame 1 is shown.
-    EXPECT_TRUE(Load(In("one.png")).Rows(42, 341, [](uint32_t p) { return p == Paint(17); }));
+    // Music time 1 lies between frame 0 (0 ms, where no scene draws) and frame 1 (17 ms).
+    EXPECT_TRUE(Load(In("one.png")).Rows(0, 383, black));
+    // 41516 lies between the frames at 41500 and 41517.
+    EXPECT_TRUE(Load(In("between.png")).Rows(42, 341, [](uint32_t p) { return p == Paint(41500); }));
     // At 53400 no scene draws: the frame keeps the last picture, from 53383 ms.
     EXPECT_TRUE(Load(In("boundary.png")).Rows(42, 341, [](uint32_t p) { return p == Paint(53383); }));
     for (const auto& e : fs::directory_iterator(dir_)) EXPECT_EQ(e.path().extension(), ".png") << e.path();
@@ -167,7 +170,7 @@ TEST_F(CaptureTest, AFailedEncodeLeavesNoFile) {
 }
 
 // The program with the show's own scenes. At music time 1 the show is black; in the middle
-// of scene one the bands are black; a second run gives the same bytes.
+// of scene one the picture shows between black bands; a second run gives the same bytes.
 TEST_F(CaptureTest, TheShowsStillsAreBlackAtTheStartAndRepeatExactly) {
     const std::string program = HARVELA_CAPTURE_PROGRAM;
     const std::string args = " --fps 10 --at 1 --out " + In("a1.png") + " --at 26700 --out " + In("a2.png");
@@ -185,6 +188,7 @@ TEST_F(CaptureTest, TheShowsStillsAreBlackAtTheStartAndRepeatExactly) {
     ASSERT_EQ(mid.height, 384);
     EXPECT_TRUE(mid.Rows(0, 41, [](uint32_t p) { return p == 0; }));
     EXPECT_TRUE(mid.Rows(342, 383, [](uint32_t p) { return p == 0; }));
+    EXPECT_FALSE(mid.Rows(42, 341, [](uint32_t p) { return p == 0; }));  // the panned picture shows
     EXPECT_EQ(Bytes(In("a1.png")), Bytes(In("b1.png")));
     EXPECT_EQ(Bytes(In("a2.png")), Bytes(In("b2.png")));
 }

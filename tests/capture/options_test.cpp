@@ -60,11 +60,16 @@ TEST(CaptureOptions, GoodCommandLines) {
 TEST(CaptureOptions, FrameOfAMoment) {
     struct Case {
         int32_t fps, t;
-        int64_t frame;
+        int64_t after, before;
     };
-    const Case cases[] = {{60, 0, 0}, {60, 1, 1}, {60, 17, 1}, {60, 18, 2}, {60, 41500, 2490},
-                          {60, 253000, 15180}, {7, 143, 1}, {7, 144, 2}, {1, 1, 1}, {1000, 253000, 253000}};
-    for (const Case& c : cases) EXPECT_EQ(FrameAtOrAfter(c.fps, c.t), c.frame) << c.fps << " fps at " << c.t;
+    const Case cases[] = {{60, 0, 0, 0},         {60, 1, 1, 0},         {60, 17, 1, 1},
+                          {60, 18, 2, 1},        {60, 41500, 2490, 2490}, {60, 253000, 15180, 15180},
+                          {7, 143, 1, 1},        {7, 144, 2, 1},        {1, 1, 1, 0},
+                          {1000, 253000, 253000, 253000}, {7, 253000, 1771, 1771}, {3, 252999, 759, 758}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(FrameAtOrAfter(c.fps, c.t), c.after) << c.fps << " fps at " << c.t;
+        EXPECT_EQ(FrameAtOrBefore(c.fps, c.t), c.before) << c.fps << " fps at " << c.t;
+    }
 }
 
 // Runs a bad command line in a fresh folder: exit 2, one line naming the fault, no file.

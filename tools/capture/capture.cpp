@@ -25,6 +25,13 @@ int64_t FrameAtOrAfter(int32_t fps, int32_t t) {
     return n;
 }
 
+int64_t FrameAtOrBefore(int32_t fps, int32_t t) {
+    const HeadlessDriver clock(fps);
+    int64_t n = FrameAtOrAfter(fps, t);
+    if (clock.TimeOfFrame(n) > t) --n;  // t lies between two frames: the earlier is showing
+    return n;
+}
+
 namespace {
 volatile std::sig_atomic_t gInterrupted = 0;
 extern "C" void OnInterrupt(int) { gInterrupted = 1; }
@@ -171,7 +178,7 @@ int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories&
     std::multimap<int64_t, std::string> stills;
     int64_t lastFrame = wantsRange ? rangeLast : -1;
     for (size_t i = 0; i < o.stillTimes.size(); ++i) {
-        const int64_t n = FrameAtOrAfter(o.fps, o.stillTimes[i]);
+        const int64_t n = FrameAtOrBefore(o.fps, o.stillTimes[i]);
         stills.emplace(n, o.stillFiles[i]);
         lastFrame = std::max(lastFrame, n);
     }

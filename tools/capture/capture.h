@@ -34,8 +34,10 @@ bool ParseCaptureOptions(const std::vector<std::string>& args, CaptureOptions* o
 int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories& parts, std::FILE* err,
                       const std::string& programPath);
 
-// The frame shown at music time t: the first frame whose music time is at or after t.
+// The first frame whose music time is at or after t.
 int64_t FrameAtOrAfter(int32_t fps, int32_t t);
+// The frame on screen at music time t: the last one whose music time is at or before t.
+int64_t FrameAtOrBefore(int32_t fps, int32_t t);
 
 // The usage text printed by --help.
 const char* CaptureUsage();

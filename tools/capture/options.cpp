@@ -6,8 +6,9 @@
 const char* CaptureUsage() {
     return "usage: harvela-capture [options]\n"
            "Renders the show without a window, always from music time 0 at a fixed frame rate.\n"
-           "  --at MS --out FILE.png  the frame at music time MS (0 ... 253000) as a 512x384 PNG;\n"
-           "                          repeat the pair for several moments\n"
+           "  --at MS --out FILE.png  the frame on screen at music time MS (0 ... 253000), the last\n"
+           "                          one at or before MS, as a 512x384 PNG; repeat the pair for\n"
+           "                          several moments\n"
            "  --frames DIR            every frame of the range as DIR/frame-NNNNNN.png\n"
            "                          (N = frame number, at music time N * 1000 / fps)\n"
            "  --video FILE.mp4        the range as H.264 video with the music as AAC (needs ffmpeg)\n"
