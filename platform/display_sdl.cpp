@@ -119,6 +119,7 @@ bool SdlDisplay::Create(int32_t width, int32_t height, const char* caption) {
         // Pointer motion is not needed (the menu asks for the pointer when it draws); queued
         // motion would only delay the keys behind it, one event being handled per frame.
         SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+        SDL_StopTextInput();  // keys only; no text events doubling every key press
     }
     windowTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
     return windowTexture_ != nullptr;
