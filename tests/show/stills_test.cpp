@@ -27,21 +27,21 @@ struct Still {
 
 // Each pinned after looking at its picture.
 const Still kStills[] = {
-    {137000, 5, 0x0ull, "swimmers crossing, the chain a knot of glows"},
-    {147500, 5, 0x0ull, "first cue: the head darts up"},
-    {156000, 5, 0x0ull, "the chain spread out, whole landscape"},
-    {166000, 6, 0x0ull, "sword pan, the shape rising into the lower band"},
-    {174000, 6, 0x0ull, "roast painting, arms opening, motes"},
-    {184000, 6, 0x0ull, "jaws pan, motes drifting out"},
-    {186500, 6, 0x0ull, "fade to white"},
-    {187200, 7, 0x0ull, "opening flash over the doubled painting"},
-    {195000, 7, 0x0ull, "arm descending, screen of noise, sphere and rings"},
-    {205000, 7, 0x0ull, "tunnel and emblem on the screen, sphere drifting"},
-    {213000, 7, 0x0ull, "arm leaving, fade to black"},
-    {222000, 8, 0x0ull, "first names over the bears"},
-    {232500, 8, 0x0ull, "the jump"},
-    {241500, 8, 0x0ull, "caption and first wave"},
-    {248000, 8, 0x0ull, "title card under the fade-out"},
+    {137000, 5, 0x10a04b3b41adbe28ull, "swimmers crossing, the chain a knot of glows"},
+    {147500, 5, 0xdf991210244fc30full, "first cue: the head darts up"},
+    {156000, 5, 0x980d09c388002686ull, "the chain spread out, whole landscape"},
+    {166000, 6, 0x4db58890e932ceafull, "sword pan, the shape rising into the lower band"},
+    {174000, 6, 0xc4a52b08a0317c7cull, "roast painting, arms opening, motes"},
+    {184000, 6, 0xda4b774da07b3c4full, "jaws pan, motes drifting out"},
+    {186500, 6, 0x890d870d9d0a35e9ull, "fade to white"},
+    {187200, 7, 0x4fbeaa8687721a80ull, "opening flash over the doubled painting"},
+    {195000, 7, 0xb871c034178453c1ull, "arm descending, screen of noise, sphere and rings"},
+    {205000, 7, 0xad1cf962df634828ull, "tunnel and emblem on the screen, sphere drifting"},
+    {213000, 7, 0xb448df0c0f3d7b10ull, "arm leaving, fade to black"},
+    {222000, 8, 0xc02d4cab3ed34cc8ull, "first names over the bears"},
+    {232500, 8, 0x650d95e11412bd43ull, "the jump"},
+    {241500, 8, 0xaf576af89bfa8762ull, "caption and first wave"},
+    {248000, 8, 0x786629092d8d94e9ull, "title card under the fade-out"},
 };
 
 uint64_t HashFrame(const uint32_t* p) {
