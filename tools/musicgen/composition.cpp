@@ -44,7 +44,7 @@ const ChordShape& Chord(std::string_view name) {
 double Bar(double bar) { return bar * 4.0; }
 
 // Master level before the limiter, set for an integrated loudness of about -16 LUFS.
-constexpr double kMasterGainDb = -0.2;
+constexpr double kMasterGainDb = 0.1;
 
 class Score {
 public:
@@ -185,6 +185,9 @@ void Nightfall(Score& s) {
     s.Pads(kPad, 24, 4, "Dm", 0.8);
     s.Pads(kPad, 28, 2, "Bb A", 0.8);
     s.Points(s[kPad].gain, {{0, 0.5}, {Bar(20), 0.65}, {Bar(24), 0.85}, {Bar(32), 1.0}});
+    // Wind: two slow gusts of filtered noise across the empty opening and before the swell.
+    s.Hit(kEffects, 0.0, DrumKind::Whoosh, 0.35, s.Sec(11.0));
+    s.Hit(kEffects, Bar(16), DrumKind::Whoosh, 0.3, Bar(6));
     s.Points(s[kPad].cutoff, {{0, -1.0}, {Bar(12), -0.5}, {Bar(22), -0.2}, {Bar(24), 0.4}, {Bar(26), 0.0}});
 
     // 11.8 s: the first title flickers in; a rising figure of bells and the flicker's buzz.

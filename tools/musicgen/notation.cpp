@@ -91,11 +91,15 @@ void AddHats(Track& track, int bar, int bars, std::string_view pattern, double v
     for (int s = 0; s < steps; ++s) {
         char c = pattern[static_cast<size_t>(s) % pattern.size()];
         double beat = bar * 4.0 + s * 0.25;
+        // A played feel: the off-eighth sixteenths lighter, and a small fixed unevenness
+        // (three levels cycling against the bar) so that no two bars hit quite alike.
+        double feel = (s % 2 == 0 ? 1.0 : 0.82) * (1.0 - 0.04 * ((s * 5) % 3));
+        double v = velocity * feel;
         switch (c) {
-            case 'x': AddHit(track, beat, DrumKind::ClosedHat, 0.6 * velocity, 0.25); break;
-            case 'X': AddHit(track, beat, DrumKind::ClosedHat, 0.9 * velocity, 0.25); break;
-            case 'o': AddHit(track, beat, DrumKind::OpenHat, 0.7 * velocity, 0.5); break;
-            case 's': AddHit(track, beat, DrumKind::Shaker, 0.6 * velocity, 0.25); break;
+            case 'x': AddHit(track, beat, DrumKind::ClosedHat, 0.6 * v, 0.25); break;
+            case 'X': AddHit(track, beat, DrumKind::ClosedHat, 0.9 * v, 0.25); break;
+            case 'o': AddHit(track, beat, DrumKind::OpenHat, 0.7 * v, 0.5); break;
+            case 's': AddHit(track, beat, DrumKind::Shaker, 0.6 * v, 0.25); break;
             default: break;
         }
     }

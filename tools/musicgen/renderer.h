@@ -13,9 +13,9 @@
 
 namespace musicgen {
 
-// Peak ceiling of the limiter: -2.5 dBFS leaves room for the codec's overshoot (about
-// 0.8 dB here) under the -1 dBFS true-peak bound of the encoded file.
-constexpr double kCeiling = 0.7499;
+// Peak ceiling of the limiter: -2.8 dBFS leaves room for the codec's overshoot (up to
+// about 1.3 dB on crashes and hats) under the -1 dBFS true-peak bound of the encoded file.
+constexpr double kCeiling = 0.7244;
 
 class Renderer {
 public:
