@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
+
+#include "tests/music/meter.h"
 
 namespace {
 
@@ -28,30 +31,29 @@ TEST_F(MusicFile, IsStereoAndOutlastsTheShow) {
     EXPECT_GE(static_cast<double>(frames) / info->rate, 253.5);
 }
 
-// Decoded: no clipped sample (peak below -1 dBFS), no offset, and silence once the show
-// has ended at 253 s.
-TEST_F(MusicFile, DecodesBelowFullScaleWithoutOffsetAndEndsInSilence) {
-    double peak = 0.0, sum = 0.0, tail = 0.0;
-    long long frames = 0;
+// Decoded: no offset, silence once the show has ended at 253 s, a true peak at most
+// -1 dBFS and an integrated loudness of -16 LUFS within 1.5 LU.
+TEST_F(MusicFile, DecodedLevelsMeetTheTargets) {
+    std::vector<float> left, right;
     int section = 0;
     float** pcm = nullptr;
     long got;
     while ((got = ov_read_float(&file_, &pcm, 4096, &section)) > 0) {
-        for (long i = 0; i < got; ++i) {
-            for (int c = 0; c < 2; ++c) {
-                double v = pcm[c][i];
-                ASSERT_TRUE(std::isfinite(v));
-                peak = std::max(peak, std::fabs(v));
-                sum += v;
-                if (frames + i >= 253LL * 48000 + 4800) tail = std::max(tail, std::fabs(v));
-            }
-        }
-        frames += got;
+        left.insert(left.end(), pcm[0], pcm[0] + got);
+        right.insert(right.end(), pcm[1], pcm[1] + got);
     }
     ASSERT_EQ(got, 0) << "decode error";
-    EXPECT_LT(peak, 0.891);  // -1 dBFS
-    EXPECT_LT(std::fabs(sum / (2.0 * frames)), 1e-3);
+    double sum = 0.0, tail = 0.0;
+    for (size_t i = 0; i < left.size(); ++i) {
+        ASSERT_TRUE(std::isfinite(left[i]) && std::isfinite(right[i])) << i;
+        sum += static_cast<double>(left[i]) + right[i];
+        if (i >= 253 * 48000 + 4800) tail = std::max(tail, std::fabs(static_cast<double>(left[i])) + std::fabs(right[i]));
+    }
+    EXPECT_LT(std::fabs(sum / (2.0 * static_cast<double>(left.size()))), 1e-3);
     EXPECT_LT(tail, 1e-4);
+    EXPECT_LE(musictest::TruePeakDb(left), -1.0);
+    EXPECT_LE(musictest::TruePeakDb(right), -1.0);
+    EXPECT_NEAR(musictest::IntegratedLoudness(left, right), -16.0, 1.5);
 }
 
 }  // namespace
