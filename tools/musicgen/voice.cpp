@@ -32,6 +32,9 @@ SynthVoice::SynthVoice(const Patch& patch, double note, double velocity, uint32_
             c.osc.Reset(count > 1 ? 0.5 * (phases.Next() + 1.0) : 0.0);
         }
     }
+    for (const auto& group : copies_)
+        for (const Copy& c : group)
+            if (c.gainL != c.gainR) stereo_ = true;
     pitchEnvCoef_ = DecayCoef(patch.pitchEnvTime);
     amp_.Start(patch.amp);
     fenv_.Start(patch.filter);
@@ -91,32 +94,48 @@ void SynthVoice::Render(double* left, double* right, int n, double cutoffOctaves
                 double gl = c.gainL, gr = c.gainR;
                 switch (p.osc[o].wave) {
                     case Wave::Sine:
-                        for (int s = 0; s < chunk; ++s) {
-                            double v = c.osc.NextSine();
-                            bufL[s] += v * gl;
-                            bufR[s] += v * gr;
+                        if (stereo_) {
+                            for (int s = 0; s < chunk; ++s) {
+                                double v = c.osc.NextSine();
+                                bufL[s] += v * gl;
+                                bufR[s] += v * gr;
+                            }
+                        } else {
+                            for (int s = 0; s < chunk; ++s) bufL[s] += c.osc.NextSine() * gl;
                         }
                         break;
                     case Wave::Triangle:
-                        for (int s = 0; s < chunk; ++s) {
-                            double v = c.osc.NextTriangle();
-                            bufL[s] += v * gl;
-                            bufR[s] += v * gr;
+                        if (stereo_) {
+                            for (int s = 0; s < chunk; ++s) {
+                                double v = c.osc.NextTriangle();
+                                bufL[s] += v * gl;
+                                bufR[s] += v * gr;
+                            }
+                        } else {
+                            for (int s = 0; s < chunk; ++s) bufL[s] += c.osc.NextTriangle() * gl;
                         }
                         break;
                     case Wave::Saw:
-                        for (int s = 0; s < chunk; ++s) {
-                            double v = c.osc.NextSaw();
-                            bufL[s] += v * gl;
-                            bufR[s] += v * gr;
+                        if (stereo_) {
+                            for (int s = 0; s < chunk; ++s) {
+                                double v = c.osc.NextSaw();
+                                bufL[s] += v * gl;
+                                bufR[s] += v * gr;
+                            }
+                        } else {
+                            for (int s = 0; s < chunk; ++s) bufL[s] += c.osc.NextSaw() * gl;
                         }
                         break;
                     case Wave::Pulse:
                         c.osc.SetWidth(o == 0 ? width_ : p.osc[o].width);
-                        for (int s = 0; s < chunk; ++s) {
-                            double v = c.osc.NextPulse();
-                            bufL[s] += v * gl;
-                            bufR[s] += v * gr;
+                        if (stereo_) {
+                            for (int s = 0; s < chunk; ++s) {
+                                double v = c.osc.NextPulse();
+                                bufL[s] += v * gl;
+                                bufR[s] += v * gr;
+                            }
+                        } else {
+                            for (int s = 0; s < chunk; ++s) bufL[s] += c.osc.NextPulse() * gl;
                         }
                         break;
                     case Wave::Noise:
@@ -134,16 +153,27 @@ void SynthVoice::Render(double* left, double* right, int n, double cutoffOctaves
         if (p.drive > 0.0) {
             for (int s = 0; s < chunk; ++s) {
                 bufL[s] = SoftClip(bufL[s] * p.drive);
-                bufR[s] = SoftClip(bufR[s] * p.drive);
+                if (stereo_) bufR[s] = SoftClip(bufR[s] * p.drive);
             }
         }
-        for (int s = 0; s < chunk; ++s) {
-            double l = filterL_.Process(bufL[s], p.filterMode);
-            double r = filterR_.Process(bufR[s], p.filterMode);
-            double a = amp_.Next() * gain;
-            fenv_.Next();
-            left[done + s] += l * a;
-            right[done + s] += r * a;
+        if (!stereo_) {
+            // Centred copies only: the right channel would be the left one, sample for sample.
+            for (int s = 0; s < chunk; ++s) {
+                double l = filterL_.Process(bufL[s], p.filterMode);
+                double a = amp_.Next() * gain;
+                fenv_.Next();
+                left[done + s] += l * a;
+                right[done + s] += l * a;
+            }
+        } else {
+            for (int s = 0; s < chunk; ++s) {
+                double l = filterL_.Process(bufL[s], p.filterMode);
+                double r = filterR_.Process(bufR[s], p.filterMode);
+                double a = amp_.Next() * gain;
+                fenv_.Next();
+                left[done + s] += l * a;
+                right[done + s] += r * a;
+            }
         }
         // The pitch envelope only matters at control rate: step it a chunk at a time.
         for (int s = 0; s < chunk; ++s) pitchEnvLevel_ *= pitchEnvCoef_;

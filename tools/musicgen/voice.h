@@ -91,6 +91,7 @@ private:
     int64_t age_ = 0;           // samples since the onset
     int controlCountdown_ = 0;  // samples until the next control update
     double width_ = 0.5;
+    bool stereo_ = false;       // some copy is off centre: both channels are computed
 };
 
 }  // namespace musicgen
