@@ -9,12 +9,12 @@ namespace {
 constexpr double kSilence = 1e-5;
 }  // namespace
 
-void Adsr::Start(const AdsrSpec& spec) {
-    double attackSamples = spec.attack * kSampleRateD;
+void Adsr::Start(const AdsrSettings& settings) {
+    double attackSamples = settings.attack * kSampleRateD;
     attackStep_ = attackSamples >= 1.0 ? 1.0 / attackSamples : 1.0;
-    decayCoef_ = DecayCoef(spec.decay);
-    sustain_ = Clamp(spec.sustain, 0.0, 1.0);
-    releaseCoef_ = DecayCoef(spec.release);
+    decayCoef_ = DecayCoef(settings.decay);
+    sustain_ = Clamp(settings.sustain, 0.0, 1.0);
+    releaseCoef_ = DecayCoef(settings.release);
     stage_ = Stage::Attack;
 }
 

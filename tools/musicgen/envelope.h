@@ -3,7 +3,7 @@
 
 namespace musicgen {
 
-struct AdsrSpec {
+struct AdsrSettings {
     double attack = 0.005;   // seconds from 0 to 1
     double decay = 0.2;      // seconds for a 60 dB fall toward the sustain level
     double sustain = 1.0;    // 0 ... 1
@@ -14,7 +14,7 @@ class Adsr {
 public:
     enum class Stage { Idle, Attack, Decay, Sustain, Release };
 
-    void Start(const AdsrSpec& spec);  // gate on: attack from the current level
+    void Start(const AdsrSettings& settings);  // gate on: attack from the current level
     void Release();                    // gate off
     double Next();                     // level of this sample, then advance
     Stage stage() const { return stage_; }

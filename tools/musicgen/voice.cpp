@@ -16,17 +16,17 @@ SynthVoice::SynthVoice(const Patch& patch, double note, double velocity, uint32_
     : patch_(patch), note_(note), velocity_(velocity), noise_(seed * 2654435761u + 12345u) {
     Noise phases(seed * 40503u + 977u);
     for (int o = 0; o < 2; ++o) {
-        const OscSpec& spec = patch.osc[o];
-        if (spec.level <= 0.0) continue;
-        int count = spec.unison < 1 ? 1 : (spec.unison > kMaxUnison ? kMaxUnison : spec.unison);
-        double norm = spec.level / std::sqrt(static_cast<double>(count));
+        const OscSettings& settings = patch.osc[o];
+        if (settings.level <= 0.0) continue;
+        int count = settings.unison < 1 ? 1 : (settings.unison > kMaxUnison ? kMaxUnison : settings.unison);
+        double norm = settings.level / std::sqrt(static_cast<double>(count));
         for (int i = 0; i < count; ++i) {
             // Copies spread evenly over [-1, 1] for detune and stereo position.
             double pos = count > 1 ? (2.0 * i / (count - 1) - 1.0) : 0.0;
-            double cents = pos * spec.spread * 0.5;
+            double cents = pos * settings.spread * 0.5;
             Copy& c = copies_[o][i];
-            c.baseInc = MidiToHz(note + spec.semitones + cents / 100.0) / kSampleRateD;
-            double pan = pos * spec.stereo;  // -1 left ... 1 right, constant power
+            c.baseInc = MidiToHz(note + settings.semitones + cents / 100.0) / kSampleRateD;
+            double pan = pos * settings.stereo;  // -1 left ... 1 right, constant power
             c.gainL = norm * std::sqrt(0.5 * (1.0 - pan));
             c.gainR = norm * std::sqrt(0.5 * (1.0 + pan));
             c.osc.Reset(count > 1 ? 0.5 * (phases.Next() + 1.0) : 0.0);

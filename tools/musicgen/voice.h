@@ -28,7 +28,7 @@ public:
 // ---- synthesiser patch ------------------------------------------------------------------
 constexpr int kMaxUnison = 8;
 
-struct OscSpec {
+struct OscSettings {
     Wave wave = Wave::Saw;
     double level = 0.0;      // 0 switches the oscillator off
     double semitones = 0.0;  // offset from the note, fractions allowed (bell partials)
@@ -39,7 +39,7 @@ struct OscSpec {
 };
 
 struct Patch {
-    std::array<OscSpec, 2> osc{};
+    std::array<OscSettings, 2> osc{};
     double noise = 0.0;             // white noise level
     FilterMode filterMode = FilterMode::LowPass;
     double cutoff = 18000.0;        // Hz at note 60, velocity 0, envelope 0
@@ -47,8 +47,8 @@ struct Patch {
     double keyTrack = 0.0;          // octaves of cutoff per octave of pitch above note 60
     double filterEnv = 0.0;         // octaves added at full filter envelope
     double velToFilter = 0.0;       // octaves added at velocity 1
-    AdsrSpec amp{};
-    AdsrSpec filter{};
+    AdsrSettings amp{};
+    AdsrSettings filter{};
     double lfoRate = 0.0;           // Hz
     double lfoToFilter = 0.0;       // octaves of cutoff swing
     double lfoToWidth = 0.0;        // pulse-width swing
