@@ -44,7 +44,7 @@ const ChordShape& Chord(std::string_view name) {
 double Bar(double bar) { return bar * 4.0; }
 
 // Master level before the limiter, set for an integrated loudness of about -16 LUFS.
-constexpr double kMasterGainDb = 0.1;
+constexpr double kMasterGainDb = -0.2;
 
 class Score {
 public:
@@ -285,7 +285,7 @@ void Glows(Score& s) {
     s.Points(s[kArp].cutoff, {{Bar(50), -1.5}, {Bar(56), -0.5}, {Bar(60), 0.2}});
     s.Hit(kEffects, Bar(51), DrumKind::Whoosh, 0.6, 16.0);
     // The second theme on the lead, the motif echoed by the bells.
-    s.Line(kLead, Bar(48), kThemeB, 0.75);
+    s.Line(kFlute, Bar(48), kThemeB, 0.75, 0.97);
     s.Line(kLead, Bar(56), kThemeB, 0.8);
     s.Line(kBell, Bar(60) + 2.0, kMotif, 0.4);
     // Into the strider: a fill and a riser in the fade to black.
@@ -380,7 +380,7 @@ void Story(Score& s) {
     // 164 s: the shape glides up; 169 s: the first dissolve.
     s.Hit(kEffects, s.Sec(164.0) - 4.0, DrumKind::Swell, 0.6, 4.0);
     s.Hit(kCymbals, s.Sec(164.0), DrumKind::Crash, 0.5);
-    s.Line(kLead, Bar(100), "Bb4:12 C5:4 D5:8 F5:4 G5:4  A5:8 G5:4 F5:4 E5:8 D5:8", 0.6);
+    s.Line(kFlute, Bar(100), "Bb4:12 C5:4 D5:8 F5:4 G5:4  A5:8 G5:4 F5:4 E5:8 D5:8", 0.6);
     s.Hit(kEffects, s.Sec(169.0) - 2.0, DrumKind::Whoosh, 0.6, 4.0);
 
     // 175 s (bar 105): the second dissolve and the monster; the build to the white flash.
@@ -448,7 +448,7 @@ void Campfire(Score& s) {
     s.Hats(132, 12, "s.s.s.ssx.s.s.ss", 0.5);
     s.Arp(136, 2, "Bb F Gm A", "0.1.2.3.4.3.2.1.", 0.45);
     s.Line(kBell, Bar(132), "G5:8 E5:4 C5:4 D5:16  A4:6 D5:2 F5:4 E5:2 D5:2  C5:4 D5:2 A4:10", 0.5);
-    s.Line(kLead, Bar(136), "F5:12 D5:4 C5:16  C5:12 A4:4 F5:16  D5:8 Bb4:8 G5:16  E5:8 C#5:8 A4:16", 0.55);
+    s.Line(kFlute, Bar(136), "F5:12 D5:4 C5:16  C5:12 A4:4 F5:16  D5:8 Bb4:8 G5:16  E5:8 C#5:8 A4:16", 0.55);
     // The figure's hops every 3 s from 231 s: a whoosh up and down, a bell at the take-off.
     constexpr std::pair<double, std::string_view> kHops[] = {
         {231.0, "A5"}, {234.0, "G5"}, {237.0, "E5"}, {240.0, "D6"}, {243.0, "F5"}};

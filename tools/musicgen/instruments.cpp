@@ -125,6 +125,20 @@ Patch StabPatch() {
     return p;
 }
 
+Patch FlutePatch() {
+    Patch p;
+    p.osc[0] = {Wave::Triangle, 0.8, 0.0, 0.5, 2, 6.0, 0.2};
+    p.osc[1] = {Wave::Sine, 0.25, 12.0, 0.5, 1, 0.0, 0.0};
+    p.noise = 0.04;  // breath
+    p.cutoff = 2600.0;
+    p.keyTrack = 0.5;
+    p.amp = {0.08, 0.4, 0.85, 0.5};
+    p.vibratoDepth = 0.15;
+    p.vibratoRate = 5.0;
+    p.vibratoDelay = 0.3;
+    return p;
+}
+
 Track SynthTrack(const char* name, const Patch& patch, double volumeDb, double pan, double delay, double reverb,
                  double duck) {
     Track t;
@@ -162,6 +176,8 @@ std::vector<Track> MakeInstruments() {
     t[kLead].mono = true;
     t[kBell] = SynthTrack("bell", BellPatch(), -7.0, 0.2, 0.3, 0.5, 0.0);
     t[kStab] = SynthTrack("stab", StabPatch(), -10.0, 0.0, 0.1, 0.4, 0.0);
+    t[kFlute] = SynthTrack("flute", FlutePatch(), -5.0, -0.1, 0.3, 0.45, 0.1);
+    t[kFlute].mono = true;
     return t;
 }
 

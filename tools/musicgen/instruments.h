@@ -24,6 +24,7 @@ enum Instrument : int {
     kLead,     // the lead voice with the main theme
     kBell,     // bells for motifs and sparkles
     kStab,     // brass-like chord stabs on the cues
+    kFlute,    // soft breathy lead for the quiet themes
     kInstrumentCount
 };
 
