@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "tools/musicgen/composition.h"
 #include "tools/musicgen/encoder.h"
 #include "tools/musicgen/renderer.h"
@@ -21,7 +23,7 @@ std::vector<char> ReadAll(const std::string& path) {
 
 TEST(Regenerate, RenderingAgainGivesTheCommittedBytes) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("harvela_music_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::path dir = fs::temp_directory_path() / ("harvela_music_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::string out = (dir / "Harvela.ogg").string();
 
