@@ -210,7 +210,7 @@ void Nightfall(Score& s) {
     s.Hit(kEffects, Bar(22), DrumKind::Riser, 0.8, 8.0);
     s.Drums(kToms, 23, 1, "........g.g.x.xX", DrumKind::Tom, 0.5);
     s.Flash(Bar(24), 1.0, 4.0);
-    AddChord(s[kBell], Bar(24), 4.0, "D5 A5 E6 F6", 0.6);
+    AddChord(s[kBell], Bar(24), 4.0, "D5 F5 A5 E6", 0.6);
 
     // Bars 24-32: the fairies. Sparkling bells, a heartbeat kick, bass from bar 28.
     for (int b = 24; b < 30; b += 2)
@@ -364,9 +364,9 @@ void Serpent(Score& s) {
     s.Drums(kSnare, 94, 1, "....x...x.x.xxXX", DrumKind::Snare, 0.95);
     s.Hats(88, 7, "x.xox.xox.xox.xo", 0.8);
     s.Arp(88, 1, "Dm Eb Dm Bb C A A", "0123012301230123", 0.6);
-    s.Line(kLead, Bar(88) + 1.0, "D5:6 F5:6 A5:4  G5:4 Eb5:8 r:4", 0.8);
-    s.Line(kLead, Bar(90) + 1.0, "F5:6 D5:6 Bb4:4  C5:4 E5:8 r:4", 0.8);
-    s.Line(kLead, Bar(92) + 1.0, "G5:6 E5:6 C5:4  C#5:12 E5:8 A5:16 r:4", 0.85);
+    s.Line(kLead, Bar(88) + 1.0, "D5:6 F5:6 Bb5:4  G5:4 Eb5:8 r:4", 0.8);
+    s.Line(kLead, Bar(90) + 1.0, "F5:6 D5:6 Bb4:4  C5:4 F5:8 r:4", 0.8);
+    s.Line(kLead, Bar(92) + 1.0, "G5:6 E5:6 C#5:16 E5:8 A5:16 r:4", 0.85);
 }
 
 // ---- section six: bars 96-112 (160.04 - 186.71 s), the story ----------------------------
