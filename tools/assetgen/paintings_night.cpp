@@ -162,29 +162,49 @@ Canvas PaintLake() {
         cairo_fill(cr);
     });
     PaintRange(c, crag, Hex(0x1a2234), Hex(0x080a12), 300.0f, 480.0f, 409u, Hex(0x6a8ab0), 3, -2);
-    const Mask keep = DrawMask(kW, kH, [](cairo_t* cr) {
-        // Curtain wall with battlements.
-        std::vector<Point> wall{{448, 312}, {448, 262}};
-        for (int i = 0; i < 12; ++i) {
-            const float x = 448.0f + static_cast<float>(i) * 10.0f;
-            wall.push_back({x, 262});
-            wall.push_back({x, 256});
-            wall.push_back({x + 5, 256});
-            wall.push_back({x + 5, 262});
-        }
-        wall.push_back({568, 262});
-        wall.push_back({568, 312});
-        Polygon(cr, wall);
-        cairo_fill(cr);
-        // The tall tower with a pointed roof, a broken tower on the right.
-        Polygon(cr, {{470, 300}, {470, 200}, {464, 200}, {482, 160}, {500, 200}, {494, 200}, {494, 300}});
-        cairo_fill(cr);
-        Polygon(cr, {{540, 300}, {540, 228}, {548, 222}, {552, 230}, {558, 218}, {564, 226}, {564, 300}});
-        cairo_fill(cr);
+    // The hill as painted, laid back over the foot of the keep so that the wall stands in it.
+    const Canvas hill = c;
+    // The keep's wall runs down to row 380, well inside the crag, which hides its foot.
+    auto keepShape = [](bool battlements) {
+        return DrawMask(kW, kH, [battlements](cairo_t* cr) {
+            // Curtain wall; with battlements, solid merlons 5 wide on its top.
+            std::vector<Point> wall{{448, 380}, {448, 262}};
+            for (int i = 0; i < 12 && battlements; ++i) {
+                const float x = 448.0f + static_cast<float>(i) * 10.0f;
+                wall.push_back({x, 262});
+                wall.push_back({x, 256});
+                wall.push_back({x + 5, 256});
+                wall.push_back({x + 5, 262});
+            }
+            wall.push_back({568, 262});
+            wall.push_back({568, 380});
+            Polygon(cr, wall);
+            cairo_fill(cr);
+            // The tall tower with a pointed roof, a broken tower on the right.
+            Polygon(cr, {{470, 300}, {470, 200}, {464, 200}, {482, 160}, {500, 200}, {494, 200}, {494, 300}});
+            cairo_fill(cr);
+            Polygon(cr, {{540, 300}, {540, 228}, {548, 222}, {552, 230}, {558, 218}, {564, 226}, {564, 300}});
+            cairo_fill(cr);
+        });
+    };
+    const Mask keep = keepShape(true);
+    // Lit as one block without the crenels, so the merlons take the wall's own colour instead
+    // of a thin shaded outline of their own.
+    const Mask keepLight = VolumeLight(keepShape(false), 3, 0.8f, -0.5f, 0.55f);
+    Composite(c, keep, [&](int x, int y) {
+        const float l = keepLight.at(x, y);
+        return Mix(Hex(0x080a10), Hex(0x3a4660), l * l) * (0.8f + 0.3f * HashUnit(x / 4, y / 3, 417u));
     });
-    ShadeBody(c, keep, 3, Hex(0x080a10), Hex(0x3a4660), 0.8f, -0.5f,
-              [](int x, int y) { return 0.8f + 0.3f * HashUnit(x / 4, y / 3, 417u); });
-    AddRimLight(c, keep, 2, -1, Hex(0x6a84a8), 0);
+    // Moonlight from the right: a rim fading over the last three columns of every right edge.
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const float m = keep.at(x, y);
+            if (m <= 0.0f) continue;
+            const float k = 0.35f * (1.0f - keep.Get(x + 1, y)) + 0.2f * (1.0f - keep.Get(x + 2, y)) +
+                            0.1f * (1.0f - keep.Get(x + 3, y));
+            c.at(x, y) = c.at(x, y) + Hex(0x6a84a8) * (k * m);
+        }
+    Composite(c, crag, [&](int x, int y) { return hill.at(x, y); });
     // Lit windows.
     for (const Point w : {Point{482, 214}, Point{482, 246}, Point{456, 286}, Point{552, 250}, Point{520, 290}}) {
         AddGlow(c, w.x, w.y, 2.2f, 4.0f, Rgb{1.0f, 0.7f, 0.3f}, 1.2f);

@@ -27,9 +27,12 @@ void AddLimb(MeshBuilder& m, Vec3 origin, Vec3 dir, Vec3 a, Vec3 b, const std::v
 
 // Everything below is for the figure standing with its feet on y = 0 and the top of its head
 // at y = -184, facing the viewer (-z), arms stretched out along x; its left side is +x.
-// `lift` moves the whole figure down by that many units.
+// `lift` moves the whole figure down by that many units. `coveredHips` widens the torso's
+// lowest rings and slims the thighs' tops so the hip joints lie wholly inside the torso: where
+// the two surfaces nearly touch, the depth buffer cuts a jagged seam across the hips in close-ups.
 struct FigureBuilder {
     double lift;
+    bool coveredHips;
 
     Vec3 P(double x, double y, double z) const { return {x, y + lift, z}; }
 
@@ -37,10 +40,15 @@ struct FigureBuilder {
         // The figure sways and somersaults about its pelvis.
         MeshBuilder m("torso", parent, P(0, -94, 0));
         // Neck base, shoulders, chest, waist, hips and crotch; x half widths, z half depths.
-        AddLimb(m, P(0, 0, 0), kY, kX, kZ,
-                {{-153, 6, 5}, {-149, 15, 8}, {-144, 21, 10}, {-136, 21, 11}, {-126, 19, 11},
-                 {-116, 15, 9.5}, {-104, 16, 9.5}, {-94, 17, 10}, {-86, 12, 8.5}},
-                -155, -81, 14);
+        std::vector<Section> rings{{-153, 6, 5},   {-149, 15, 8}, {-144, 21, 10},
+                                   {-136, 21, 11}, {-126, 19, 11}, {-116, 15, 9.5},
+                                   {-104, 16, 9.5}, {-94, 17, 10}, {-86, 12, 8.5}};
+        if (coveredHips) {
+            // Wide enough to hold the thighs (centred 9 off the middle) with a margin all round.
+            rings[7] = {-94, 19.5, 12};
+            rings[8] = {-86, 18, 12};
+        }
+        AddLimb(m, P(0, 0, 0), kY, kX, kZ, rings, -155, -81, 14);
         return m.Take();
     }
 
@@ -62,8 +70,10 @@ struct FigureBuilder {
     // side = +1 for the left leg (+x), -1 for the right.
     MeshObjectDesc Thigh(const char* name, double side) const {
         MeshBuilder m(name, "torso", P(9 * side, -92, 0));
-        AddLimb(m, P(9 * side, 0, 0), kY, kX, kZ,
-                {{-99, 8, 8.5}, {-90, 8.5, 9}, {-72, 7, 7.5}, {-54, 5.5, 6}}, -100, -47, 10);
+        // With covered hips the top section narrows so its cap stays inside the torso.
+        const Section top = coveredHips ? Section{-99, 6.5, 7} : Section{-99, 8, 8.5};
+        AddLimb(m, P(9 * side, 0, 0), kY, kX, kZ, {top, {-90, 8.5, 9}, {-72, 7, 7.5}, {-54, 5.5, 6}}, -100, -47,
+                10);
         return m.Take();
     }
 
@@ -144,12 +154,12 @@ MeshObjectDesc Skyline() {
 std::vector<MeshObjectDesc> BuildSkylineWalker() {
     std::vector<MeshObjectDesc> objects;
     objects.push_back(Skyline());
-    FigureBuilder{20}.Append(objects, "skyline");  // feet near y = 20, below the ring's ground
+    FigureBuilder{20, false}.Append(objects, "skyline");  // feet near y = 20, below the ring's ground
     return objects;
 }
 
 std::vector<MeshObjectDesc> BuildHopper() {
     std::vector<MeshObjectDesc> objects;
-    FigureBuilder{0}.Append(objects, "");
+    FigureBuilder{0, true}.Append(objects, "");
     return objects;
 }
