@@ -15,6 +15,7 @@
 #include "core/show_driver.h"
 #include "gfx/framebuffer.h"
 #include "parts/parts.h"
+#include "tests/common/frame_hash.h"
 #include "png_out.h"
 
 namespace {
@@ -44,17 +45,6 @@ const Still kStills[] = {
     {7700, 4, 0x81c44a123eea501cull, "128333 ms: world turned and slid left"},
 };
 
-uint64_t HashFrame(const uint32_t* p) {
-    uint64_t h = 1469598103934665603ull;
-    for (int i = 0; i < kScreenPixels; ++i) {
-        for (int s = 0; s < 32; s += 8) {
-            h ^= (p[i] >> s) & 0xFF;
-            h *= 1099511628211ull;
-        }
-    }
-    return h;
-}
-
 TEST(PartsAStills, PinnedFramesOfTheShow) {
     PixelBlock block;
     HeadlessDriver driver(60);
@@ -75,7 +65,7 @@ TEST(PartsAStills, PinnedFramesOfTheShow) {
         const int32_t ms = driver.TimeOfFrame(frame);
         SCOPED_TRACE(s.what);
         EXPECT_EQ(sequencer.LastDrawn(), s.scene - 1);
-        const uint64_t hash = HashFrame(block.Frame());
+        const uint64_t hash = HashFrame(block.Frame(), kScreenPixels);
         std::printf("still %6" PRId64 " %6d ms  0x%016" PRIx64 "  %s\n", frame, ms, hash, s.what);
         if (dir) WriteFramePng(std::string(dir) + "/still_" + std::to_string(ms) + ".png", block.Frame(), 512, 384);
         EXPECT_EQ(hash, s.hash);

@@ -15,6 +15,7 @@
 #include "core/show_driver.h"
 #include "gfx/framebuffer.h"
 #include "parts/parts.h"
+#include "tests/common/frame_hash.h"
 
 namespace {
 
@@ -43,17 +44,6 @@ const Still kStills[] = {
     {241500, 8, 0x8b82f432a74f1d79ull, "caption and first wave"},
     {248000, 8, 0x786629092d8d94e9ull, "title card under the fade-out"},
 };
-
-uint64_t HashFrame(const uint32_t* p) {
-    uint64_t h = 1469598103934665603ull;
-    for (int i = 0; i < kScreenPixels; ++i) {
-        for (int s = 0; s < 32; s += 8) {
-            h ^= (p[i] >> s) & 0xFF;
-            h *= 1099511628211ull;
-        }
-    }
-    return h;
-}
 
 void WritePpm(const std::string& path, const uint32_t* p) {
     FILE* f = std::fopen(path.c_str(), "wb");
@@ -84,7 +74,7 @@ TEST(ShowStills, PinnedFramesOfScenesFiveToEight) {
         sequencer.DrawFrame();
         if (ms != kStills[next].ms) continue;
         const Still& s = kStills[next++];
-        const uint64_t hash = HashFrame(block.Frame());
+        const uint64_t hash = HashFrame(block.Frame(), kScreenPixels);
         std::printf("still %6d ms (frame %" PRId64 ")  0x%016" PRIx64 "  %s\n", ms, frame, hash, s.what);
         if (dir) WritePpm(std::string(dir) + "/still_" + std::to_string(ms) + ".ppm", block.Frame());
         EXPECT_EQ(sequencer.LastDrawn(), s.scene - 1) << "at " << ms << " ms";
