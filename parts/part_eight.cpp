@@ -9,6 +9,7 @@
 #include "gfx/framebuffer.h"
 #include "gfx/pixels.h"
 #include "parts/parts.h"
+#include "parts/picture_guard.h"
 
 double WalkPhase = 0.0;
 
@@ -21,10 +22,6 @@ constexpr double kTurn32 = 0.1963495408493125;  // 2 pi / 32: one stride is 32 u
 
 constexpr int kFirstIds[PartEight::kFirstGroup] = {252, 254, 251, 255, 253, 250, 249};
 constexpr int kSecondIds[PartEight::kSecondGroup] = {257, 260, 259, 258, 256};
-
-void EnsurePixels(std::vector<uint32_t>& pixels, size_t n) {
-    if (pixels.size() != n) pixels.assign(n, 0u);
-}
 }  // namespace
 
 PartEight::PartEight() : tracks(new TrackList()) {}

@@ -11,6 +11,7 @@
 #include "gfx/framebuffer.h"
 #include "gfx/pixels.h"
 #include "parts/parts.h"
+#include "parts/picture_guard.h"
 
 double ChainSpin = 0.0;
 double ChainTarget[2] = {0.0, 0.0};
@@ -33,11 +34,6 @@ void ForEachSubStep(Step step) {
         step(h);
         remaining -= h;
     }
-}
-
-// A missing or odd-sized picture must never let a reader leave its array.
-void EnsurePixels(std::vector<uint32_t>& pixels, size_t n) {
-    if (pixels.size() != n) pixels.assign(n, 0u);
 }
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "gfx/framebuffer.h"
 #include "gfx/pixels.h"
 #include "parts/parts.h"
+#include "parts/picture_guard.h"
 
 double SpinPhase = 0.0;
 
@@ -19,17 +20,6 @@ constexpr const char* kType = "PART7";
 constexpr int32_t kPaintingWidth = 1024;
 constexpr int32_t kPaintingHeight = 768;
 constexpr double kTurn16 = 0.392699081698625;  // 2 pi / 16: sixteen points a ring
-
-void EnsurePixels(std::vector<uint32_t>& pixels, size_t n) {
-    if (pixels.size() != n) pixels.assign(n, 0u);
-}
-void EnsureImage(Image& image, int32_t w, int32_t h) {
-    if (image.width != w || image.height != h || image.pixels.size() != static_cast<size_t>(w) * h) {
-        image.width = w;
-        image.height = h;
-        image.pixels.assign(static_cast<size_t>(w) * h, 0u);
-    }
-}
 }  // namespace
 
 PartSeven::PartSeven()

@@ -11,6 +11,7 @@
 #include "gfx/framebuffer.h"
 #include "gfx/pixels.h"
 #include "parts/parts.h"
+#include "parts/picture_guard.h"
 
 PartSix::FadeSource FadeSourceA = PartSix::FadeSource::Letterbox;
 PartSix::FadeSource FadeSourceB = PartSix::FadeSource::Roast;
@@ -25,9 +26,6 @@ constexpr int32_t kLetterboxTop = 42;
 constexpr int32_t kLetterboxPixels = kRowWidth * kPictureRows;  // 153600
 constexpr double kTurn16 = 0.392699081698625;  // 2 pi / 16: the motes' wobble
 
-void EnsurePixels(std::vector<uint32_t>& pixels, size_t n) {
-    if (pixels.size() != n) pixels.assign(n, 0u);
-}
 uint32_t* LetterboxArea() { return Framebuffer + kLetterboxTop * kRowWidth; }
 }  // namespace
 
