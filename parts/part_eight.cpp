@@ -1,7 +1,6 @@
 #include "parts/part_eight.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "core/clock.h"
 #include "core/fixed.h"
@@ -9,7 +8,7 @@
 #include "gfx/framebuffer.h"
 #include "gfx/pixels.h"
 #include "parts/parts.h"
-#include "parts/picture_guard.h"
+#include "parts/scene_pictures.h"
 
 double WalkPhase = 0.0;
 
@@ -17,7 +16,6 @@ namespace {
 constexpr const char* kType = "PART8";
 constexpr int32_t kRowWidth = 512;
 constexpr int32_t kBackgroundRows = 600;
-constexpr int32_t kLetterboxTop = 42;
 constexpr double kTurn32 = 0.1963495408493125;  // 2 pi / 32: one stride is 32 units of WalkPhase
 
 constexpr int kFirstIds[PartEight::kFirstGroup] = {252, 254, 251, 255, 253, 250, 249};
@@ -63,13 +61,7 @@ void PartEight::Setup() {
     scene->cameraDistance = 196;
 }
 
-void PartEight::CopyBackground(int32_t row) {
-    // The pan runs from row 300 to 0; the clamp only keeps a stray row inside the painting.
-    if (row < 0) row = 0;
-    if (row > kBackgroundRows - 300) row = kBackgroundRows - 300;
-    std::memcpy(Framebuffer + kLetterboxTop * kRowWidth, background.data() + static_cast<size_t>(row) * kRowWidth,
-                static_cast<size_t>(kRowWidth) * 300 * sizeof(uint32_t));
-}
+void PartEight::CopyBackground(int32_t row) { CopyToLetterbox(background, row); }
 
 void PartEight::Turn(const char* name, double ax, double ay, double az) {
     if (SceneObject* o = scene->FindObject(name)) o->RotateObject(ax, ay, az);

@@ -11,7 +11,7 @@
 #include "gfx/framebuffer.h"
 #include "gfx/pixels.h"
 #include "parts/parts.h"
-#include "parts/picture_guard.h"
+#include "parts/scene_pictures.h"
 
 double ChainSpin = 0.0;
 double ChainTarget[2] = {0.0, 0.0};

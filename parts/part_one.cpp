@@ -2,7 +2,6 @@
 #include "parts/part_one.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "core/angles.h"
 #include "core/clock.h"
@@ -12,12 +11,9 @@
 #include "gfx/framebuffer.h"
 #include "gfx/pixels.h"
 #include "parts/parts.h"
+#include "parts/scene_pictures.h"
 
 namespace {
-constexpr int32_t kPictureWidth = 512;
-constexpr int32_t kPictureRows = 1280;
-constexpr int32_t kAreaFirstPixel = 42 * 512;  // first pixel of target row 42
-constexpr int32_t kAreaPixels = 300 * 512;     // the 300-row picture area
 constexpr uint32_t kLayoutSeed = 31337;        // every scene's random layout follows from it
 
 // Track ids.
@@ -97,13 +93,7 @@ void PartOne::Setup() {
     l.AddTrack(kBirthFlash, new Track(Sine, 1, 255, 40000, 2000, 1, 0));
 }
 
-void PartOne::CopyBackground(int32_t row) {
-    // The pan row runs 0 ... 980, the last row whose 300-row window ends at the picture's foot.
-    if (row < 0 || row > kPictureRows - 300) return;
-    if (background.size() < static_cast<size_t>(kPictureWidth) * kPictureRows) return;
-    std::memcpy(Framebuffer + kAreaFirstPixel, background.data() + static_cast<size_t>(row) * kPictureWidth,
-                kAreaPixels * sizeof(uint32_t));
-}
+void PartOne::CopyBackground(int32_t row) { CopyToLetterbox(background, row); }
 
 void PartOne::Draw(int32_t t) {
     const TrackList& l = *tracks;

@@ -11,7 +11,7 @@
 #include "gfx/framebuffer.h"
 #include "gfx/pixels.h"
 #include "parts/parts.h"
-#include "parts/picture_guard.h"
+#include "parts/scene_pictures.h"
 
 double SpinPhase = 0.0;
 

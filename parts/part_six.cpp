@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "core/clock.h"
 #include "core/fixed.h"
@@ -11,7 +10,7 @@
 #include "gfx/framebuffer.h"
 #include "gfx/pixels.h"
 #include "parts/parts.h"
-#include "parts/picture_guard.h"
+#include "parts/scene_pictures.h"
 
 PartSix::FadeSource FadeSourceA = PartSix::FadeSource::Letterbox;
 PartSix::FadeSource FadeSourceB = PartSix::FadeSource::Roast;
@@ -100,15 +99,7 @@ void PartSix::Setup() {
     scene->cameraDistance = 196;
 }
 
-void PartSix::CopyPictureRows(const std::vector<uint32_t>& picture, int32_t row) {
-    // The pans stay within the painting; the clamp only keeps a stray row inside it.
-    const int32_t rows = static_cast<int32_t>(picture.size() / kRowWidth);
-    if (row > rows - kPictureRows) row = rows - kPictureRows;
-    if (row < 0) row = 0;
-    if (rows < kPictureRows) return;
-    std::memcpy(LetterboxArea(), picture.data() + static_cast<size_t>(row) * kRowWidth,
-                kLetterboxPixels * sizeof(uint32_t));
-}
+void PartSix::CopyPictureRows(const std::vector<uint32_t>& picture, int32_t row) { CopyToLetterbox(picture, row); }
 
 const uint32_t* PartSix::SourcePixels(FadeSource s) const {
     return s == FadeSource::Letterbox ? LetterboxArea() : roastPicture.data();

@@ -2,7 +2,6 @@
 #include "parts/part_three.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "core/angles.h"
 #include "core/clock.h"
@@ -12,15 +11,12 @@
 #include "gfx/framebuffer.h"
 #include "gfx/pixels.h"
 #include "parts/parts.h"
+#include "parts/scene_pictures.h"
 
 double WobblePhase = 0.0;
 double SpinAngle = 0.0;
 
 namespace {
-constexpr int32_t kPictureWidth = 512;
-constexpr int32_t kPictureRows = 472;
-constexpr int32_t kAreaFirstPixel = 42 * 512;
-constexpr int32_t kAreaPixels = 300 * 512;
 
 // The emitter: picture column 220, picture row 85 (screen row 127 at scroll 0).
 constexpr double kEmitterX = 220;
@@ -95,12 +91,7 @@ void PartThree::BuildBlobMesh() {
     }
 }
 
-void PartThree::CopyBackground(int32_t row) {
-    if (row < 0 || row > kPictureRows - 300) return;
-    if (background.size() < static_cast<size_t>(kPictureWidth) * kPictureRows) return;
-    std::memcpy(Framebuffer + kAreaFirstPixel, background.data() + static_cast<size_t>(row) * kPictureWidth,
-                kAreaPixels * sizeof(uint32_t));
-}
+void PartThree::CopyBackground(int32_t row) { CopyToLetterbox(background, row); }
 
 void PartThree::ResetGlow(int k) {
     Glow& g = glows[k];
