@@ -1,4 +1,5 @@
 #include "core/track.h"
+#include "core/trig.h"
 
 #include <cmath>
 
@@ -40,17 +41,17 @@ double Track::ValueAt(double u) const {
             const double v = 1.0 - u;
             return v * v * v * from + 3.0 * u * v * v * control2 + 3.0 * u * u * v * control1 + u * u * u * to;
         }
-        case Sine: return control2 + to * std::sin((kTrackPi / from) * (u + control1));
+        case Sine: return control2 + to * Sin((kTrackPi / from) * (u + control1));
         default: return from;  // no other mode is used
     }
 }
 
 double Track::StartValue() const {
-    return mode == Sine ? control2 + to * std::sin((kTrackPi / from) * control1) : from;
+    return mode == Sine ? control2 + to * Sin((kTrackPi / from) * control1) : from;
 }
 
 double Track::EndValue() const {
-    return mode == Sine ? control2 + to * std::sin((kTrackPi / from) * (1.0 + control1)) : to;
+    return mode == Sine ? control2 + to * Sin((kTrackPi / from) * (1.0 + control1)) : to;
 }
 
 int32_t Track::TrackPhase(int32_t t) const {

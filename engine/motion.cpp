@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/angles.h"
+#include "core/trig.h"
 #include "engine/scene.h"
 #include "gfx/framebuffer.h"
 
@@ -14,12 +15,12 @@ struct Rotation {
 
     Rotation(double ax, double ay, double az) {
         const double rx = ax * kEngineAngle, ry = ay * kEngineAngle, rz = az * kEngineAngle;
-        sx = std::sin(rx);
-        cx = std::cos(rx);
-        sy = std::sin(ry);
-        cy = std::cos(ry);
-        sz = std::sin(rz);
-        cz = std::cos(rz);
+        sx = Sin(rx);
+        cx = Cos(rx);
+        sy = Sin(ry);
+        cy = Cos(ry);
+        sz = Sin(rz);
+        cz = Cos(rz);
     }
 
     // About x, then y (using the new z), then z (using the new y); relative to centre m.

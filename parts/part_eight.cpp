@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/fixed.h"
 #include "core/sequencer.h"
+#include "core/trig.h"
 #include "gfx/framebuffer.h"
 #include "gfx/pixels.h"
 #include "parts/parts.h"
@@ -89,10 +90,10 @@ void PartEight::DrawFigure(int32_t t, int32_t row) {
         Turn("right arm", 64, 0, 0);
         Turn("left arm", 0, 0, -(s - 32));
         Turn("right arm", 0, 0, s - 32);
-        Turn("left leg", 36 * std::cos(w * kTurn32), 0, -4);
-        Turn("left bottom leg", (std::sin(w * kTurn32) + 1) * 18, 0, 0);
-        Turn("right leg", 36 * std::cos((w + 16) * kTurn32), 0, 4);
-        Turn("right bottom leg", (std::sin((w + 16) * kTurn32) + 1) * 18, 0, 0);
+        Turn("left leg", 36 * Cos(w * kTurn32), 0, -4);
+        Turn("left bottom leg", (Sin(w * kTurn32) + 1) * 18, 0, 0);
+        Turn("right leg", 36 * Cos((w + 16) * kTurn32), 0, 4);
+        Turn("right bottom leg", (Sin((w + 16) * kTurn32) + 1) * 18, 0, 0);
     }
     if (on(1792)) {  // the tucked somersault
         Turn("left arm", 64, 0, 0);

@@ -8,6 +8,7 @@
 #include "core/fixed.h"
 #include "core/random.h"
 #include "core/sequencer.h"
+#include "core/trig.h"
 #include "gfx/framebuffer.h"
 #include "gfx/pixels.h"
 #include "parts/parts.h"
@@ -49,9 +50,9 @@ void PartFive::Setup() {
         const double radius = 25 + 10 * n;
         for (int p = 0; p < kPoints; ++p) {
             ChainPoint& pt = ring.points[p];
-            pt.restX = radius * std::cos(p * kFifthTurn);
-            pt.restY = radius * std::sin(p * kFifthTurn);
-            pt.restZ = radius * std::sin(p * kTwentiethHalf);
+            pt.restX = radius * Cos(p * kFifthTurn);
+            pt.restY = radius * Sin(p * kFifthTurn);
+            pt.restZ = radius * Sin(p * kTwentiethHalf);
         }
     }
 
@@ -130,9 +131,9 @@ void PartFive::UpdateChain() {
     for (int n = 1; n < kRings; ++n) {
         ChainRing& ring = chain[n];
         const ChainRing& prev = chain[n - 1];
-        const double cx = std::cos(ring.ax * kSceneAngle), sx = std::sin(ring.ax * kSceneAngle);
-        const double cy = std::cos(ring.ay * kSceneAngle), sy = std::sin(ring.ay * kSceneAngle);
-        const double cz = std::cos(ring.az * kSceneAngle), sz = std::sin(ring.az * kSceneAngle);
+        const double cx = Cos(ring.ax * kSceneAngle), sx = Sin(ring.ax * kSceneAngle);
+        const double cy = Cos(ring.ay * kSceneAngle), sy = Sin(ring.ay * kSceneAngle);
+        const double cz = Cos(ring.az * kSceneAngle), sz = Sin(ring.az * kSceneAngle);
         for (ChainPoint& pt : ring.points) {
             const double y1 = pt.restY * cx - pt.restZ * sx;
             const double z1 = pt.restY * sx + pt.restZ * cx;
@@ -219,15 +220,15 @@ void PartFive::Draw(int32_t t) {
         scene.BeginFrame();
         for (int i = 1; i <= 3; ++i) {
             std::snprintf(name, sizeof name, "fin%d_1", i);
-            if (SceneObject* o = scene.FindObject(name)) o->RotateObject(0, 40 * std::cos(p * kTurn64) + 48, 0);
+            if (SceneObject* o = scene.FindObject(name)) o->RotateObject(0, 40 * Cos(p * kTurn64) + 48, 0);
             std::snprintf(name, sizeof name, "fin%d_2", i);
-            if (SceneObject* o = scene.FindObject(name)) o->RotateObject(0, (std::sin(p * kTurn64) + 1) * 24, 0);
+            if (SceneObject* o = scene.FindObject(name)) o->RotateObject(0, (Sin(p * kTurn64) + 1) * 24, 0);
         }
         // The three fins stand a third of a turn apart.
         if (SceneObject* o = scene.FindObject("fin2_1")) o->RotateObject(0, 0, 85.33);
         if (SceneObject* o = scene.FindObject("fin3_1")) o->RotateObject(0, 0, 170.66);
         if (SceneObject* body = scene.FindObject("body"))
-            body->SetOffset(s.x, s.y + 16 * std::cos((p + 24) * kTurn64), s.z);
+            body->SetOffset(s.x, s.y + 16 * Cos((p + 24) * kTurn64), s.z);
         s.y += FrameSeconds * s.speed * 20;
         s.phase += FrameSeconds * 40;
         scene.RotateScene(-64, 2 * s.phase, 0);

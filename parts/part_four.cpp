@@ -9,6 +9,7 @@
 #include "core/fixed.h"
 #include "core/random.h"
 #include "core/sequencer.h"
+#include "core/trig.h"
 #include "gfx/framebuffer.h"
 #include "gfx/pixels.h"
 #include "parts/parts.h"
@@ -23,8 +24,8 @@ constexpr double kHalfStep = 0.09817477042465625;   // 2 pi / 64: the head nods 
 // Track ids.
 constexpr int32_t kFadeIn = 256, kFadeOut = 512, kSlide = 768, kDepth = 1024;
 
-double S(double n) { return std::sin(n * kSceneAngle2); }
-double C(double n) { return std::cos(n * kSceneAngle2); }
+double S(double n) { return Sin(n * kSceneAngle2); }
+double C(double n) { return Cos(n * kSceneAngle2); }
 
 void Turn(SceneObject* o, double ax, double ay, double az) {
     if (o) o->RotateObject(ax, ay, az);
@@ -145,13 +146,13 @@ void PartFour::Draw(int32_t t) {
         ff.z += F * ff.vz * 10;
         const double a = ff.phase * kCircleStep;
         if (fireflyObjects[n])
-            fireflyObjects[n]->SetPosition(ff.x + 16 * std::cos(a), ff.y + 16 * std::sin(a), ff.z + 16 * std::cos(a));
+            fireflyObjects[n]->SetPosition(ff.x + 16 * Cos(a), ff.y + 16 * Sin(a), ff.z + 16 * Cos(a));
         ff.phase += F * 10;
     }
 
     const Figure& f = figure;
     const double G = StridePhase;
-    Turn(f.head, 8 * std::sin((G + 16) * kHalfStep) + 4, 8 * C(G + 16), 0);
+    Turn(f.head, 8 * Sin((G + 16) * kHalfStep) + 4, 8 * C(G + 16), 0);
     Turn(f.rightHand, 0, 0, 24 * S(G) + 64);
     Turn(f.rightArm, 0, 0, 24 * C(G + 64) - 64);
     Turn(f.rightArm, 34, 55, 0);

@@ -8,6 +8,7 @@
 #include "core/fixed.h"
 #include "core/random.h"
 #include "core/sequencer.h"
+#include "core/trig.h"
 #include "gfx/framebuffer.h"
 #include "gfx/pixels.h"
 #include "parts/parts.h"
@@ -119,15 +120,15 @@ void PartOne::Draw(int32_t t) {
             const FairyRig& rig = rigs[i];
             const double w = f.wingPhase;
             scene.BeginFrame();
-            const double flap = 16 * std::sin(w * k);
-            const double sweep = 16 * std::cos(w * k) + 1;
+            const double flap = 16 * Sin(w * k);
+            const double sweep = 16 * Cos(w * k) + 1;
             if (rig.leftWing) rig.leftWing->RotateObject(0, flap, 0);
             if (rig.rightWing) rig.rightWing->RotateObject(0, -flap, 0);
             if (rig.leftWing) rig.leftWing->RotateObject(0, 0, sweep);
             if (rig.rightWing) rig.rightWing->RotateObject(0, 0, -sweep);
             // Bobbing a quarter beat behind the wings; the pan lifts the fairies with the picture.
             if (rig.root)
-                rig.root->SetOffset(f.position.x, f.position.y + 125 + 4 * std::sin((w + 32) * k) - row / 2,
+                rig.root->SetOffset(f.position.x, f.position.y + 125 + 4 * Sin((w + 32) * k) - row / 2,
                                     f.position.z);
             scene.RotateScene(f.velocity.y * 8, f.velocity.x * 24, 0);
             f.position.x += FrameSeconds * f.velocity.x * 20;

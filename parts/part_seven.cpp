@@ -8,6 +8,7 @@
 #include "core/fixed.h"
 #include "core/random.h"
 #include "core/sequencer.h"
+#include "core/trig.h"
 #include "gfx/framebuffer.h"
 #include "gfx/pixels.h"
 #include "parts/parts.h"
@@ -91,7 +92,7 @@ void PartSeven::BuildTunnelMap() {
             const double x = j - 128;
             // Angle around the centre in the high byte, inverse distance (depth) in the low;
             // the centre's infinite depth truncates to 0.
-            const uint32_t high = static_cast<uint32_t>(TruncToInt32((std::sin(std::atan2(y, x)) + 1) * 127)) & 0xFF;
+            const uint32_t high = static_cast<uint32_t>(TruncToInt32((Sin(Atan2(y, x)) + 1) * 127)) & 0xFF;
             const uint32_t low = static_cast<uint32_t>(TruncToInt32(3000 / std::sqrt(x * x + y * y))) & 0xFF;
             tunnelMap[i * kSide + j] = static_cast<uint16_t>(high * 256 + low);
         }
@@ -101,15 +102,15 @@ void PartSeven::BuildTunnelMap() {
 void PartSeven::BuildRings() {
     for (int i = 0; i < kRingPoints; ++i) {
         const double a = i * kTurn16;
-        rings[i].base = i < 16 ? Vec3{60 * std::cos(a), 60 * std::sin(a), 0} : Vec3{60 * std::cos(a), 0, 60 * std::sin(a)};
+        rings[i].base = i < 16 ? Vec3{60 * Cos(a), 60 * Sin(a), 0} : Vec3{60 * Cos(a), 0, 60 * Sin(a)};
         rings[i].turned = rings[i].base;
     }
 }
 
 void PartSeven::TurnRings(double ax, double ay, double az) {
-    const double cx = std::cos(ax * kSceneAngle), sx = std::sin(ax * kSceneAngle);
-    const double cy = std::cos(ay * kSceneAngle), sy = std::sin(ay * kSceneAngle);
-    const double cz = std::cos(az * kSceneAngle), sz = std::sin(az * kSceneAngle);
+    const double cx = Cos(ax * kSceneAngle), sx = Sin(ax * kSceneAngle);
+    const double cy = Cos(ay * kSceneAngle), sy = Sin(ay * kSceneAngle);
+    const double cz = Cos(az * kSceneAngle), sz = Sin(az * kSceneAngle);
     for (RingPoint& p : rings) {
         const Vec3& b = p.base;
         const double y1 = b.y * cx - b.z * sx;

@@ -7,6 +7,7 @@
 #include "core/fixed.h"
 #include "core/random.h"
 #include "core/sequencer.h"
+#include "core/trig.h"
 #include "gfx/framebuffer.h"
 #include "gfx/pixels.h"
 #include "parts/parts.h"
@@ -149,8 +150,8 @@ void PartSix::DrawShape(int32_t t) {
             m.y += f * m.vy * 10;
             m.z += f * m.vz * 10;
         }
-        moteObjects[i]->SetPosition(m.x + 4 * std::cos(m.pa * kTurn16), m.y + 4 * std::sin(m.pb * kTurn16),
-                                    m.z + 4 * std::cos(m.pc * kTurn16));
+        moteObjects[i]->SetPosition(m.x + 4 * Cos(m.pa * kTurn16), m.y + 4 * Sin(m.pb * kTurn16),
+                                    m.z + 4 * Cos(m.pc * kTurn16));
         m.pa += f * 10;
         m.pb += f * 10;
         m.pc += f * 10;

@@ -8,6 +8,7 @@
 #include "core/fixed.h"
 #include "core/random.h"
 #include "core/sequencer.h"
+#include "core/trig.h"
 #include "gfx/framebuffer.h"
 #include "gfx/pixels.h"
 #include "parts/parts.h"
@@ -74,9 +75,9 @@ void PartThree::BuildBlobMesh() {
             const double phi = j * kPhiStep;
             const double h = (WobblePhase + i + 21 * j) * kWobblePi;
             Vec3& b = blob->vertices[i + 21 * j].base;
-            b.x = std::sin(phi) * std::cos(theta) * (20 * std::sin(h / d4) + 75);
-            b.y = std::sin(phi) * std::sin(theta) * (20 * std::sin(h / d2) + 75);
-            b.z = std::cos(phi) * (20 * std::cos(h / d2) + 75);
+            b.x = Sin(phi) * Cos(theta) * (20 * Sin(h / d4) + 75);
+            b.y = Sin(phi) * Sin(theta) * (20 * Sin(h / d2) + 75);
+            b.z = Cos(phi) * (20 * Cos(h / d2) + 75);
         }
     }
     WobblePhase += FrameSeconds * 65;
@@ -97,8 +98,8 @@ void PartThree::ResetGlow(int k) {
     Glow& g = glows[k];
     g.x = g.y = g.dx = g.dy = 0.0;
     const double a = Random() * kRandomScale * 255;
-    g.dx = std::cos(a * kSceneAngle);
-    g.dy = std::sin(a * kSceneAngle);
+    g.dx = Cos(a * kSceneAngle);
+    g.dy = Sin(a * kSceneAngle);
     g.size = 32;
 }
 

@@ -10,6 +10,7 @@
 #include "core/fixed.h"
 #include "core/random.h"
 #include "core/sequencer.h"
+#include "core/trig.h"
 #include "gfx/framebuffer.h"
 #include "gfx/pixels.h"
 #include "parts/parts.h"
@@ -106,9 +107,9 @@ void PartTwo::ResetSpark(int k) {
 }
 
 void PartTwo::RotateSparks(double ax, double ay, double az) {
-    const double sx = std::sin(ax * kSceneAngle), cx = std::cos(ax * kSceneAngle);
-    const double sy = std::sin(ay * kSceneAngle), cy = std::cos(ay * kSceneAngle);
-    const double sz = std::sin(az * kSceneAngle), cz = std::cos(az * kSceneAngle);
+    const double sx = Sin(ax * kSceneAngle), cx = Cos(ax * kSceneAngle);
+    const double sy = Sin(ay * kSceneAngle), cy = Cos(ay * kSceneAngle);
+    const double sz = Sin(az * kSceneAngle), cz = Cos(az * kSceneAngle);
     for (Spark& s : sparks) {
         const double x1 = s.x * cy - s.z * sy;
         const double z1 = s.x * sy + s.z * cy;
@@ -158,14 +159,14 @@ void PartTwo::Draw(int32_t t) {
     std::fill(fireLayer.pixels.begin(), fireLayer.pixels.end(), 0u);
     {
         constexpr double k1 = kSceneAngle, k2 = kSceneAngle2;
-        const double f = (std::cos(SwirlPhase * k1) + 1) * 127;
-        const double g = (std::sin(SwirlPhase * k2) + 1) * 127;
+        const double f = (Cos(SwirlPhase * k1) + 1) * 127;
+        const double g = (Sin(SwirlPhase * k2) + 1) * 127;
         const double T = TiltPhase * k2;
         for (int32_t i = 0; i < kFireRows; ++i) {
             const double A = (i + SwirlPhase) * k1;
             const double m = i % 256;
-            const int32_t xs = 128 - TruncToInt32(-128 * std::cos(T) * std::sin(A));
-            const int32_t xe = 128 - TruncToInt32(128 * std::cos(A) * std::sin(T));
+            const int32_t xs = 128 - TruncToInt32(-128 * Cos(T) * Sin(A));
+            const int32_t xe = 128 - TruncToInt32(128 * Cos(A) * Sin(T));
             DrawFireSpan(xs, xe, i, 0, TruncToInt32(m - f), 255, TruncToInt32(m + g));
         }
     }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/trig.h"
 #include "engine/scene.h"
 #include "gfx/framebuffer.h"
 
@@ -20,8 +21,8 @@ SceneObject* Sphere(int rings, int segments, double radius) {
         for (int s = 0; s <= segments; ++s) {
             const double th = 3.141592653589 * r / rings, ph = 2 * 3.141592653589 * s / segments;
             const int i = r * (segments + 1) + s;
-            o->vertices[i].base = {radius * std::sin(th) * std::cos(ph), radius * std::cos(th),
-                                   radius * std::sin(th) * std::sin(ph)};
+            o->vertices[i].base = {radius * Sin(th) * Cos(ph), radius * Cos(th),
+                                   radius * Sin(th) * Sin(ph)};
             o->texVertices[i] = {256.0 * s / segments, -256.0 * r / rings};
         }
     int f = 0;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/trig.h"
 #include "tests/engine/scene_test_util.h"
 
 namespace {
@@ -50,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // x first: (0,1,0) -> (0,c,s); then y turns z into -x; then z.
                       RotationCase{64, 64, 0, {0, 1, 0}, {-kSin64 * kSin64, kCos64, kCos64 * kSin64}},
                       RotationCase{-64, 0, 0, {0, 1, 0}, {0, kCos64, -kSin64}},
-                      RotationCase{256, 0, 0, {0, 1, 0}, {0, std::cos(256 * 0.0245436921875),
-                                                          std::sin(256 * 0.0245436921875)}}));
+                      RotationCase{256, 0, 0, {0, 1, 0}, {0, Cos(256 * 0.0245436921875),
+                                                          Sin(256 * 0.0245436921875)}}));
 
 TEST(Motion, RotatesAboutTheOwnPivotAndLeavesItInPlace) {
     SceneObject* o = MakeMesh("p", {{2, 1, 0}}, {});

@@ -1,5 +1,6 @@
 // Scene one: the fairies' random layout, the pan and fade tracks, the first titles and the
 // fairies' first frame.
+#include "core/trig.h"
 #include "parts/part_one.h"
 
 #include <cmath>
@@ -109,7 +110,7 @@ TEST_F(PartOneTest, FairiesStartFromTheBirthPointOnTheFrameAfter41000) {
     ASSERT_NE(root, nullptr);
     const int32_t half = V(258, 41001) / 2;
     EXPECT_EQ(root->offset.x, 0.0);
-    EXPECT_EQ(root->offset.y, 0.0 + 125 + 4 * std::sin((before.wingPhase + 32) * kSceneAngle2) - half);
+    EXPECT_EQ(root->offset.y, 0.0 + 125 + 4 * Sin((before.wingPhase + 32) * kSceneAngle2) - half);
     EXPECT_EQ(root->offset.z, 256.0);
     EXPECT_TRUE(SparesUntouched());
 }
