@@ -9,7 +9,7 @@
 #include "core/resource.h"
 #include "gfx/framebuffer.h"
 #include "platform/display.h"
-#include "platform/menu_font.h"
+#include "platform/sdl/menu_font.h"
 #include "platform/pixel_convert.h"
 
 namespace {

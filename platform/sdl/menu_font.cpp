@@ -1,4 +1,4 @@
-#include "platform/menu_font.h"
+#include "platform/sdl/menu_font.h"
 
 namespace {
 struct Glyph {
