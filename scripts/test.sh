@@ -11,6 +11,13 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHARVELA_TESTS=ON -DHARVE
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
 
+# Suites with a build or set-up of their own (each script in scripts/tests.d, in name order).
+for suite in scripts/tests.d/*.sh; do
+  [ -e "$suite" ] || continue
+  echo "== $suite"
+  bash "$suite"
+done
+
 if [ "${HARVELA_SKIP_SANITIZE:-0}" != 1 ]; then
   cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHARVELA_SANITIZE=ON -DHARVELA_BENCH=OFF
   cmake --build build-sanitize -j"$jobs"
