@@ -73,7 +73,7 @@ struct MusicStream::Source {
     static long TellBytes(void* self) { return static_cast<long>(static_cast<Source*>(self)->at); }
 };
 
-MusicStream::MusicStream() = default;
+MusicStream::MusicStream(int32_t maxSeconds) : maxSeconds_(maxSeconds) {}
 MusicStream::~MusicStream() { Close(); }
 
 bool MusicStream::Open(const char* path, std::string* why) {
@@ -119,7 +119,7 @@ bool MusicStream::Start(std::unique_ptr<Source> source, const char* name, std::s
     name_ = name;
     rate_ = static_cast<int32_t>(info->rate);
     channels_ = info->channels;
-    capFrames_ = std::min<int64_t>(int64_t{kMaxSeconds} * rate_, kMaxBytes / (int64_t{2} * channels_));
+    capFrames_ = std::min<int64_t>(int64_t{maxSeconds_} * rate_, kMaxBytes / (int64_t{2} * channels_));
     blocks_.resize(static_cast<size_t>((capFrames_ + kBlockFrames - 1) / kBlockFrames));
     decoded_ = 0;
     read_ = 0;
@@ -150,12 +150,15 @@ void MusicStream::Decode() {
             while (more == OV_HOLE);
             if (more > 0)
                 std::fprintf(stderr, "harvela: %s holds more than %d s of music; the rest is left out\n",
-                             name_.c_str(), kMaxSeconds);
+                             name_.c_str(), maxSeconds_);
             break;
         }
         const size_t block = static_cast<size_t>(done / kBlockFrames);
         const int64_t offset = done % kBlockFrames;
-        if (!blocks_[block]) blocks_[block].reset(new int16_t[static_cast<size_t>(kBlockFrames * channels_)]);
+        if (!blocks_[block]) {
+            blocks_[block].reset(new int16_t[static_cast<size_t>(kBlockFrames * channels_)]);
+            blocksHeld_.fetch_add(1, std::memory_order_release);
+        }
         const int64_t room = std::min(kBlockFrames - offset, capFrames_ - done) * frameBytes;
         const int want = static_cast<int>(std::min<int64_t>(room, 65536));
         char* dst = reinterpret_cast<char*>(blocks_[block].get() + offset * channels_);
@@ -200,6 +203,7 @@ void MusicStream::Close() {
     blocks_.clear();
     blocks_.shrink_to_fit();
     decoded_ = 0;
+    blocksHeld_ = 0;
     decodeDone_ = true;
     read_ = 0;
     rate_ = channels_ = 0;

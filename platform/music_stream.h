@@ -21,7 +21,8 @@ public:
     // Frames per storage block: 64 Ki frames are 1.5 s of 44.1 kHz music, 256 KiB in stereo.
     static constexpr int64_t kBlockFrames = 65536;
 
-    MusicStream();
+    // maxSeconds below kMaxSeconds lets tests reach the cap with a short file.
+    explicit MusicStream(int32_t maxSeconds = kMaxSeconds);
     ~MusicStream();
     MusicStream(const MusicStream&) = delete;
     MusicStream& operator=(const MusicStream&) = delete;
@@ -50,6 +51,8 @@ public:
     bool DecodeDone() const { return decodeDone_.load(std::memory_order_acquire); }
     // Frames the stream holds at most, from its rate and channels.
     int64_t CapFrames() const { return capFrames_; }
+    // Frames of storage taken so far: whole blocks, as many as the decoded frames need.
+    int64_t HeldFrames() const { return blocksHeld_.load(std::memory_order_acquire) * kBlockFrames; }
 
 private:
     struct Source;
@@ -58,6 +61,7 @@ private:
 
     std::unique_ptr<Source> source_;  // the open vorbisfile handle and what it reads from
     std::string name_;
+    int32_t maxSeconds_;
     bool open_ = false;
     int32_t rate_ = 0, channels_ = 0;
     int64_t capFrames_ = 0;
@@ -68,6 +72,7 @@ private:
     std::atomic<int64_t> decoded_{0};
     std::atomic<bool> decodeDone_{true};  // a closed stream has nothing more to give
     std::atomic<bool> stop_{false};
+    std::atomic<int64_t> blocksHeld_{0};
     std::thread decoder_;
     int64_t read_ = 0;  // frames handed to the reader (reader only)
 };
