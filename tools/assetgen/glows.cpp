@@ -41,6 +41,9 @@ Canvas PaintGlow(int size, float rx, float ry, Rgb halo, Rgb core, float haloPow
     // The core in the halo's hue with some of its own (whiter) colour left in it.
     const Rgb coreHue = hm > 0.0f ? Mix(halo * (1.0f / hm), core * (1.0f / std::max(MaxChannel(core), 1e-6f)), kCoreOwnColour) : core;
     const Rgb coreScaled = coreHue * (std::min(kCoreLift, MaxChannel(core)) / std::max(MaxChannel(coreHue), 1e-6f));
+    // Only the large glows get the cloudy texture (the birth flash, the wings); each is drawn
+    // on its own, not piled, and keeps its white-hot core.
+    const bool drawnAlone = texture > 0.0f;
     const Rgb sparkColour = core * (std::min(kSpark, MaxChannel(core)) / std::max(MaxChannel(core), 1e-6f));
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         const float dx = (static_cast<float>(x) + 0.5f - half) / (half * rx);
@@ -54,7 +57,7 @@ Canvas PaintGlow(int size, float rx, float ry, Rgb halo, Rgb core, float haloPow
         const float k = cd < 1.0f ? std::pow(1.0f - cd, corePower) : 0.0f;
         const float sd = cd * 9.0f;
         const float spark = sd < 1.0f ? (1.0f - sd) * (1.0f - sd) : 0.0f;
-        p = LimitPeak(haloScaled * h + coreScaled * k + sparkColour * spark);
+        p = drawnAlone ? halo * h + core * k : LimitPeak(haloScaled * h + coreScaled * k + sparkColour * spark);
     });
     FadeBorder(c, kBlackMargin, 4);
     return c;
