@@ -34,11 +34,14 @@ void AddLimb(MeshBuilder& m, Vec3 origin, Vec3 dir, Vec3 a, Vec3 b, const std::v
 struct FigureBuilder {
     double lift;
     bool coveredHips;
-    // How far (1/256 turn) the forearms reach toward the viewer and hang below the line of the
-    // upper arms in the stored pose. Scene four swings each forearm up to 34 units above its
-    // stored line and its upper arm out to the side; stored straight, a forearm rises to the
-    // shoulders and crosses in front of the face, which the low camera shows at mid-scene.
-    double forearmForward, forearmDown;
+    // The walker's arms, set for scene four's swing. Its motion turns each upper arm out and
+    // back from the shoulder and bends the forearm up to 34 units (1/256 turn) above its stored
+    // line; stored straight out along x, the elbows splay wide and the forearms rise to the
+    // shoulders, crossing the face as the low camera sees it at mid-scene. The elbow joint may
+    // lie anywhere on the forearm's hinge axis (z through its pivot), so it sits elbowForward
+    // toward the viewer, which brings the swung elbow in to the waist; the forearm is stored
+    // turned forearmForward toward the viewer and forearmDown below the upper arm's line.
+    double elbowForward, forearmForward, forearmDown;
 
     Vec3 P(double x, double y, double z) const { return {x, y + lift, z}; }
 
@@ -95,17 +98,19 @@ struct FigureBuilder {
         return m.Take();
     }
 
-    // The upper arm, out along x from the shoulder to the elbow, with a rounded shoulder.
+    // The upper arm, out from the shoulder to the elbow, with a rounded shoulder.
     MeshObjectDesc UpperArm(const char* name, double side) const {
-        MeshBuilder m(name, "torso", P(21 * side, -142, 0));
-        const Vec3 dir = Scale(kX, side);
-        AddLimb(m, P(0, -142, 0), dir, kY, kZ,
-                {{15, 6.8, 7}, {19, 7.4, 7.4}, {26, 6.2, 6.2}, {38, 4.8, 5}, {50, 4.2, 4.4}}, 12, 54, 10);
+        const Vec3 shoulder = P(21 * side, -142, 0), elbow = P(50 * side, -142, -elbowForward);
+        MeshBuilder m(name, "torso", shoulder);
+        const Vec3 dir = Normalize(Minus(elbow, shoulder));
+        const double len = Length(Minus(elbow, shoulder));
+        AddLimb(m, shoulder, dir, kY, Scale(Cross(dir, kY), side),
+                {{-6, 6.8, 7}, {-2, 7.4, 7.4}, {5, 6.2, 6.2}, {len * 0.6, 4.8, 5}, {len, 4.2, 4.4}}, -9, len + 4, 10);
         return m.Take();
     }
 
-    // The forearm with its hand, hinged at the elbow, turned forward and down as set above; a
-    // loose fist with its thumb toward the viewer.
+    // The forearm with its hand, hinged at the elbow and set as above; a loose fist with its
+    // thumb toward the viewer.
     MeshObjectDesc Forearm(const char* name, const char* parent, double side) const {
         const Vec3 elbow = P(50 * side, -142, 0);
         MeshBuilder m(name, parent, elbow);
@@ -117,7 +122,9 @@ struct FigureBuilder {
         const Vec3 across = Normalize(Cross(thumb, kY));
         AddLimb(m, P(76 * side, -141, -3), thumb, across, Cross(thumb, across), {{0, 1.7, 1.7}, {5, 1.4, 1.4}}, -1,
                 6.5, 6);
-        m.MoveVertices(0, [&](Vec3 p) { return EngineRotate(p, elbow, 0, -side * forearmForward, side * forearmDown); });
+        m.MoveVertices(0, [&](Vec3 p) {
+            return Plus(EngineRotate(p, elbow, 0, -side * forearmForward, side * forearmDown), {0, 0, -elbowForward});
+        });
         return m.Take();
     }
 
@@ -171,12 +178,12 @@ MeshObjectDesc Skyline() {
 std::vector<MeshObjectDesc> BuildSkylineWalker() {
     std::vector<MeshObjectDesc> objects;
     objects.push_back(Skyline());
-    FigureBuilder{20, false, 26, 13}.Append(objects, "skyline");  // feet near y = 20, below the ring's ground
+    FigureBuilder{20, false, 12, 20, 20}.Append(objects, "skyline");  // feet near y = 20, below the ring's ground
     return objects;
 }
 
 std::vector<MeshObjectDesc> BuildHopper() {
     std::vector<MeshObjectDesc> objects;
-    FigureBuilder{0, true, 0, 0}.Append(objects, "");
+    FigureBuilder{0, true, 0, 0, 0}.Append(objects, "");
     return objects;
 }
