@@ -93,6 +93,7 @@ bool SinCosFast(double ax, bool cosine, double& out) {
     return Rounds(h, l, eps, out);
 }
 
+// RN(sin x), or RN(cos x) when cosine, for any x.
 double SinOrCos(double x, bool cosine) {
     const double ax = FromBits(Bits(x) & ~(uint64_t{1} << 63));
     if (!(ax < __builtin_inf())) return x - x;  // NaN stays NaN; an infinity gives NaN, invalid
