@@ -15,9 +15,10 @@ constexpr int kBlackMargin = 3;
 // turns every pile white with a coloured rim, and a fade then greys it. So the halo peaks at
 // most kHaloPeak in its strongest channel and the core adds at most kCoreLift, mostly in the
 // halo's own hue: a pile brightens in its own colour before it saturates. A small hot point
-// (kSpark of the core's own colour, a third of the core's radius) keeps a lone glow reading as
-// a light rather than a smudge; piles overlap in it only where sprites nearly coincide.
-constexpr float kHaloPeak = 0.5f, kCoreLift = 0.4f, kCoreOwnColour = 0.35f, kSpark = 0.25f;
+// (kSpark, halfway between the core's own colour and the halo's hue, a third of the core's
+// radius) keeps a lone glow reading as a light rather than a smudge; piles overlap in it only
+// where sprites nearly coincide.
+constexpr float kHaloPeak = 0.5f, kCoreLift = 0.4f, kCoreOwnColour = 0.2f, kSpark = 0.25f;
 // Nothing passes kPeak: above kKnee all channels bend back alike.
 constexpr float kKnee = 0.8f, kPeak = 0.95f;
 
@@ -44,7 +45,8 @@ Canvas PaintGlow(int size, float rx, float ry, Rgb halo, Rgb core, float haloPow
     // Only the large glows get the cloudy texture (the birth flash, the wings); each is drawn
     // on its own, not piled, and keeps its white-hot core.
     const bool drawnAlone = texture > 0.0f;
-    const Rgb sparkColour = core * (std::min(kSpark, MaxChannel(core)) / std::max(MaxChannel(core), 1e-6f));
+    const Rgb sparkHue = Mix(coreHue, core * (1.0f / std::max(MaxChannel(core), 1e-6f)), 0.5f);
+    const Rgb sparkColour = sparkHue * (std::min(kSpark, MaxChannel(core)) / std::max(MaxChannel(sparkHue), 1e-6f));
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         const float dx = (static_cast<float>(x) + 0.5f - half) / (half * rx);
         const float dy = (static_cast<float>(y) + 0.5f - half) / (half * ry);
