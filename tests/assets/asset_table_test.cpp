@@ -18,6 +18,7 @@ enum Use : unsigned {
     kAdditive = 1,   // added to the picture: the border must be black
     kTilesX = 2,     // wraps left to right
     kTilesY = 4,     // wraps top to bottom
+    kPiled = 8,      // a glow sprite drawn many times over itself: must keep its hue
 };
 
 struct PictureCase {
@@ -30,15 +31,15 @@ struct PictureCase {
 // The scenes' resource tables.
 const PictureCase kPictures[] = {
     {"PART1", 202, 512, 1280, kPlain},    {"PART1", 203, 256, 256, kAdditive}, {"PART1", 204, 275, 65, kAdditive},
-    {"PART1", 205, 438, 74, kAdditive},   {"PART1", 206, 256, 256, kAdditive}, {"PART1", 207, 256, 256, kAdditive},
-    {"PART1", 208, 310, 74, kAdditive},   {"PART2", 210, 1600, 300, kPlain},   {"PART2", 211, 256, 256, kAdditive},
+    {"PART1", 205, 438, 74, kAdditive},   {"PART1", 206, 256, 256, kAdditive}, {"PART1", 207, 256, 256, kAdditive | kPiled},
+    {"PART1", 208, 310, 74, kAdditive},   {"PART2", 210, 1600, 300, kPlain},   {"PART2", 211, 256, 256, kAdditive | kPiled},
     {"PART2", 212, 256, 256, kTilesY},    {"PART2", 213, 256, 256, kAdditive}, {"PART3", 215, 512, 472, kPlain},
-    {"PART3", 4, 256, 256, kPlain},       {"PART3", 262, 256, 256, kAdditive}, {"PART4", 221, 1024, 256, kTilesX},
-    {"PART4", 222, 256, 256, kPlain},     {"PART4", 223, 256, 256, kAdditive}, {"PART5", 229, 1024, 600, kPlain},
-    {"PART5", 230, 256, 256, kAdditive},  {"PART6", 233, 512, 300, kPlain},    {"PART6", 234, 256, 256, kPlain},
+    {"PART3", 4, 256, 256, kPlain},       {"PART3", 262, 256, 256, kAdditive | kPiled}, {"PART4", 221, 1024, 256, kTilesX},
+    {"PART4", 222, 256, 256, kPlain},     {"PART4", 223, 256, 256, kAdditive | kPiled}, {"PART5", 229, 1024, 600, kPlain},
+    {"PART5", 230, 256, 256, kAdditive | kPiled},  {"PART6", 233, 512, 300, kPlain},    {"PART6", 234, 256, 256, kPlain},
     {"PART6", 235, 512, 768, kPlain},     {"PART6", 236, 512, 1024, kPlain},   {"PART7", 240, 1024, 768, kPlain},
-    {"PART7", 241, 256, 256, kPlain},     {"PART7", 242, 256, 256, kAdditive}, {"PART7", 243, 256, 256, kAdditive},
-    {"PART7", 244, 256, 256, kAdditive},  {"PART7", 245, 256, 256, kTilesX | kTilesY},
+    {"PART7", 241, 256, 256, kPlain},     {"PART7", 242, 256, 256, kAdditive}, {"PART7", 243, 256, 256, kAdditive | kPiled},
+    {"PART7", 244, 256, 256, kAdditive | kPiled},  {"PART7", 245, 256, 256, kTilesX | kTilesY},
     {"PART8", 238, 355, 178, kAdditive},  {"PART8", 247, 256, 256, kPlain},    {"PART8", 248, 512, 600, kPlain},
     {"PART8", 249, 256, 48, kAdditive},   {"PART8", 250, 256, 53, kAdditive},  {"PART8", 251, 256, 46, kAdditive},
     {"PART8", 252, 256, 52, kAdditive},   {"PART8", 253, 256, 45, kAdditive},  {"PART8", 254, 256, 47, kAdditive},
@@ -86,6 +87,7 @@ std::string CaseName(const ::testing::TestParamInfo<PictureCase>& info) {
 class PictureTest : public ::testing::TestWithParam<PictureCase> {};
 class AdditivePictureTest : public ::testing::TestWithParam<PictureCase> {};
 class TilingTextureTest : public ::testing::TestWithParam<PictureCase> {};
+class PiledGlowTest : public ::testing::TestWithParam<PictureCase> {};
 
 TEST_P(PictureTest, IsEmbeddedAndDecodesAtItsRecordedSize) {
     const PictureCase& c = GetParam();
@@ -143,9 +145,29 @@ TEST_P(TilingTextureTest, MatchesAcrossOppositeEdges) {
     }
 }
 
+TEST_P(PiledGlowTest, PeaksBelowWhiteInItsOwnHue) {
+    const PictureCase& c = GetParam();
+    const Decoded d = Decode(c.type, c.id);
+    ASSERT_EQ(d.pixels.size(), static_cast<size_t>(c.width) * c.height);
+    // Dozens of these are added over one another: a white-hot centre turns every pile white,
+    // and a fade then greys it. The brightest pixel stays below full and clearly coloured.
+    uint32_t peak = 0;
+    int peakSum = -1;
+    for (uint32_t p : d.pixels) {
+        const int sum = static_cast<int>(((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255));
+        if (sum > peakSum) peakSum = sum, peak = p;
+    }
+    const int r = (peak >> 16) & 255, g = (peak >> 8) & 255, b = peak & 255;
+    const int strongest = std::max({r, g, b}), weakest = std::min({r, g, b});
+    EXPECT_LE(strongest, 245) << Name(c);
+    EXPECT_GT(strongest, 60) << Name(c);
+    EXPECT_LE(weakest * 10, strongest * 6) << Name(c) << " peak " << r << "," << g << "," << b;
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenes, PictureTest, ::testing::ValuesIn(kPictures), CaseName);
 INSTANTIATE_TEST_SUITE_P(Scenes, AdditivePictureTest, ::testing::ValuesIn(WithUse(kAdditive)), CaseName);
 INSTANTIATE_TEST_SUITE_P(Scenes, TilingTextureTest, ::testing::ValuesIn(WithUse(kTilesX | kTilesY)), CaseName);
+INSTANTIATE_TEST_SUITE_P(Scenes, PiledGlowTest, ::testing::ValuesIn(WithUse(kPiled)), CaseName);
 
 TEST(MountainRing, TopRowsAreTheFlatSkyAboveIt) {
     // Scene four paints 0x24263E above the ring; the picture's top must meet it without a seam.
