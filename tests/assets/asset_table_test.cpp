@@ -177,6 +177,36 @@ TEST(MountainRing, TopRowsAreTheFlatSkyAboveIt) {
         for (int x = 0; x < d.width; x += 7) EXPECT_LE(ChannelDiff(d.at(x, y), 0x24263Eu), 9) << x << "," << y;
 }
 
+// Mean of the strongest channel over a block of pixels.
+double MeanMaxChannel(const Decoded& d, int x0, int y0, int x1, int y1) {
+    double sum = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) sum += MaxChannel(d.at(x, y));
+    return sum / ((x1 - x0) * (y1 - y0));
+}
+
+TEST(FireTexture, EveryStripEndsSoftly) {
+    // Scene two stretches u = 0 ... 255 across each strip of its fire layer: the first and last
+    // columns are black, or every strip ends on a hard cut.
+    const Decoded d = Decode("PART2", 212);
+    ASSERT_EQ(d.pixels.size(), 256u * 256u);
+    EXPECT_LE(MeanMaxChannel(d, 0, 0, 3, 256), 6);
+    EXPECT_LE(MeanMaxChannel(d, 253, 0, 256, 256), 6);
+    EXPECT_GT(MeanMaxChannel(d, 100, 0, 156, 256), 60);
+}
+
+TEST(SphereMap, LitFromTheUpperLeftWithADarkRim) {
+    // Scene seven's sphere and arm take their texels by surface normal (u, v = (n + 1) × 127):
+    // the light is painted in, brighter where the surface faces up and left, dark at the rim.
+    const Decoded d = Decode("PART7", 241);
+    ASSERT_EQ(d.pixels.size(), 256u * 256u);
+    const double upperLeft = MeanMaxChannel(d, 60, 60, 100, 100);
+    const double lowerRight = MeanMaxChannel(d, 156, 156, 196, 196);
+    const double rim = MeanMaxChannel(d, 200, 118, 250, 138);  // facing right, seen edge-on
+    EXPECT_GT(upperLeft, lowerRight * 1.8);
+    EXPECT_GT(upperLeft, rim * 1.8);
+}
+
 TEST(Palettes, AreSmoothRampsFromBlack) {
     const struct {
         const char* type;
