@@ -15,10 +15,11 @@ say() { echo "build-win32: $*"; }
 fail() { echo "build-win32: FAILED: $*" >&2; exit 1; }
 
 # The cross compiler, GoogleTest's sources, Wine to run and test the result (32-bit, so i386
-# packages), nasm for libjpeg-turbo's SIMD code, the tools of the tests under Wine, and zip for
-# the package. Wine keeps its Recommends: they bring the i386 OpenGL, X and font libraries it loads.
+# packages), nasm for libjpeg-turbo's SIMD code, the tools of the tests under Wine, zip for the
+# package and unzip for its test. Wine keeps its Recommends: they bring the i386 OpenGL, X and
+# font libraries it loads.
 packages=(g++-mingw-w64-i686 libz-mingw-w64-dev googletest nasm dpkg-dev wine wine32:i386
-          xvfb xauth openbox xdotool x11-utils imagemagick zip)
+          xvfb xauth openbox xdotool x11-utils imagemagick zip unzip)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -57,19 +57,15 @@ void DescribeControl(HWND dialog, HWND c) {
     GetWindowRect(c, &r);
     MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
     const LONG style = GetWindowLongA(c, GWL_STYLE);
-    int height = r.bottom - r.top;
-    if (std::strcmp(cls, "ComboBox") == 0) {
-        // A drop-down list's window is only its closed height; its size in the template is the
-        // open one, which the control keeps as the dropped rectangle.
-        RECT dropped;
-        SendMessageA(c, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
-        height = dropped.bottom - dropped.top;
-    }
-    std::printf("control %d %s \"%s\" at %d,%d size %dx%d style %08lx\n", GetDlgCtrlID(c), cls, Text(c).c_str(),
-                ToDialogUnits(r.left, false), ToDialogUnits(r.top, true),
-                ToDialogUnits(r.right - r.left, false), ToDialogUnits(height, true),
-                static_cast<unsigned long>(style & 0xFFFF));
-    if (std::strcmp(cls, "ComboBox") == 0) {
+    const bool combo = std::strcmp(cls, "ComboBox") == 0;
+    // A drop-down list's window has only its closed height, set by its font; the height in the
+    // template is the open list's, which the system may shorten to the entries it holds.
+    char height[16] = "-";
+    if (!combo) std::snprintf(height, sizeof height, "%d", ToDialogUnits(r.bottom - r.top, true));
+    std::printf("control %d %s \"%s\" at %d,%d size %dx%s style %04lx\n", GetDlgCtrlID(c), cls,
+                combo ? "" : Text(c).c_str(), ToDialogUnits(r.left, false), ToDialogUnits(r.top, true),
+                ToDialogUnits(r.right - r.left, false), height, static_cast<unsigned long>(style & 0xFFFF));
+    if (combo) {
         const LRESULT n = SendMessageA(c, CB_GETCOUNT, 0, 0);
         for (LRESULT i = 0; i < n; ++i) {
             // Asked across processes in the wide form: the narrow one may come back unconverted.

@@ -8,7 +8,7 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(readlink -f "${1:-$root/build-win32}")
 bin=$build/bin
-linux_capture=$root/build/bin/harvela-capture
+linux_capture=${HARVELA_LINUX_CAPTURE:-$root/build/bin/harvela-capture}
 caption='Tordune - Harvela'
 work=$(mktemp -d /tmp/harvela-wine.XXXXXX)
 t0=$(date +%s)
@@ -30,7 +30,7 @@ fail() {
   exit 1
 }
 
-for tool in wine wineboot wineserver Xvfb openbox xdotool xwininfo xprop import convert timeout; do
+for tool in wine wineboot wineserver Xvfb openbox xdotool xwininfo xprop import convert unzip timeout; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/build-win32.sh installs it)"
 done
 for exe in harvela.exe harvela-capture.exe win32_platform_tests.exe window_probe.exe Harvela.ogg; do
@@ -74,8 +74,9 @@ make_prefix() {  # NAME
 # can switch to) or straight on the X server (only the screen's own size).
 virtual_desktop() {  # on|off
   if [ "$1" = on ]; then
-    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1 </dev/null &&
-    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1 </dev/null
+    # A desktop of its own name: the default one already exists, without a virtual screen.
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Harvela /f >/dev/null 2>&1 </dev/null &&
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Harvela /d 1024x768 /f >/dev/null 2>&1 </dev/null
   else
     wine reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1 </dev/null
     true
@@ -85,24 +86,46 @@ virtual_desktop() {  # on|off
 probe() { timeout 90 wine "$bin/window_probe.exe" "$@" 2>/dev/null </dev/null | tr -d '\r'; }
 
 # Starts harvela.exe in its folder (where Harvela.ogg is); sets $show to its pid.
-start_show() {  # LOGNAME
-  (cd "$bin" && exec timeout -k 5 "${2:-120}" wine harvela.exe >"$work/$1.out" 2>&1 </dev/null) &
+start_show() {  # LOGNAME [TIMEOUT]
+  (cd "$app" && exec timeout -k 5 "${2:-120}" wine harvela.exe >"$work/$1.out" 2>&1 </dev/null) &
   show=$!
 }
 
-# Waits for the show to end; prints its exit code (124 when the timeout ended it).
+# Waits for the show to end; sets $rc to its exit code (124 when the timeout ended it).
 wait_show() {
-  local rc
   wait "$show"
   rc=$?
-  echo "$rc"
 }
 
 # The X window with the given name; empty when there is none.
 window_named() { xdotool search --name "^$1\$" 2>/dev/null | head -1; }
 
-# Mean brightness of a picture, 0 to 1.
-mean_of() { convert "$1" -colorspace gray -format '%[fx:mean]' info:; }
+# The box of a screenshot's pixels that are not black: WxH+X+Y.
+bounds() { convert "$1" -threshold 0 -format '%@' info:; }
+
+# The dialog as the probe describes it: the resource's layout exactly; the list "Windowed mode"
+# then only modes of 512 or 640 by 384, 400 or 480 at 16, 24 or 32 bits, 512x384 32bpp
+# preselected when offered and "Windowed mode" otherwise; "VSync" checked.
+check_dialog() {  # FILE
+  cat >"$work/dialog.expected" <<'TXT'
+dialog "Tordune - Harvela" client 172x53
+caption 1 sysmenu 1 modalframe 1 appwindow 1
+control -1 Static "Select resolution (512x384x32bpp recommended)" at 6,6 size 162x8 style 0000
+control 1001 ComboBox "" at 6,18 size 114x- style 0003
+control 1002 Button "VSync" at 126,18 size 35x10 style 0003
+checked 1
+control 1 Button "Run" at 6,36 size 114x12 style 0001
+control 2 Button "Quit" at 126,36 size 42x12 style 0000
+TXT
+  grep -v -E '^(item|selected) ' "$1" | diff "$work/dialog.expected" - >"$work/dialog.diff" ||
+    { cat "$work/dialog.diff"; fail "the start-up dialog differs from its resource (diff above)"; }
+  grep -q '^item 0 "Windowed mode"$' "$1" || fail "the list's first entry is not \"Windowed mode\""
+  grep -E '^item [1-9][0-9]* ' "$1" | grep -v -q -E '"(512|640)x(384|400|480) (16|24|32)bpp"$' &&
+    { cat "$1"; fail "the list offers a mode outside 512 or 640 by 384, 400 or 480 at 16, 24 or 32 bits"; }
+  local best
+  best=$(awk '$1 == "item" && $3 " " $4 == "\"512x384 32bpp\"" {print $2}' "$1")
+  grep -q "^selected ${best:-0}\$" "$1" || { cat "$1"; fail "the preselected entry is not ${best:-0}"; }
+}
 
 # --- 1. the platform's unit tests, cross-built ----------------------------------------------
 
@@ -115,27 +138,20 @@ say "cross-built platform tests passed"
 
 # --- 2. the program: dialog, window, Escape ---------------------------------------------------
 
+# The program as packed for Windows when there is a package, else as built.
+app=$bin
+if [ -e "$build/Harvela-win32.zip" ]; then
+  (cd "$work" && unzip -q "$build/Harvela-win32.zip") || fail "the package does not unpack"
+  app=$work/Harvela
+  for f in harvela.exe Harvela.ogg README.txt; do [ -s "$app/$f" ] || fail "the package has no $f"; done
+fi
+
 DISPLAY=$(start_x plain 1024x768) || fail "Xvfb or openbox did not start"
 export DISPLAY
 virtual_desktop off
 start_show windowed
-probe dialog 60 >"$work/dialog-plain.txt"
-# Straight on Xvfb DirectDraw offers only the screen's 1024x768, which the list leaves out:
-# "Windowed mode" alone, and preselected.
-cat >"$work/dialog-plain.expected" <<'TXT'
-dialog "Tordune - Harvela" client 172x53
-caption 1 sysmenu 1 modalframe 1 appwindow 1
-control 65535 Static "Select resolution (512x384x32bpp recommended)" at 6,6 size 162x8 style 00000000
-control 1001 ComboBox "Windowed mode" at 6,18 size 114x75 style 00000003
-item 0 "Windowed mode"
-selected 0
-control 1002 Button "VSync" at 126,18 size 35x10 style 00000003
-checked 1
-control 1 Button "Run" at 6,36 size 114x12 style 00000001
-control 2 Button "Quit" at 126,36 size 42x12 style 00000000
-TXT
-diff "$work/dialog-plain.expected" "$work/dialog-plain.txt" >"$work/dialog-plain.diff" ||
-  { cat "$work/dialog-plain.diff"; fail "the start-up dialog differs from its resource (diff above)"; }
+probe dialog 60 "Z:$app/harvela.exe" >"$work/dialog-plain.txt"
+check_dialog "$work/dialog-plain.txt"
 dialog=$(window_named "$caption")
 [ -n "$dialog" ] || fail "no X window for the dialog"
 xdotool windowactivate --sync "$dialog" key Return 2>/dev/null
@@ -147,21 +163,22 @@ x=$(window_named "$caption")
 import -window "$x" "$work/windowed.png" 2>/dev/null || fail "no screenshot of the window"
 size=$(identify -format '%wx%h' "$work/windowed.png")
 [ "$size" = 512x384 ] || fail "the window's picture is $size, not 512x384"
-mean=$(mean_of "$work/windowed.png")
-awk -v m="$mean" 'BEGIN{exit !(m > 0.02)}' || fail "the window shows nothing (mean brightness $mean)"
+# The show's picture fills its 300-row band between the black letterbox bands, edge to edge.
+box=$(bounds "$work/windowed.png")
+[ "$box" = "512x300+0+42" ] || fail "the window's lit area is $box, expected the picture band 512x300+0+42"
 xdotool windowactivate --sync "$x" key Escape 2>/dev/null
-rc=$(wait_show)
+wait_show
 [ "$rc" = 0 ] || fail "Escape: exit code $rc, expected 0"
-say "dialog, window (mean brightness $mean) and Escape passed"
+say "dialog, window and Escape passed"
 
 # Quit in the dialog: nothing else is created and the exit code is 0.
 start_show quit
-probe dialog 60 >/dev/null
+probe dialog 60 "Z:$app/harvela.exe" >/dev/null
 dialog=$(window_named "$caption")
 xdotool windowactivate --sync "$dialog" key Escape 2>/dev/null
-rc=$(wait_show)
+wait_show
 [ "$rc" = 0 ] || fail "Quit in the dialog: exit code $rc, expected 0"
-grep -q "window" <(probe window 1) && fail "Quit in the dialog still opened the window"
+grep -q "^window " <(probe window 1) && fail "Quit in the dialog still opened the window"
 say "Quit in the dialog passed"
 
 # --- 3. full screen in a virtual desktop ---------------------------------------------------
@@ -171,13 +188,13 @@ virtual_desktop on || fail "could not set up the virtual desktop"
 # Chooses the mode with this label in the dialog by keys, then Run; the show then runs full screen.
 run_fullscreen() {  # LABEL NAME
   start_show "$2"
-  probe dialog 60 >"$work/dialog-$2.txt"
+  probe dialog 60 "Z:$app/harvela.exe" >"$work/dialog-$2.txt"
   local want selected
   want=$(awk -v l="\"$1\"" '$1 == "item" && $3 " " $4 == l {print $2}' "$work/dialog-$2.txt")
   selected=$(awk '$1 == "selected" {print $2}' "$work/dialog-$2.txt")
   [ -n "$want" ] || { cat "$work/dialog-$2.txt"; fail "the dialog does not offer $1"; }
   local desk
-  desk=$(xdotool search --name 'Wine desktop' 2>/dev/null | head -1)
+  desk=$(xdotool search --name '^Harvela - Wine desktop$' 2>/dev/null | head -1)
   [ -n "$desk" ] || fail "no Wine virtual desktop window"
   xdotool windowactivate --sync "$desk" 2>/dev/null
   local key=Down n=$((want - selected))
@@ -187,20 +204,13 @@ run_fullscreen() {  # LABEL NAME
   sleep 4
   import -window "$desk" "$work/$2.png" 2>/dev/null || fail "no screenshot of the desktop"
   xdotool key Escape
-  local rc
-  rc=$(wait_show)
+  wait_show
   [ "$rc" = 0 ] || fail "$1 full screen: Escape gave exit code $rc, expected 0"
 }
 
-# The picture's box in a screenshot: columns and rows that hold anything but black.
-bounds() { convert "$1" -threshold 0 -format '%@' info:; }  # WxH+X+Y
-
 run_fullscreen "640x480 32bpp" full32
-grep -q '^item 0 "Windowed mode"$' "$work/dialog-full32.txt" || fail "first list entry is not \"Windowed mode\""
-want_selected=$(awk '$1 == "item" && $3 " " $4 == "\"512x384 32bpp\"" {print $2}' "$work/dialog-full32.txt")
-grep -q "^selected $want_selected\$" "$work/dialog-full32.txt" || fail "512x384 32bpp is not preselected"
-grep -E '^item [0-9]+ ' "$work/dialog-full32.txt" | grep -vq -E '"Windowed mode"|"(512|640)x(384|400|480) (16|24|32)bpp"' &&
-  fail "the list offers a mode outside 512 or 640 by 384, 400 or 480 at 16, 24 or 32 bits"
+check_dialog "$work/dialog-full32.txt"
+grep -q '^item [0-9]* "512x384 32bpp"$' "$work/dialog-full32.txt" || fail "the virtual desktop's 512x384 32bpp is not offered"
 size=$(identify -format '%wx%h' "$work/full32.png")
 [ "$size" = 640x480 ] || fail "640x480 32bpp: the screen is $size"
 # Rows 0 to 41 and 342 to 383 of the picture are the show's black letterbox, so what is not
@@ -217,8 +227,10 @@ off565() {  # fraction of pixels whose channels are not 5-6-5 widened
                              END {printf "%.4f\n", bad / n}'
 }
 run_fullscreen "640x480 16bpp" full16
+# The darkest rows of the picture fall to black at 5-6-5, so only the top and the sides are sure.
 box=$(bounds "$work/full16.png")
-[ "$box" = "512x300+64+90" ] || fail "640x480 16bpp: the picture's lit area is $box, expected 512x300+64+90"
+[[ "$box" =~ ^512x([0-9]+)\+64\+90$ ]] && [ "${BASH_REMATCH[1]}" -le 300 ] ||
+  fail "640x480 16bpp: the picture's lit area is $box, expected 512 wide from (64, 90) and at most 300 rows"
 bad16=$(off565 "$work/full16.png")
 bad32=$(off565 "$work/full32.png")
 awk -v a="$bad16" 'BEGIN{exit !(a == 0)}' || fail "640x480 16bpp: $bad16 of the pixels are not 5-6-5 colours"
@@ -232,7 +244,7 @@ virtual_desktop off
 # here, it plays while the hashes are computed.
 start_show whole 400
 long_start=$(date +%s)
-probe dialog 60 >/dev/null
+probe dialog 60 "Z:$app/harvela.exe" >/dev/null
 dialog=$(window_named "$caption")
 xdotool windowactivate --sync "$dialog" key Return 2>/dev/null
 
@@ -257,7 +269,7 @@ else
   say "SKIPPED the frame hashes: $linux_capture has no --hashes yet"
 fi
 
-rc=$(wait_show)
+wait_show
 long=$(( $(date +%s) - long_start ))
 [ "$rc" = 0 ] || fail "the whole show: exit code $rc after $long s, expected 0 when it ends by itself"
 [ "$long" -ge 253 ] || fail "the whole show ended after $long s, before its 253 s"
