@@ -53,7 +53,7 @@ void AddMoon(Canvas& c, float cx, float cy, float r, Rgb colour, float halo) {
         }
 }
 
-void AddPlanet(Canvas& c, float cx, float cy, float r, Rgb dark, Rgb light, float lx, float ly, unsigned seed, float bands) {
+void AddPlanet(Canvas& c, float cx, float cy, float r, Rgb dark, Rgb light, float lx, float ly, unsigned seed, float bands, float soft) {
     const float ll = std::sqrt(lx * lx + ly * ly + 0.3f);
     const int x0 = std::max(0, static_cast<int>(cx - r * 1.2f)), x1 = std::min(c.w - 1, static_cast<int>(cx + r * 1.2f));
     const int y0 = std::max(0, static_cast<int>(cy - r * 1.2f)), y1 = std::min(c.h - 1, static_cast<int>(cy + r * 1.2f));
@@ -64,7 +64,9 @@ void AddPlanet(Canvas& c, float cx, float cy, float r, Rgb dark, Rgb light, floa
             // Thin atmosphere just outside the limb, on the lit side.
             const float facing = (dx * lx + dy * ly) / (ll * (d + 1e-4f));
             if (d >= 1.0f) {
-                const float a = std::pow(Clamp01(1.0f - (d - 1.0f) * 12.0f), 2.0f) * Clamp01(facing + 0.3f);
+                // With a soft limb the haze rises from it gradually instead of starting as a line.
+                const float rise = soft > 1.0f ? SmoothStep(0.0f, 0.5f * soft, (d - 1.0f) * r) : 1.0f;
+                const float a = std::pow(Clamp01(1.0f - (d - 1.0f) * 12.0f), 2.0f) * Clamp01(facing + 0.3f) * rise;
                 c.at(x, y) = c.at(x, y) + light * (a * 0.35f);
                 continue;
             }
@@ -73,7 +75,7 @@ void AddPlanet(Canvas& c, float cx, float cy, float r, Rgb dark, Rgb light, floa
             const float band = Fbm(dx * 0.8f, dy * bands + Fbm(dx * 2.0f, dy * 2.0f, seed + 1u, 3) * 0.6f, seed, 5);
             Rgb surface = Mix(dark, light, Clamp01(0.5f + 0.7f * band));
             surface = surface * (0.03f + 0.97f * std::pow(lit, 1.6f));
-            const float edge = Clamp01((1.0f - d) * r + 0.5f);
+            const float edge = Clamp01(((1.0f - d) * r + 0.5f) / soft);
             c.at(x, y) = Mix(c.at(x, y), surface, edge);
         }
 }
@@ -163,10 +165,10 @@ void PaintRange(Canvas& c, const Mask& m, const RangeLook& look, unsigned seed) 
         const float top = crest[static_cast<size_t>(x)];
         const float d = std::max(0.0f, fy - top);
         // Fall lines wander as they run down; gullies are streaks along them.
-        const float wander = Fbm(fx * 0.015f, fy * 0.02f, seed + 1u, 3) * (4.0f + d * 0.35f);
+        const float wander = Fbm(fx * 0.015f, fy * 0.02f, seed + 1u, 3) * (3.0f + d * 0.2f);
         const float f = meanFall(fx + wander, 2.0f + d * 0.5f) * look.lightSide;
         const float gully = RidgedFbm(fx * 0.05f + wander * 0.04f, fy * 0.012f, seed + 2u, 3, 0.5f);
-        const float face = Clamp01(SmoothStep(-0.15f, 0.15f, f) + (gully - 0.45f) * 0.35f);
+        const float face = Clamp01(SmoothStep(-0.07f, 0.07f, f) + (gully - 0.45f) * 0.3f);
         Rgb col = Mix(look.shadow, look.lit, face);
         col = col * (0.94f + 0.1f * Fbm(fx * 0.08f, fy * 0.08f, seed + 3u, 3));
         // Snow on the peaks that rise above the snow line, reaching further down the higher

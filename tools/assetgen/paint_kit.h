@@ -12,8 +12,9 @@ void SkyGradient(Canvas& c, const std::vector<std::pair<float, Rgb>>& stops);
 void AddStars(Canvas& c, unsigned seed, int count, float yMax, float brightness);
 // A moon with a soft halo and faint surface markings.
 void AddMoon(Canvas& c, float cx, float cy, float r, Rgb colour, float halo);
-// A planet: shaded disc lit from (lx, ly), banded, with an optional thin atmosphere rim.
-void AddPlanet(Canvas& c, float cx, float cy, float r, Rgb dark, Rgb light, float lx, float ly, unsigned seed, float bands);
+// A planet: shaded disc lit from (lx, ly), banded, with a thin atmosphere rim; its limb fades
+// over `soft` pixels (a hazy limb that stays smooth when the picture is shown enlarged).
+void AddPlanet(Canvas& c, float cx, float cy, float r, Rgb dark, Rgb light, float lx, float ly, unsigned seed, float bands, float soft = 1.0f);
 // Clouds between rows y0 and y1: fBm puffs, lit from (lightX, lightY) with `lit`, dark undersides.
 void AddClouds(Canvas& c, float y0, float y1, unsigned seed, float scale, float coverage, Rgb lit, Rgb shadow, float lightX,
                float lightY, float opacity);

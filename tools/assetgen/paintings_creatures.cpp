@@ -177,7 +177,7 @@ Canvas PaintAlienWorld() {
     AddPlanet(c, 860.0f, 110.0f, 46.0f, Hex(0x061820), Hex(0x7ad0d8), -0.7f, -0.3f, 504u, 3.0f);
     addRing(ringFront);
     AddGlow(c, 420.0f, 230.0f, 240.0f, 240.0f, Rgb{0.12f, 0.05f, 0.03f}, 2.0f);
-    AddPlanet(c, 420.0f, 230.0f, 170.0f, Hex(0x2a0c06), Hex(0xf0a868), 0.85f, -0.45f, 503u, 7.0f);
+    AddPlanet(c, 420.0f, 230.0f, 170.0f, Hex(0x2a0c06), Hex(0xf0a868), 0.85f, -0.45f, 503u, 7.0f, 8.0f);
     AddMist(c, 405.0f, 40.0f, Hex(0x1a5058), 0.6f, 505u);
     // Table mountains: flat tops cut off by steep walls, a landscape of their own.
     auto mesaMask = [](unsigned seed, float base, float amp, float wavelength) {
@@ -205,16 +205,21 @@ Canvas PaintAlienWorld() {
     // soft gradient instead of 4-pixel stairs; the softening fades out towards the edges.
     {
         Mask soft = needle;
-        Blur(soft, 4);
+        Blur(soft, 5);
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) {
-                const float dx = (static_cast<float>(x) - 512.0f) / 150.0f, dy = (static_cast<float>(y) - 300.0f) / 110.0f;
+                const float dx = (static_cast<float>(x) - 512.0f) / 230.0f, dy = (static_cast<float>(y) - 300.0f) / 160.0f;
                 const float k = std::exp(-(dx * dx + dy * dy));
                 needle.at(x, y) = needle.at(x, y) + (soft.at(x, y) - needle.at(x, y)) * k;
             }
     }
-    ShadeBody(c, needle, 10, Hex(0x08070a), Hex(0x6a4a44), 0.8f, -0.4f,
-              [](int x, int y) { return RockTexture(static_cast<float>(x), static_cast<float>(y), 508u, 9.0f); });
+    ShadeBody(c, needle, 10, Hex(0x08070a), Hex(0x6a4a44), 0.8f, -0.4f, [](int x, int y) {
+        // Near the centre the fine grain gives way to broad strata, which survive the 4x zoom.
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+        const float dx = (fx - 512.0f) / 230.0f, dy = (fy - 300.0f) / 160.0f;
+        const float broad = 0.95f + 0.12f * Fbm(fx * 0.02f, fy * 0.08f, 522u, 3);
+        return RockTexture(fx, fy, 508u, 9.0f) + (broad - RockTexture(fx, fy, 508u, 9.0f)) * std::exp(-(dx * dx + dy * dy));
+    });
     AddRimLight(c, needle, 3, -1, Rgb{0.95f, 0.55f, 0.3f}, 3);
     AddRimLight(c, needle, -3, 0, Hex(0x2a7078), 3);
     // The plain: dark ground with glowing pools.

@@ -149,7 +149,7 @@ Canvas PaintLake() {
     });
     AddMoon(c, 780.0f, 110.0f, 22.0f, Hex(0xdfe6f0), 0.8f);
     const Mask far = RangeMask(kW, kH, 405u, 380.0f, 170.0f, 200.0f);
-    PaintRange(c, far, {.lit = Hex(0x364e70), .shadow = Hex(0x0e1828), .haze = Hex(0x1c2c44), .distance = 0.3f, .lightSide = 1.0f,
+    PaintRange(c, far, {.lit = Hex(0x2a4060), .shadow = Hex(0x0b1322), .haze = Hex(0x17253a), .distance = 0.25f, .lightSide = 1.0f,
                         .snowLine = 290.0f, .snow = Hex(0x8aa4c8), .depth = 170.0f}, 406u);
     AddMist(c, 380.0f, 40.0f, Hex(0x2a3c58), 0.5f, 407u);
     // The crag and its keep, in the middle where the zoom starts.
