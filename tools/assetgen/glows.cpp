@@ -15,12 +15,12 @@ constexpr int kBlackMargin = 3;
 // turns every pile white with a coloured rim, and a fade then greys it. So the halo peaks at
 // most kHaloPeak in its strongest channel and the core adds at most kCoreLift, mostly in the
 // halo's own hue: a pile brightens in its own colour before it saturates. A small hot point
-// (kSpark, halfway between the core's own colour and the halo's hue, a third of the core's
-// radius) keeps a lone glow reading as a light rather than a smudge; piles overlap in it only
+// (kSpark, halfway between the core's own colour and the halo's hue, under a third of the
+// core's radius) keeps a lone glow reading as a light rather than a smudge; piles overlap in it only
 // where sprites nearly coincide.
-constexpr float kHaloPeak = 0.5f, kCoreLift = 0.4f, kCoreOwnColour = 0.2f, kSpark = 0.25f;
+constexpr float kHaloPeak = 0.56f, kCoreLift = 0.42f, kCoreOwnColour = 0.2f, kSpark = 0.38f;
 // Nothing passes kPeak: above kKnee all channels bend back alike.
-constexpr float kKnee = 0.8f, kPeak = 0.95f;
+constexpr float kKnee = 0.8f, kPeak = 0.94f;
 
 float MaxChannel(Rgb p) { return std::max({p.r, p.g, p.b}); }
 
@@ -57,7 +57,7 @@ Canvas PaintGlow(int size, float rx, float ry, Rgb halo, Rgb core, float haloPow
         const float h = std::pow(1.0f - d2, haloPower) * n;
         const float cd = d2 / (coreRadius * coreRadius);
         const float k = cd < 1.0f ? std::pow(1.0f - cd, corePower) : 0.0f;
-        const float sd = cd * 9.0f;
+        const float sd = cd * 12.0f;
         const float spark = sd < 1.0f ? (1.0f - sd) * (1.0f - sd) : 0.0f;
         p = drawnAlone ? halo * h + core * k : LimitPeak(haloScaled * h + coreScaled * k + sparkColour * spark);
     });
