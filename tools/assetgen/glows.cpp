@@ -16,8 +16,8 @@ constexpr int kBlackMargin = 3;
 // most kHaloPeak in its strongest channel and the core adds at most kCoreLift, mostly in the
 // halo's own hue: a pile brightens in its own colour before it saturates. A small hot point
 // (kSpark, halfway between the core's own colour and the halo's hue, under a third of the
-// core's radius) keeps a lone glow reading as a light rather than a smudge; piles overlap in it only
-// where sprites nearly coincide.
+// core's radius) keeps a lone glow reading as a light rather than a smudge; piles overlap in
+// it only where sprites nearly coincide.
 constexpr float kHaloPeak = 0.56f, kCoreLift = 0.42f, kCoreOwnColour = 0.2f, kSpark = 0.38f;
 // Nothing passes kPeak: above kKnee all channels bend back alike.
 constexpr float kKnee = 0.8f, kPeak = 0.94f;
