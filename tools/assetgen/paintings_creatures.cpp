@@ -178,6 +178,19 @@ Canvas PaintAlienWorld() {
     addRing(ringFront);
     AddGlow(c, 420.0f, 230.0f, 240.0f, 240.0f, Rgb{0.12f, 0.05f, 0.03f}, 2.0f);
     AddPlanet(c, 420.0f, 230.0f, 170.0f, Hex(0x2a0c06), Hex(0xf0a868), 0.85f, -0.45f, 503u, 7.0f, 8.0f);
+    // A great storm on the giant's face where the scene opens, enlarged four times: an oval of
+    // bands winding into a pale eye, made only of broad smooth gradients so it holds up there.
+    ForEachPixel(c, [&](int x, int y, Rgb& p) {
+        const float dx = (static_cast<float>(x) - 486.0f) / 40.0f, dy = (static_cast<float>(y) - 292.0f) / 20.0f;
+        const float r2 = dx * dx + dy * dy;
+        if (r2 >= 1.0f) return;
+        const float r = std::sqrt(r2);
+        const float swirl = std::sin(r * 9.0f - std::atan2(dy, dx) * 1.0f + 1.3f);
+        const float k = (1.0f - r2) * (1.0f - r2);
+        // Lit by lightning deep inside as much as by the sun, so it reads on the dim side too.
+        const Rgb tint = Mix(Rgb{0.8f, 0.6f, 0.5f}, Rgb{1.8f, 1.45f, 1.15f}, 0.5f + 0.5f * swirl);
+        p = Mix(p, p * tint + Rgb{0.16f, 0.09f, 0.05f} * (0.4f + 0.6f * std::exp(-r2 * 8.0f)) * (0.6f + 0.4f * swirl), k);
+    });
     AddMist(c, 405.0f, 40.0f, Hex(0x1a5058), 0.6f, 505u);
     // Table mountains: flat tops cut off by steep walls, a landscape of their own.
     auto mesaMask = [](unsigned seed, float base, float amp, float wavelength) {
