@@ -308,5 +308,30 @@ TEST(Renderer, ATrackOverTheBusEscapesTheCompressor) {
     }
 }
 
+// A track's own equaliser shapes that track alone: a deep cut at the note's pitch takes its
+// level down by about the cut, the same cut far above the note leaves it nearly as it was.
+TEST(Renderer, ATracksEqualiserCutsOnlyItsBand) {
+    auto level = [](std::vector<EqBand> eq) {
+        Song song;
+        song.lengthSamples = 48000;
+        Track t = MakeInstruments()[kBell];
+        t.patch.osc[1].level = 0.0;  // the bare sine at A4
+        t.delaySend = t.reverbSend = 0.0;
+        t.volumeDb = -30.0;  // under the compressor's threshold: the master stays linear
+        t.eq = std::move(eq);
+        AddChord(t, 0.0, 2.0, "A4", 0.5);
+        song.tracks = {t};
+        Renderer r(song);
+        std::vector<float> l(48000), rr(48000);
+        r.Render(l.data(), rr.data(), 48000);
+        double e = 0.0;
+        for (size_t i = 4800; i < l.size(); ++i) e += static_cast<double>(l[i]) * l[i];  // past the onset
+        return 10.0 * std::log10(e);
+    };
+    const double plain = level({});
+    EXPECT_NEAR(level({{EqShape::Bell, 440.0, -12.0, 2.0}}) - plain, -12.0, 1.0);
+    EXPECT_NEAR(level({{EqShape::Bell, 5000.0, -12.0, 2.0}}) - plain, 0.0, 0.3);
+}
+
 }  // namespace
 }  // namespace musicgen

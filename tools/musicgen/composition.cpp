@@ -53,14 +53,14 @@ double Bar(double bar) { return bar * 4.0; }
 constexpr double kAccentGain = 1.78;
 
 // Master level before the limiter, set for an integrated loudness of about -16 LUFS.
-constexpr double kMasterGainDb = 0.8;
+constexpr double kMasterGainDb = 1.3;
 
 // The mix's tone: the bells, flute and pads crowd the third-octaves around 600 Hz, and the
 // lead needs presence above 2.5 kHz to speak over them.
 const std::vector<EqBand> kMasterEq = {
     {EqShape::Bell, 600.0, -4.0, 0.9},
     {EqShape::Bell, 420.0, -1.5, 1.2},
-    {EqShape::Bell, 320.0, -1.5, 1.4},
+    {EqShape::Bell, 320.0, -2.0, 1.4},
     {EqShape::HighShelf, 2600.0, 3.0, 1.0},
 };
 
@@ -502,7 +502,13 @@ void Climax(Score& s) {
     s.Bass(120, 1, kClimaxLifted, "1.1.8.1.5.1.8.5.", 0.95);
     s.Arp(112, 1, kClimaxProg, "0246135702461357", 0.65);
     s.Arp(120, 1, kClimaxLifted, "0246135702461357", 0.65);
-    s.Drums(kKick, 112, 15, kFourFloor, DrumKind::Kick, 1.0);
+    // Bar 119 breathes before the lift: the kick only on its one, bass and pads held back
+    // under the snare's fill, so that the second half lands on a fuller wall.
+    s.Drums(kKick, 112, 7, kFourFloor, DrumKind::Kick, 1.0);
+    s.Drums(kKick, 119, 1, "x...............", DrumKind::Kick, 1.0);
+    s.Drums(kKick, 120, 7, kFourFloor, DrumKind::Kick, 1.0);
+    for (Instrument held : {kBass, kPad, kArp})
+        s.Points(s[held].gain, {{Bar(119), 1.0}, {Bar(119) + 1.0, 0.45}, {Bar(120) - 0.1, 0.45}, {Bar(120), 1.0}});
     s.Drums(kKick, 127, 1, "x...x...x.......", DrumKind::Kick, 1.0);
     s.Drums(kSnare, 112, 7, kBackbeat, DrumKind::Snare, 1.0);
     s.Drums(kSnare, 119, 1, "....x.......xxXX", DrumKind::Snare, 1.0);
@@ -574,14 +580,14 @@ Song ComposeHarvela() {
     Story(s);
     Climax(s);
     Campfire(s);
-    // The arc, in dB on the master: fade in over the first 10 s; a slow build from the first
+    // The arc, in dB on the master: fade in over the first 10 s; a 3 dB build from the first
     // flare to the serpent's last cue; the story hushed and building, the climax above
     // everything, the campfire quiet; the closing chord at 245 s at the campfire's level,
     // then a fade with the picture's, silent at 253 s.
     s.Points(s.song.master, {{s.Sec(0.0), 0.0}});
-    s.Level({{10.0, 0.0}, {53.3, 0.0}, {53.4, -1.2},
-             {159.9, 0.8}, {160.1, -5.0}, {175.0, -5.0}, {186.6, -2.0},
-             {186.7, 2.5}, {213.2, 2.5}, {213.4, -3.0},
+    s.Level({{10.0, 0.0}, {53.3, 0.0}, {53.4, -3.0},
+             {159.9, 0.0}, {160.1, -5.0}, {175.0, -5.0}, {186.6, -2.0},
+             {186.7, 3.5}, {213.2, 3.5}, {213.4, -3.0},
              {246.5, -3.0}, {250.0, -7.0}, {252.0, -13.0}, {252.7, -24.0}});
     s.Points(s.song.master, {{s.Sec(253.0), 0.0}});
     return s.song;

@@ -182,21 +182,27 @@ std::vector<Track> MakeInstruments() {
     t[kKick].sidechain = true;
     t[kSnare] = DrumTrack("snare", 3.0, 0.05, 0.18);
     t[kHats] = DrumTrack("hats", 2.0, 0.2, 0.05);
+    t[kHats].eq = {{EqShape::HighShelf, 9000.0, -2.5, 1.0}};  // less hiss above 10 kHz
     t[kToms] = DrumTrack("toms", -4.0, -0.1, 0.2);
     t[kCymbals] = DrumTrack("cymbals", -5.0, 0.0, 0.3);
     t[kCymbals].overBus = true;  // crashes and impacts mark the picture's hits: never squeezed
     t[kEffects] = DrumTrack("effects", -11.0, 0.0, 0.35);
     t[kEffects].delaySend = 0.15;
     t[kDrone] = SynthTrack("drone", DronePatch(), -20.0, 0.0, 0.0, 0.3, 0.3);
+    // Drone and bass both sit on D and A: together they boom around 80 Hz.
+    const EqBand lessBoom{EqShape::Bell, 80.0, -2.0, 1.4};
+    t[kDrone].eq = {lessBoom};
     t[kPad] = SynthTrack("pad", PadPatch(), -16.0, 0.0, 0.05, 0.45, 0.45);
     t[kPad].chorus = true;
     t[kStrings] = SynthTrack("strings", StringsPatch(), -20.0, 0.0, 0.0, 0.5, 0.2);
     t[kStrings].chorus = true;
     t[kBass] = SynthTrack("bass", BassPatch(), -4.5, 0.0, 0.0, 0.03, 0.55);
     t[kBass].mono = true;
+    t[kBass].eq = {lessBoom};
     t[kArp] = SynthTrack("arp", ArpPatch(), -6.0, -0.15, 0.35, 0.25, 0.3);
     t[kLead] = SynthTrack("lead", LeadPatch(), -11.0, 0.05, 0.28, 0.3, 0.1);
     t[kLead].mono = true;
+    t[kLead].eq = {{EqShape::Bell, 3000.0, 1.5, 1.0}};  // fills the thin 2-4 kHz presence
     t[kBell] = SynthTrack("bell", BellPatch(), -10.0, 0.2, 0.3, 0.5, 0.0);
     t[kStab] = SynthTrack("stab", StabPatch(), -10.0, 0.0, 0.1, 0.4, 0.0);
     t[kFlute] = SynthTrack("flute", FlutePatch(), -8.0, -0.1, 0.3, 0.45, 0.1);

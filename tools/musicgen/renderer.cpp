@@ -23,6 +23,7 @@ struct Renderer::TrackState {
     };
     std::vector<Active> active;
     std::unique_ptr<Chorus> chorus;
+    std::vector<Biquad> eqL, eqR;
     double gainL = 0.0, gainR = 0.0;  // constant-power pan and volume
 };
 
@@ -46,6 +47,10 @@ Renderer::Renderer(const Song& song)
         }
         std::stable_sort(st->pending.begin(), st->pending.end(),
                          [](const Pending& a, const Pending& b) { return a.start < b.start; });
+        for (const EqBand& band : t.eq) {
+            st->eqL.emplace_back().Set(band);
+            st->eqR.emplace_back().Set(band);
+        }
         if (t.chorus) st->chorus = std::make_unique<Chorus>(0.23, 3.5, 0.45);
         double volume = DbToGain(t.volumeDb);
         double pan = Clamp(t.pan, -1.0, 1.0);
@@ -158,8 +163,13 @@ void Renderer::RenderBlock(int n) {
         for (int s = 0; s < n; ++s) {
             double g = g0 + (g1 - g0) * (static_cast<double>(s) / n);
             g *= 1.0 - tr.duck * duck_[s];
-            double l = trackL_[s] * g * ts.gainL;
-            double r = trackR_[s] * g * ts.gainR;
+            double l = trackL_[s], r = trackR_[s];
+            for (size_t b = 0; b < ts.eqL.size(); ++b) {
+                l = ts.eqL[b].Process(l);
+                r = ts.eqR[b].Process(r);
+            }
+            l *= g * ts.gainL;
+            r *= g * ts.gainR;
             if (ts.chorus) ts.chorus->Process(l, r);
             e += l * l + r * r;
             mixL[s] += l;
