@@ -169,6 +169,27 @@ INSTANTIATE_TEST_SUITE_P(Scenes, AdditivePictureTest, ::testing::ValuesIn(WithUs
 INSTANTIATE_TEST_SUITE_P(Scenes, TilingTextureTest, ::testing::ValuesIn(WithUse(kTilesX | kTilesY)), CaseName);
 INSTANTIATE_TEST_SUITE_P(Scenes, PiledGlowTest, ::testing::ValuesIn(WithUse(kPiled)), CaseName);
 
+TEST(LoneGlow, BirthFlashIsTintedWithoutAWhitePlateau) {
+    // Drawn alone and large: a core summed past white would clip to a flat white disc. Its centre
+    // keeps the halo's blue, and only a small spot comes near the peak, so the light falls off softly.
+    const Decoded d = Decode("PART1", 206);
+    ASSERT_EQ(d.pixels.size(), 256u * 256u);
+    int nearWhite = 0, nearPeak = 0;
+    uint32_t peak = 0;
+    for (uint32_t p : d.pixels) peak = std::max<uint32_t>(peak, static_cast<uint32_t>(MaxChannel(p)));
+    for (uint32_t p : d.pixels) {
+        const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+        nearWhite += std::min({r, g, b}) >= 250;
+        nearPeak += static_cast<uint32_t>(MaxChannel(p)) + 8 >= peak;
+    }
+    EXPECT_GT(peak, 200u) << "the flash stays bright";
+    EXPECT_EQ(nearWhite, 0);
+    EXPECT_LT(nearPeak, 256 * 256 / 50) << "a plateau of " << nearPeak << " pixels at the peak";
+    const uint32_t centre = d.at(128, 128);
+    const int r = (centre >> 16) & 255, b = centre & 255;
+    EXPECT_LE(r * 100, b * 85) << "centre " << r << " red against " << b << " blue";
+}
+
 TEST(MountainRing, TopRowsAreTheFlatSkyAboveIt) {
     // Scene four paints 0x24263E above the ring; the picture's top must meet it without a seam.
     const Decoded d = Decode("PART4", 221);

@@ -18,17 +18,23 @@ constexpr int kBlackMargin = 3;
 // (kSpark, halfway between the core's own colour and the halo's hue, under a third of the
 // core's radius) keeps a lone glow reading as a light rather than a smudge; piles overlap in
 // it only where sprites nearly coincide.
-constexpr float kHaloPeak = 0.56f, kCoreLift = 0.42f, kCoreOwnColour = 0.2f, kSpark = 0.38f;
+constexpr float kHaloPeak = 0.56f, kCoreLift = 0.42f, kCoreOwnColour = 0.05f, kSpark = 0.38f, kSparkOwnColour = 0.2f;
 // Nothing passes kPeak: above kKnee all channels bend back alike.
 constexpr float kKnee = 0.8f, kPeak = 0.94f;
+// A glow drawn alone may be bright, but a core summed far past white clips to a flat plateau.
+// Its core keeps kAloneCoreHue of the halo's hue, and above kAloneKnee its strongest channel
+// bends toward kAlonePeak (all channels alike, so the hue holds) and still rises toward the
+// centre however hot the sum: a bright light with a hue and a soft falloff, not a white disc.
+constexpr float kAloneCoreHue = 0.35f, kAloneKnee = 0.5f, kAlonePeak = 1.0f;
 
 float MaxChannel(Rgb p) { return std::max({p.r, p.g, p.b}); }
 
-Rgb LimitPeak(Rgb p) {
+// Above knee the strongest channel bends smoothly toward peak; every channel is scaled alike.
+Rgb SoftLimit(Rgb p, float knee, float peak) {
     const float m = MaxChannel(p);
-    if (m <= kKnee) return p;
-    const float span = kPeak - kKnee;
-    return p * ((kKnee + span * (1.0f - std::exp(-(m - kKnee) / span))) / m);
+    if (m <= knee) return p;
+    const float span = peak - knee;
+    return p * ((knee + span * (1.0f - std::exp(-(m - knee) / span))) / m);
 }
 
 }  // namespace
@@ -43,9 +49,10 @@ Canvas PaintGlow(int size, float rx, float ry, Rgb halo, Rgb core, float haloPow
     const Rgb coreHue = hm > 0.0f ? Mix(halo * (1.0f / hm), core * (1.0f / std::max(MaxChannel(core), 1e-6f)), kCoreOwnColour) : core;
     const Rgb coreScaled = coreHue * (std::min(kCoreLift, MaxChannel(core)) / std::max(MaxChannel(coreHue), 1e-6f));
     // Only the large glows get the cloudy texture (the birth flash, the wings); each is drawn
-    // on its own, not piled, and keeps its white-hot core.
+    // on its own, not piled, and keeps a bright core tinted toward its halo.
     const bool drawnAlone = texture > 0.0f;
-    const Rgb sparkHue = Mix(coreHue, core * (1.0f / std::max(MaxChannel(core), 1e-6f)), 0.5f);
+    const Rgb aloneCore = hm > 0.0f ? Mix(core, halo * (MaxChannel(core) / hm), kAloneCoreHue) : core;
+    const Rgb sparkHue = Mix(coreHue, core * (1.0f / std::max(MaxChannel(core), 1e-6f)), kSparkOwnColour);
     const Rgb sparkColour = sparkHue * (std::min(kSpark, MaxChannel(core)) / std::max(MaxChannel(sparkHue), 1e-6f));
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         const float dx = (static_cast<float>(x) + 0.5f - half) / (half * rx);
@@ -59,7 +66,8 @@ Canvas PaintGlow(int size, float rx, float ry, Rgb halo, Rgb core, float haloPow
         const float k = cd < 1.0f ? std::pow(1.0f - cd, corePower) : 0.0f;
         const float sd = cd * 12.0f;
         const float spark = sd < 1.0f ? (1.0f - sd) * (1.0f - sd) : 0.0f;
-        p = drawnAlone ? halo * h + core * k : LimitPeak(haloScaled * h + coreScaled * k + sparkColour * spark);
+        p = drawnAlone ? SoftLimit(halo * h + aloneCore * k, kAloneKnee, kAlonePeak)
+                       : SoftLimit(haloScaled * h + coreScaled * k + sparkColour * spark, kKnee, kPeak);
     });
     FadeBorder(c, kBlackMargin, 4);
     return c;
@@ -100,14 +108,16 @@ Canvas PaintPinwheel() {
         f -= std::floor(f);
         const float width = 0.46f + 0.22f * r;
         const float arc = d * kTwoPi / kBlades;  // pixels per blade period at this radius
-        // Coverage with a one-pixel soft edge on every side; the tip is cut on a slant.
+        // Coverage with a soft edge on every side, widening toward the tip (the outline the
+        // tilted, spinning paddle shows), so its silhouette does not step; the tip is cut on a slant.
         // Signed distance in pixels to the nearer edge of the blade, negative in the gap.
         const bool inside = f < width;
         const float across = inside ? std::min(f, width - f) * arc : -std::min(f - width, 1.0f - f) * arc;
         // 0 at the leading edge, 1 at the trailing one (gap pixels take the nearer edge's).
         const float t = inside ? f / width : (f > (1.0f + width) * 0.5f ? 0.0f : 1.0f);
         const float tip = kTip - 18.0f * t;
-        const float cover = Clamp01(across + 0.5f) * Clamp01(tip - d) * Clamp01(d - kBladeStart);
+        const float soft = 1.0f + 2.5f * r * r;
+        const float cover = Clamp01(across / soft + 0.5f) * Clamp01((tip - d) / (2.0f * soft)) * Clamp01(d - kBladeStart);
         const float streak = Fbm(t * 6.0f, r * 4.0f, 77u, 3);
         // Lit along the leading edge, shadowed toward the trailing one, hotter near the hub.
         const float light = 0.7f + 0.4f * std::pow(1.0f - t, 3.0f) - 0.3f * t + 0.12f * streak;
