@@ -1,9 +1,6 @@
 #include "core/sequencer.h"
 
-#include <cstring>
-
 #include "core/clock.h"
-#include "gfx/framebuffer.h"
 
 namespace {
 struct MasterSpan {
@@ -14,8 +11,6 @@ constexpr MasterSpan kMasterSpans[kPartCount] = {
     {0, 53400},      {53400, 26600},  {80000, 26700},  {106700, 25300},
     {132000, 28000}, {160000, 26700}, {186700, 26700}, {213400, 39600},
 };
-constexpr int32_t kLetterboxPixels = 42 * 512;      // 21504: the 42-row band
-constexpr int32_t kLowerBandStart = 342 * 512;      // 175104: first pixel of row 342
 }  // namespace
 
 Sequencer::Sequencer(ShowDriver& driver, const PartFactories& factories)
@@ -65,12 +60,4 @@ void Sequencer::Teardown() {
     driver_.CloseSound();
     master_.reset();
     for (int i = kPartCount - 1; i >= 0; --i) parts_[i].reset();
-}
-
-void ClearLetterbox() {
-    // The bands are addressed as in the 512x384 frame; a smaller target (a retargeted
-    // picture) is left alone rather than written past its end.
-    if (!Framebuffer || static_cast<int64_t>(FramebufferWidth) * FramebufferHeight < kScreenPixels) return;
-    std::memset(Framebuffer, 0, kLetterboxPixels * sizeof(uint32_t));
-    std::memset(Framebuffer + kLowerBandStart, 0, kLetterboxPixels * sizeof(uint32_t));
 }

@@ -46,6 +46,3 @@ private:
     int64_t counterFrequency_ = 1;
     int lastDrawn_ = -1;
 };
-
-// Clears rows 0-41 and 342-383 of the 512x384 Framebuffer (whatever the current target size).
-void ClearLetterbox();

@@ -62,7 +62,7 @@ void PartEight::Setup() {
     scene->cameraDistance = 196;
 }
 
-void PartEight::CopyBackground(int32_t row) { CopyToLetterbox(background, row); }
+void PartEight::CopyBackground(int32_t row) { CopyToPictureArea(Framebuffer, background, row); }
 
 void PartEight::Turn(const char* name, double ax, double ay, double az) {
     if (SceneObject* o = scene->FindObject(name)) o->RotateObject(ax, ay, az);

@@ -104,26 +104,7 @@ void PartFive::Setup() {
 }
 
 void PartFive::DrawZoomedBackground(int32_t t) {
-    const double zoom = tracks->TrackValue(768, t);
-    const double s = 1 / zoom;
-    // 16.16 window: centred on the picture's centre (512, 300), 512 s x 300 s texels.
-    const uint32_t startU = static_cast<uint32_t>(TruncToInt32((512 - 256 * s) * 65536));
-    const uint32_t startV = static_cast<uint32_t>(TruncToInt32((300 - 150 * s) * 65536));
-    const uint32_t step = static_cast<uint32_t>(TruncToInt32(s * 65536));
-    const uint32_t* src = background.data();
-    uint32_t* out = Framebuffer + 42 * 512;
-    uint32_t v = startV;
-    for (int row = 0; row < 300; ++row, v += step, out += 512) {
-        // The zoom stays within [0.5, 4], so the window never leaves the picture; the clamp
-        // only guards against a track value that does.
-        const uint32_t texRow = (v >> 16) < kBackgroundHeight ? (v >> 16) : kBackgroundHeight - 1;
-        const uint32_t* line = src + texRow * kBackgroundWidth;
-        uint32_t u = startU;
-        for (int col = 0; col < 512; ++col, u += step) {
-            const uint32_t texCol = (u >> 16) < kBackgroundWidth ? (u >> 16) : kBackgroundWidth - 1;
-            out[col] = line[texCol];
-        }
-    }
+    ZoomToPictureArea(Framebuffer, background, kBackgroundWidth, kBackgroundHeight, tracks->TrackValue(768, t), 0);
 }
 
 void PartFive::UpdateChain() {

@@ -94,7 +94,7 @@ void PartOne::Setup() {
     l.AddTrack(kBirthFlash, new Track(Sine, 1, 255, 40000, 2000, 1, 0));
 }
 
-void PartOne::CopyBackground(int32_t row) { CopyToLetterbox(background, row); }
+void PartOne::CopyBackground(int32_t row) { CopyToPictureArea(Framebuffer, background, row); }
 
 void PartOne::Draw(int32_t t) {
     const TrackList& l = *tracks;

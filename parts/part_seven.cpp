@@ -138,21 +138,7 @@ void PartSeven::DrawRingGlows(uint32_t* dst, int pass, int32_t dx, int32_t dy, c
 }
 
 void PartSeven::ZoomPainting(double zoom, int32_t rowOffset) {
-    const double s = 1 / zoom;
-    const uint32_t x0 = static_cast<uint32_t>(TruncToInt32((512 - 256 * s) * 65536));
-    uint32_t y = static_cast<uint32_t>(TruncToInt32((300 - 150 * s + rowOffset) * 65536));
-    const uint32_t step = static_cast<uint32_t>(TruncToInt32(s * 65536));
-    uint32_t* out = Framebuffer + 42 * 512;
-    for (int row = 0; row < 300; ++row, y += step, out += 512) {
-        // Zoom and scroll keep the window inside the painting; the clamp only guards the array.
-        const uint32_t texRow = (y >> 16) < kPaintingHeight ? (y >> 16) : kPaintingHeight - 1;
-        const uint32_t* line = painting.data() + texRow * kPaintingWidth;
-        uint32_t x = x0;
-        for (int col = 0; col < 512; ++col, x += step) {
-            const uint32_t texCol = (x >> 16) < kPaintingWidth ? (x >> 16) : kPaintingWidth - 1;
-            out[col] = line[texCol];
-        }
-    }
+    ZoomToPictureArea(Framebuffer, painting, kPaintingWidth, kPaintingHeight, zoom, rowOffset);
 }
 
 void PartSeven::DrawTunnel(int32_t a, int32_t b) {
@@ -165,9 +151,7 @@ void PartSeven::DrawTunnel(int32_t a, int32_t b) {
 }
 
 void PartSeven::MixNoise(int32_t level) {
-    const uint32_t ls = static_cast<uint32_t>(level);
-    const uint32_t ln = static_cast<uint32_t>(255 - level);
-    for (int k = 0; k < kTexels; ++k) screen[k] = AddSaturate(ScaleLevel(screen[k], ls), ScaleLevel(noise[k], ln));
+    CrossFade(screen.data(), screen.data(), noise.data(), kTexels, level);
 }
 
 void PartSeven::Draw(int32_t t) {

@@ -20,13 +20,7 @@ double StarSpin = 0.0;
 
 namespace {
 constexpr const char* kType = "PART6";
-constexpr int32_t kRowWidth = 512;
-constexpr int32_t kPictureRows = 300;
-constexpr int32_t kLetterboxTop = 42;
-constexpr int32_t kLetterboxPixels = kRowWidth * kPictureRows;  // 153600
 constexpr double kTurn16 = 0.392699081698625;  // 2 pi / 16: the motes' wobble
-
-uint32_t* LetterboxArea() { return Framebuffer + kLetterboxTop * kRowWidth; }
 }  // namespace
 
 PartSix::PartSix() : tracks(new TrackList()) {}
@@ -100,22 +94,18 @@ void PartSix::Setup() {
     scene->cameraDistance = 196;
 }
 
-void PartSix::CopyPictureRows(const std::vector<uint32_t>& picture, int32_t row) { CopyToLetterbox(picture, row); }
+void PartSix::CopyPictureRows(const std::vector<uint32_t>& picture, int32_t row) {
+    CopyToPictureArea(Framebuffer, picture, row);
+}
 
 const uint32_t* PartSix::SourcePixels(FadeSource s) const {
-    return s == FadeSource::Letterbox ? LetterboxArea() : roastPicture.data();
+    return s == FadeSource::Letterbox ? PictureArea(Framebuffer) : roastPicture.data();
 }
 
 void PartSix::CrossFadeLetterbox(FadeSource a, FadeSource b, int32_t level) {
     const uint32_t* pa = SourcePixels(a);
     const uint32_t* pb = SourcePixels(b);
-    uint32_t* out = LetterboxArea();
-    const uint32_t la = static_cast<uint32_t>(level);
-    const uint32_t lb = static_cast<uint32_t>(255 - level);
-    for (int32_t i = 0; i < kLetterboxPixels; ++i) {
-        // Each pixel is read before it is written: the destination may be a source.
-        out[i] = AddSaturate(ScaleLevel(pa[i], la), ScaleLevel(pb[i], lb));
-    }
+    CrossFade(PictureArea(Framebuffer), pa, pb, kPicturePixels, level);
 }
 
 void PartSix::DrawShape(int32_t t) {

@@ -92,7 +92,7 @@ void PartThree::BuildBlobMesh() {
     }
 }
 
-void PartThree::CopyBackground(int32_t row) { CopyToLetterbox(background, row); }
+void PartThree::CopyBackground(int32_t row) { CopyToPictureArea(Framebuffer, background, row); }
 
 void PartThree::ResetGlow(int k) {
     Glow& g = glows[k];
