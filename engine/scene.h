@@ -5,10 +5,7 @@
 #include <vector>
 
 #include "engine/raster/render_modes.h"
-
-struct Vec3 {
-    double x, y, z;
-};
+#include "engine/vec3.h"
 
 // A mesh corner; also a single point (pivots, face normals). 17 doubles, resource layout.
 struct Vertex {

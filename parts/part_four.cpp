@@ -14,8 +14,6 @@
 #include "gfx/pixels.h"
 #include "parts/parts.h"
 
-double StridePhase = 0.0;
-
 namespace {
 constexpr uint32_t kSky = 0x24263E;  // flat dark blue-grey
 constexpr double kCircleStep = 0.1963495408493125;  // 2 pi / 32: one circling per 32 phase units
@@ -23,6 +21,13 @@ constexpr double kHalfStep = 0.09817477042465625;   // 2 pi / 64: the head nods 
 
 // Track ids.
 constexpr int32_t kFadeIn = 256, kFadeOut = 512, kSlide = 768, kDepth = 1024;
+
+constexpr TrackEntry kTracks[] = {
+    {kFadeIn, {.mode = Linear, .from = 0, .to = 255, .start = 106700, .duration = 2000}},
+    {kFadeOut, {.mode = Linear, .from = 255, .to = 0, .start = 130000, .duration = 2000}},
+    {kSlide, {.mode = Linear, .from = 255, .to = -255, .start = 106700, .duration = 25300}},
+    {kDepth, {.mode = Sine, .from = 1, .to = -350, .start = 106700, .duration = 25300}},  // half a wave down
+};
 
 double S(double n) { return Sin(n * kSceneAngle2); }
 double C(double n) { return Cos(n * kSceneAngle2); }
@@ -32,7 +37,7 @@ void Turn(SceneObject* o, double ax, double ay, double az) {
 }
 }  // namespace
 
-PartFour::PartFour() : tracks(std::make_unique<TrackList>()), scene(std::make_unique<Scene>()) {}
+PartFour::PartFour() : scene(std::make_unique<Scene>()) {}
 
 void PartFour::Setup() {
     LoadColorRamp("PART4", 220, ramp);
@@ -41,7 +46,7 @@ void PartFour::Setup() {
     mountainTexture = LoadJpegPixels("PART4", 221);
 
     // Depth-buffered environment map with back faces culled.
-    scene->LoadSceneResource("PART4", 219, 2048, 512, 256);
+    scene->LoadSceneResource("PART4", 219, DepthEnvMapped, kCullBackFaces, Replace);
     for (int32_t i = 0; i < scene->objectCount; ++i) {
         scene->objects[i]->SetColorRamp(ramp);
         scene->objects[i]->SetTexture(figureTexture.data());
@@ -50,8 +55,8 @@ void PartFour::Setup() {
     f.skyline = scene->FindObject("skyline");
     if (f.skyline) {
         // Flat mapped from the 1024-texel-wide panorama; the stored u runs 0 ... 256.
-        f.skyline->SetRenderMode(768);
-        f.skyline->SetRenderLevel(768);
+        f.skyline->SetRenderMode(Textured);
+        f.skyline->SetRenderLevel(ReplaceWide);
         f.skyline->SetTexture(mountainTexture.data());
         for (TexVertex& tv : f.skyline->texVertices) tv.u *= 4;
     }
@@ -66,12 +71,7 @@ void PartFour::Setup() {
     f.rightLeg = scene->FindObject("right leg");
     f.rightBottomLeg = scene->FindObject("right bottom leg");
 
-    TrackList& l = *tracks;
-    l.AddTrack(kFadeIn, new Track(Linear, 0, 255, 106700, 2000, 1, 0));
-    l.AddTrack(kFadeOut, new Track(Linear, 255, 0, 130000, 2000, 1, 0));
-    l.AddTrack(kSlide, new Track(Linear, 255, -255, 106700, 25300, 1, 0));
-    // Half a wave down: 0 at both ends, -350 at mid-scene.
-    l.AddTrack(kDepth, new Track(Sine, 1, -350, 106700, 25300, 1, 0));
+    tracks.AddTracks(kTracks);
 
     BuildFireflies();
 
@@ -121,7 +121,7 @@ void PartFour::BuildFireflies() {
             f1.vertexIndex[0] = 0, f1.vertexIndex[1] = 2, f1.vertexIndex[2] = 3;
             f1.texIndex[0] = 0, f1.texIndex[1] = 2, f1.texIndex[2] = 3;
             o->SetTexture(fireflyTexture.data());
-            o->SetRender(768, 256, 512);
+            o->SetRender(Textured, kDrawBothSides, Add);
             o->fixedVertices = true;  // a billboard: always square to the viewer
             scene->AddObject(o);
             if (figure.skyline) figure.skyline->AttachChild(o);
@@ -131,7 +131,7 @@ void PartFour::BuildFireflies() {
 }
 
 void PartFour::Draw(int32_t t) {
-    const TrackList& l = *tracks;
+    const TrackList& l = tracks;
 
     for (int32_t y = 42; y <= 341; ++y)
         for (int32_t x = 0; x < 512; ++x) PutPixel(Framebuffer, x, y, kSky);
@@ -151,7 +151,7 @@ void PartFour::Draw(int32_t t) {
     }
 
     const Figure& f = figure;
-    const double G = StridePhase;
+    const double G = stridePhase;
     Turn(f.head, 8 * Sin((G + 16) * kHalfStep) + 4, 8 * C(G + 16), 0);
     Turn(f.rightHand, 0, 0, 24 * S(G) + 64);
     Turn(f.rightArm, 0, 0, 24 * C(G + 64) - 64);
@@ -173,7 +173,7 @@ void PartFour::Draw(int32_t t) {
     if (l.TrackPhase(kFadeIn, t) <= 0) FadeFramebuffer(Framebuffer, TruncToInt32(l.TrackValue(kFadeIn, t)));
     if (l.TrackPhase(kFadeOut, t) >= 0) FadeFramebuffer(Framebuffer, TruncToInt32(l.TrackValue(kFadeOut, t)));
     ClearLetterbox();
-    StridePhase += FrameSeconds * 30;
+    stridePhase += FrameSeconds * 30;
 }
 
 std::unique_ptr<DemoPart> MakePartFour() { return std::make_unique<PartFour>(); }
