@@ -47,10 +47,14 @@ int ReadPixels(DecodeState* s, unsigned char* out, size_t rowBytes) {
     return 1;
 }
 
-}  // namespace
+// No picture of the show comes near this many pixels (the largest is under a million); a header
+// declaring more is refused before anything is allocated for it.
+constexpr uint64_t kMaxPixels = uint64_t{1} << 24;
 
-std::vector<uint32_t> DecodeJpeg(int32_t* width, int32_t* height, int32_t* channels, const unsigned char* data,
-                                 uint32_t size) {
+// DecodeJpeg, refusing after the header alone a picture whose size is not the expected one
+// (when one is expected), so a header declaring a huge size costs nothing.
+std::vector<uint32_t> DecodeJpegSized(int32_t* width, int32_t* height, int32_t* channels, const unsigned char* data,
+                                      uint32_t size, int32_t expectWidth, int32_t expectHeight) {
     *width = *height = *channels = 0;
     if (!data || size == 0) return {};
     DecodeState s;
@@ -64,9 +68,11 @@ std::vector<uint32_t> DecodeJpeg(int32_t* width, int32_t* height, int32_t* chann
         *width = static_cast<int32_t>(s.cinfo.image_width);
         *height = static_cast<int32_t>(s.cinfo.image_height);
         *channels = s.cinfo.num_components;
+        const bool expected = expectWidth <= 0 || (*width == expectWidth && *height == expectHeight);
+        const bool sane = uint64_t{s.cinfo.image_width} * s.cinfo.image_height <= kMaxPixels;
         // Colour pictures come out as red, green, blue bytes; grey ones as one grey byte.
         const bool colour = s.cinfo.num_components == 3;
-        if (colour || s.cinfo.num_components == 1) {
+        if (expected && sane && (colour || s.cinfo.num_components == 1)) {
             s.cinfo.out_color_space = colour ? JCS_RGB : JCS_GRAYSCALE;
             s.cinfo.dct_method = JDCT_ISLOW;
             const int outChannels = colour ? 3 : 1;
@@ -94,11 +100,20 @@ std::vector<uint32_t> DecodeJpeg(int32_t* width, int32_t* height, int32_t* chann
     return pixels;
 }
 
+}  // namespace
+
+std::vector<uint32_t> DecodeJpeg(int32_t* width, int32_t* height, int32_t* channels, const unsigned char* data,
+                                 uint32_t size) {
+    return DecodeJpegSized(width, height, channels, data, size, 0, 0);
+}
+
 void LoadJpegImage(Image* image, const char* type, int id) {
     const ResourceData r = FindResourceData(type, id);
     int32_t w = 0, h = 0, channels = 0;
-    std::vector<uint32_t> pixels = r ? DecodeJpeg(&w, &h, &channels, r.bytes, r.size) : std::vector<uint32_t>{};
     const bool recorded = r.width > 0 && r.height > 0;
+    std::vector<uint32_t> pixels = r ? DecodeJpegSized(&w, &h, &channels, r.bytes, r.size, recorded ? r.width : 0,
+                                                       recorded ? r.height : 0)
+                                     : std::vector<uint32_t>{};
     if (!pixels.empty() && (!recorded || (w == r.width && h == r.height))) {
         image->width = w;
         image->height = h;

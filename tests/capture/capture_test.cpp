@@ -16,6 +16,7 @@
 #include "core/sequencer.h"
 #include "gfx/framebuffer.h"
 #include "tools/capture/capture.h"
+#include "tools/capture/frame_hash.h"
 #include "tools/capture/png_file.h"
 
 namespace {
@@ -141,6 +142,72 @@ TEST_F(CaptureTest, FramesOfARangeAreNumberedByFrame) {
     const Picture p = Load(In("frames/frame-000012.png"));
     EXPECT_EQ(p.At(100, 200), Paint(1200));
     EXPECT_EQ(p.At(100, 20), 0u);
+}
+
+// FNV-1a 64 byte by byte over memory, as plainly as it is defined, to check the word-wise one.
+uint64_t ReferenceFnv(const void* data, size_t size) {
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+    return h;
+}
+
+TEST(FrameHash, IsFnv1aOverTheBytesOfThePixelWordsInMemoryOrder) {
+    EXPECT_EQ(ReferenceFnv("foobar", 6), 0x85944171f73967e8ull);  // the published test vector
+    std::vector<uint32_t> words(kScreenPixels);
+    uint32_t x = 12345;
+    for (uint32_t& w : words) w = x = x * 1664525u + 1013904223u;  // every byte position varies
+    EXPECT_EQ(HashFrame(words.data(), words.size()), ReferenceFnv(words.data(), words.size() * 4));
+    // The top byte counts although it shows no colour.
+    const uint64_t before = HashFrame(words.data(), words.size());
+    words[777] ^= 0x01000000u;
+    EXPECT_NE(HashFrame(words.data(), words.size()), before);
+}
+
+// The frame the painting scenes draw at music time t (black before the first draws).
+std::vector<uint32_t> PaintedFrame(int32_t t) {
+    std::vector<uint32_t> f(kScreenPixels, 0);
+    if (t > 0) std::fill(f.begin() + 42 * kScreenWidth, f.begin() + 342 * kScreenWidth, Paint(t));
+    return f;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t j = text.find('\n', i);
+        out.push_back(text.substr(i, j - i));
+        if (j == std::string::npos) break;
+        i = j + 1;
+    }
+    return out;
+}
+
+TEST_F(CaptureTest, HashesListEveryFrameOfTheShowUpToTheOneThatEndsIt) {
+    const Result r = Capture(Args({"--hashes", In("show.hashes"), "--fps", "7"}));
+    ASSERT_EQ(r.code, 0) << r.output;
+    const std::string text = Bytes(In("show.hashes"));
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    const std::vector<std::string> lines = Lines(text);
+    // At 7 fps frame 1771 is the first at or after 253000 ms (253000 ms itself): the last line.
+    ASSERT_EQ(lines.size(), 1772u);
+    // The painting scenes fill scenes one and two, strictly inside their spans; at every other
+    // frame the picture of the last one painted stays.
+    const HeadlessDriver clock(7);
+    int32_t painted = 0;
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const int32_t t = clock.TimeOfFrame(static_cast<int64_t>(n));
+        if (t > 0 && t < 80000 && t != 53400) painted = t;
+        if (n % 97 != 0 && n + 1 != lines.size() && n > 3) continue;  // a spread of frames
+        const std::vector<uint32_t> frame = PaintedFrame(painted);
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%zu %d %016llx", n, t,
+                      static_cast<unsigned long long>(ReferenceFnv(frame.data(), frame.size() * 4)));
+        EXPECT_EQ(lines[n], expected);
+    }
+    EXPECT_EQ(lines.back().rfind("1771 253000 ", 0), 0u) << lines.back();
+    for (const auto& e : fs::directory_iterator(dir_)) EXPECT_EQ(e.path().filename(), "show.hashes");
 }
 
 TEST_F(CaptureTest, ShortVideoWithMusic) {

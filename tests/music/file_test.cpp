@@ -1,48 +1,32 @@
 // The committed music file, as the show's player sees it.
 #include <gtest/gtest.h>
-#include <vorbis/vorbisfile.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "tests/music/decoded.h"
 #include "tests/music/meter.h"
 
 namespace {
 
-const std::string kMusic = std::string(HARVELA_SOURCE_DIR) + "/resources/Harvela.ogg";
-
-class MusicFile : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_EQ(ov_fopen(kMusic.c_str(), &file_), 0) << kMusic; open_ = true; }
-    void TearDown() override {
-        if (open_) ov_clear(&file_);
-    }
-    OggVorbis_File file_{};
-    bool open_ = false;
-};
-
-TEST_F(MusicFile, IsStereoAndOutlastsTheShow) {
-    vorbis_info* info = ov_info(&file_, -1);
+TEST(MusicFile, IsStereoAndOutlastsTheShow) {
+    OggVorbis_File file{};
+    ASSERT_EQ(ov_fopen(musictest::MusicPath().c_str(), &file), 0) << musictest::MusicPath();
+    vorbis_info* info = ov_info(&file, -1);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->channels, 2);
     EXPECT_EQ(info->rate, 48000);
-    ogg_int64_t frames = ov_pcm_total(&file_, -1);
+    ogg_int64_t frames = ov_pcm_total(&file, -1);
     EXPECT_GE(static_cast<double>(frames) / info->rate, 253.5);
+    ov_clear(&file);
 }
 
 // Decoded: no offset, silence once the show has ended at 253 s, a true peak at most
-// -1 dBFS and an integrated loudness of -16 LUFS within 1.5 LU.
-TEST_F(MusicFile, DecodedLevelsMeetTheTargets) {
+// -1 dBFS and an integrated loudness of -16 LUFS within 1 LU.
+TEST(MusicFile, DecodedLevelsMeetTheTargets) {
     std::vector<float> left, right;
-    int section = 0;
-    float** pcm = nullptr;
-    long got;
-    while ((got = ov_read_float(&file_, &pcm, 4096, &section)) > 0) {
-        left.insert(left.end(), pcm[0], pcm[0] + got);
-        right.insert(right.end(), pcm[1], pcm[1] + got);
-    }
-    ASSERT_EQ(got, 0) << "decode error";
+    ASSERT_TRUE(musictest::DecodeMusic(left, right)) << "decode error";
     double sum = 0.0, tail = 0.0;
     for (size_t i = 0; i < left.size(); ++i) {
         ASSERT_TRUE(std::isfinite(left[i]) && std::isfinite(right[i])) << i;
@@ -53,7 +37,7 @@ TEST_F(MusicFile, DecodedLevelsMeetTheTargets) {
     EXPECT_LT(tail, 1e-4);
     EXPECT_LE(musictest::TruePeakDb(left), -1.0);
     EXPECT_LE(musictest::TruePeakDb(right), -1.0);
-    EXPECT_NEAR(musictest::IntegratedLoudness(left, right), -16.0, 1.5);
+    EXPECT_NEAR(musictest::IntegratedLoudness(left, right), -16.0, 1.0);
 }
 
 }  // namespace

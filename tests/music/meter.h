@@ -2,7 +2,10 @@
 // integrated loudness with K-weighting and gating, and true peak from 4x oversampling.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
+#include <cstddef>
 #include <vector>
 
 namespace musictest {
@@ -25,15 +28,15 @@ struct KWeighting {
     }
 };
 
-// Integrated loudness in LUFS of two channels at 48 kHz: 400 ms blocks every 100 ms,
-// absolute gate at -70 LUFS, relative gate 10 LU below the absolutely gated mean.
-inline double IntegratedLoudness(const std::vector<float>& left, const std::vector<float>& right) {
+// Mean square per 100 ms of the K-weighted signal, both channels summed, over samples
+// [from, to) of two channels at 48 kHz.
+inline std::vector<double> KWeightedPowers(const float* left, const float* right, size_t from, size_t to) {
     KWeighting kl, kr;
     const size_t step = 4800;
-    std::vector<double> quarter;  // mean square per 100 ms, both channels summed
+    std::vector<double> quarter;
     double acc = 0.0;
     size_t n = 0;
-    for (size_t i = 0; i < left.size() && i < right.size(); ++i) {
+    for (size_t i = from; i < to; ++i) {
         double l = kl.Process(left[i]), r = kr.Process(right[i]);
         acc += l * l + r * r;
         if (++n == step) {
@@ -42,21 +45,45 @@ inline double IntegratedLoudness(const std::vector<float>& left, const std::vect
             n = 0;
         }
     }
+    return quarter;
+}
+
+inline double Lufs(double power) { return power > 0.0 ? -0.691 + 10.0 * std::log10(power) : -200.0; }
+
+// Integrated loudness in LUFS of samples [from, to) of two channels at 48 kHz: 400 ms
+// blocks every 100 ms, absolute gate at -70 LUFS, relative gate 10 LU below the absolutely
+// gated mean. A slice is measured as a meter would measure that cut on its own.
+inline double IntegratedLoudness(const float* left, const float* right, size_t from, size_t to) {
+    std::vector<double> quarter = KWeightedPowers(left, right, from, to);
     std::vector<double> blocks;
     for (size_t i = 3; i < quarter.size(); ++i)
         blocks.push_back((quarter[i - 3] + quarter[i - 2] + quarter[i - 1] + quarter[i]) / 4.0);
-    auto lufs = [](double power) { return -0.691 + 10.0 * std::log10(power); };
     double sum = 0.0;
     int count = 0;
     for (double b : blocks)
-        if (b > 0.0 && lufs(b) > -70.0) sum += b, ++count;
+        if (Lufs(b) > -70.0) sum += b, ++count;
     if (count == 0) return -200.0;
-    double relative = lufs(sum / count) - 10.0;
+    double relative = Lufs(sum / count) - 10.0;
     sum = 0.0;
     count = 0;
     for (double b : blocks)
-        if (b > 0.0 && lufs(b) > -70.0 && lufs(b) > relative) sum += b, ++count;
-    return count ? lufs(sum / count) : -200.0;
+        if (Lufs(b) > -70.0 && Lufs(b) > relative) sum += b, ++count;
+    return count ? Lufs(sum / count) : -200.0;
+}
+
+inline double IntegratedLoudness(const std::vector<float>& left, const std::vector<float>& right) {
+    return IntegratedLoudness(left.data(), right.data(), 0, std::min(left.size(), right.size()));
+}
+
+// Momentary loudness in LUFS: the 400 ms ending at sample `end`. The weighting filters run
+// from a second earlier so that they have settled.
+inline double MomentaryLoudness(const std::vector<float>& left, const std::vector<float>& right, size_t end) {
+    const size_t settle = 48000, window = 19200;
+    if (end < settle + window || end > left.size() || end > right.size()) return -200.0;
+    std::vector<double> quarter = KWeightedPowers(left.data(), right.data(), end - window - settle, end);
+    double sum = 0.0;
+    for (size_t i = quarter.size() - 4; i < quarter.size(); ++i) sum += quarter[i];
+    return Lufs(sum / 4.0);
 }
 
 // True peak in dBFS: the largest magnitude among the samples and three points between each

@@ -2,7 +2,9 @@
 // the show needs them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "tools/musicgen/composition.h"
@@ -82,15 +84,19 @@ protected:
 };
 Song* Piece::song_ = nullptr;
 
+// The master fades in from silence, holds the closing chord at 245 s, then falls steadily
+// to silence at 253 s and stays silent.
 TEST_F(Piece, LastsPastTheShowAndFadesToSilenceAt253) {
     EXPECT_GE(song_->lengthSamples, 253.5 * kSampleRateD);
     const Lane& m = song_->master;
-    EXPECT_EQ(m.At(SecondsToBeat(*song_, 0.0)), 0.0);
-    EXPECT_EQ(m.At(SecondsToBeat(*song_, 10.0)), 1.0);
-    EXPECT_EQ(m.At(SecondsToBeat(*song_, 240.0)), 1.0);
-    EXPECT_LT(m.At(SecondsToBeat(*song_, 250.0)), 0.5);
-    EXPECT_EQ(m.At(SecondsToBeat(*song_, 253.0)), 0.0);
-    EXPECT_EQ(m.At(SecondsToBeat(*song_, 256.0)), 0.0);
+    auto at = [&](double t) { return m.At(SecondsToBeat(*song_, t)); };
+    EXPECT_EQ(at(0.0), 0.0);
+    EXPECT_EQ(at(10.0), 1.0);
+    EXPECT_EQ(at(245.0), at(246.0));
+    for (double t = 246.5; t < 253.0; t += 0.5) EXPECT_LT(at(t + 0.5), at(t)) << t;
+    EXPECT_GT(at(250.0), 0.5 * at(245.0));
+    EXPECT_EQ(at(253.0), 0.0);
+    EXPECT_EQ(at(256.0), 0.0);
 }
 
 TEST_F(Piece, EveryNoteIsPlayableAndInsideTheSong) {
@@ -121,9 +127,9 @@ TEST_F(Piece, SceneFiveCuesAreAccented) {
 
 // Flashes and flares of the picture land on impacts; the section changes on crashes.
 TEST_F(Piece, FlashesAndSceneChangesAreHeard) {
-    for (double t : {20.0, 23.0, 40.0, 53.4, 59.6, 65.0, 73.0, 186.7})
+    for (double t : {20.0, 23.0, 26.7, 40.0, 53.4, 59.6, 65.0, 73.0, 132.0, 186.7})
         EXPECT_TRUE(HitNear(kCymbals, t, 0.05, DrumKind::Impact)) << t;
-    for (double t : {53.4, 80.0, 106.7, 133.37, 186.7, 213.4})
+    for (double t : {26.7, 41.0, 53.4, 80.0, 106.7, 132.0, 186.7, 213.4})
         EXPECT_TRUE(HitNear(kCymbals, t, 0.05, DrumKind::Crash)) << t;
     // The rise into the white flash ends on the flash.
     bool swell = false;
@@ -134,11 +140,79 @@ TEST_F(Piece, FlashesAndSceneChangesAreHeard) {
     EXPECT_TRUE(swell);
 }
 
-// The hops of scene eight, every 3 s from 231 s: a whoosh and a bell each.
+// The hops of scene eight, every 3 s from 231 s: a whoosh from the take-off, and a bell at
+// the top of the hop, halfway through it, when the figure is in the picture; none at the
+// take-off.
 TEST_F(Piece, SceneEightHopsAreHeard) {
     for (double t = 231.0; t <= 243.0; t += 3.0) {
         EXPECT_TRUE(HitNear(kEffects, t, 0.005, DrumKind::Whoosh)) << t;
-        EXPECT_TRUE(HitNear(kBell, t, 0.005)) << t;
+        EXPECT_TRUE(HitNear(kBell, t + 1.5, 0.005)) << t;
+        EXPECT_FALSE(HitNear(kBell, t, 0.1)) << t;
+    }
+}
+
+// The fairies appear at 41 s on bells, and scene five's downbeat is on its first moment,
+// 132 s: the kick, a stab and the drone together.
+TEST_F(Piece, SceneStartsAndAppearancesAreOnTheBeat) {
+    EXPECT_TRUE(HitNear(kBell, 41.0, 0.005));
+    EXPECT_TRUE(HitNear(kKick, 132.0, 0.005));
+    EXPECT_TRUE(HitNear(kStab, 132.0, 0.005));
+    EXPECT_TRUE(HitNear(kDrone, 132.0, 0.005));
+}
+
+// Notes of a track whose onsets lie in bars [from, to), as (sixteenth in the bar, pitch) per
+// bar: what a listener would recognise as the same bar played again.
+std::vector<std::vector<std::pair<int, double>>> BarsOf(const Track& t, int from, int to) {
+    std::vector<std::vector<std::pair<int, double>>> bars(static_cast<size_t>(to - from));
+    for (const Note& n : t.notes) {
+        int bar = static_cast<int>(std::floor(n.beat / 4.0));
+        if (bar < from || bar >= to) continue;
+        int step = static_cast<int>(std::lround((n.beat - 4.0 * bar) * 4.0));
+        bars[static_cast<size_t>(bar - from)].push_back({step, n.pitch});
+    }
+    for (auto& b : bars) std::sort(b.begin(), b.end());
+    return bars;
+}
+
+// The climax (bars 112-128) is not the fire section (bars 32-48) again: no bar of its lead,
+// bass or arpeggio is a bar of the fire's, its chords follow another progression, and its
+// second half is in another key.
+TEST_F(Piece, TheClimaxIsNotARecapOfTheFire) {
+    for (Instrument track : {kBass, kArp}) {
+        auto fire = BarsOf(song_->tracks[track], 32, 48);
+        auto climax = BarsOf(song_->tracks[track], 112, 128);
+        for (size_t i = 0; i < climax.size(); ++i)
+            for (size_t j = 0; j < fire.size(); ++j)
+                EXPECT_FALSE(!climax[i].empty() && climax[i] == fire[j])
+                    << song_->tracks[track].name << ": climax bar " << 112 + i << " = fire bar " << 32 + j;
+    }
+    auto fireLead = BarsOf(song_->tracks[kLead], 40, 48);
+    auto climaxLead = BarsOf(song_->tracks[kBrass], 112, 128);
+    for (const auto& c : climaxLead) {
+        EXPECT_FALSE(c.empty());
+        for (const auto& f : fireLead) EXPECT_NE(c, f);
+    }
+    EXPECT_TRUE(BarsOf(song_->tracks[kLead], 112, 128) == decltype(climaxLead)(16)) << "the old lead plays on";
+    // The same chord may come back, but hardly ever in the same place of the progression.
+    auto firePads = BarsOf(song_->tracks[kPad], 32, 48);
+    auto climaxPads = BarsOf(song_->tracks[kPad], 112, 128);
+    int same = 0;
+    for (size_t i = 0; i < climaxPads.size(); ++i) same += climaxPads[i] == firePads[i] ? 1 : 0;
+    EXPECT_LE(same, 2);
+    // Lifted a tone: the first bar of the second half is the first bar of the first, two
+    // semitones up.
+    auto shifted = climaxLead[0];
+    for (auto& [step, pitch] : shifted) pitch += 2.0;
+    EXPECT_EQ(climaxLead[8], shifted);
+}
+
+// Scene four's groove does not run one four-bar loop for its first three rounds: the second
+// round's arpeggio and bass differ from the first's.
+TEST_F(Piece, SceneFourLoopVaries) {
+    for (Instrument track : {kBass, kArp}) {
+        auto first = BarsOf(song_->tracks[track], 64, 68);
+        auto second = BarsOf(song_->tracks[track], 68, 72);
+        for (size_t i = 0; i < 4; ++i) EXPECT_NE(first[i], second[i]) << song_->tracks[track].name << " bar " << 68 + i;
     }
 }
 

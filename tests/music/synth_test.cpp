@@ -74,6 +74,34 @@ TEST(Svf, LowPassSeparatesLowFromHigh) {
     EXPECT_LT(rms(10000.0), 0.02);
 }
 
+// The equaliser's bands: a bell has its gain at its centre and none far from it; a shelf
+// has its gain well above its corner and none well below.
+TEST(Biquad, BandsHaveTheirGainWhereTheyShouldAndNoneElsewhere) {
+    auto gainDb = [](const EqBand& band, double hz) {
+        Biquad f;
+        f.Set(band);
+        Oscillator o;
+        o.SetIncrement(hz / kSampleRateD);
+        double sum = 0.0;
+        for (int i = 0; i < 96000; ++i) {
+            double v = f.Process(o.NextSine());
+            if (i >= 48000) sum += v * v;
+        }
+        return 10.0 * std::log10(sum / 48000.0 / 0.5);
+    };
+    struct Case {
+        EqBand band;
+        double hz, db;
+    };
+    const Case cases[] = {
+        {{EqShape::Bell, 600.0, -4.0, 0.9}, 600.0, -4.0},  {{EqShape::Bell, 600.0, -4.0, 0.9}, 40.0, 0.0},
+        {{EqShape::Bell, 600.0, -4.0, 0.9}, 12000.0, 0.0}, {{EqShape::Bell, 2000.0, 6.0, 2.0}, 2000.0, 6.0},
+        {{EqShape::HighShelf, 2600.0, 3.0, 1.0}, 12000.0, 3.0}, {{EqShape::HighShelf, 2600.0, 3.0, 1.0}, 100.0, 0.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(gainDb(c.band, c.hz), c.db, 0.3) << c.band.hz << " Hz band at " << c.hz << " Hz";
+}
+
 // ---- envelope ---------------------------------------------------------------------------
 
 TEST(Adsr, ReachesSustainThenReleasesToExactSilence) {
@@ -238,6 +266,27 @@ TEST(DrumVoice, EverySoundIsFiniteAndEnds) {
     open.Choke();
     open.Render(l.data() + 480, r.data() + 480, 4320, 0.0);
     EXPECT_TRUE(open.Done());
+}
+
+// The kick's body is in tune, on G1 (49.0 Hz), once its pitch drop has passed, and it is
+// short: gone 60 dB within about a third of a second.
+TEST(DrumVoice, KickIsTunedToG1AndShort) {
+    DrumVoice kick(DrumKind::Kick, 1.0, 0.0, 1, 7);
+    std::vector<double> l(48000, 0.0), r(48000, 0.0);
+    kick.Render(l.data(), r.data(), 48000, 0.0);
+    // Rising zero crossings from 120 ms to 300 ms, placed between samples.
+    std::vector<double> rises;
+    for (size_t i = 5760; i < 14400; ++i)
+        if (l[i - 1] < 0.0 && l[i] >= 0.0) rises.push_back(static_cast<double>(i - 1) + l[i - 1] / (l[i - 1] - l[i]));
+    ASSERT_GE(rises.size(), 3u);
+    double hz = kSampleRateD * static_cast<double>(rises.size() - 1) / (rises.back() - rises.front());
+    EXPECT_NEAR(hz, 49.0, 0.2);
+    double peak = 0.0, late = 0.0;
+    for (size_t i = 0; i < l.size(); ++i) {
+        if (i < 4800) peak = std::max(peak, std::fabs(l[i]));
+        if (i >= 16800) late = std::max(late, std::fabs(l[i]));  // from 350 ms
+    }
+    EXPECT_LT(late, 1e-3 * peak);
 }
 
 // ---- effects and dynamics ---------------------------------------------------------------

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <atomic>
 #include <iterator>
+#include <new>
 #include <tuple>
 #include <vector>
 
@@ -12,6 +14,32 @@
 
 #include "core/resource.h"
 #include "gfx/image.h"
+
+// The largest single allocation since the last reset: shows whether a loader made room for
+// what a picture's header declares before refusing it.
+static std::atomic<size_t> gLargestAllocation{0};
+
+void* operator new(std::size_t n) {
+    size_t seen = gLargestAllocation.load(std::memory_order_relaxed);
+    while (n > seen && !gLargestAllocation.compare_exchange_weak(seen, n, std::memory_order_relaxed)) {
+    }
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+// Every operator delete frees what the operator new above took from malloc, which GCC cannot
+// see when it inlines one into a caller.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 
@@ -116,6 +144,20 @@ TEST(DecodeJpeg, BrokenDataGivesNothing) {
     EXPECT_TRUE(DecodeJpeg(&w, &h, &channels, nullptr, 100).empty());
 }
 
+// The same JPEG with the size in its start-of-frame header rewritten: it still reads as a JPEG
+// whose data runs out early.
+std::vector<unsigned char> DeclaringSize(std::vector<unsigned char> jpeg, int w, int h) {
+    for (size_t i = 2; i + 9 <= jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC1 || jpeg[i + 1] == 0xC2)) {
+            jpeg[i + 5] = static_cast<unsigned char>(h >> 8), jpeg[i + 6] = static_cast<unsigned char>(h);
+            jpeg[i + 7] = static_cast<unsigned char>(w >> 8), jpeg[i + 8] = static_cast<unsigned char>(w);
+            return jpeg;
+        }
+    }
+    ADD_FAILURE() << "no start-of-frame marker";
+    return jpeg;
+}
+
 // A resource table of fixtures, restored to the program's own afterwards.
 class Resources : public ::testing::Test {
 protected:
@@ -127,11 +169,16 @@ protected:
         shortPalette_ = {1, 2, 3, 4, 5, 6, 7};  // two whole triples and one byte
         longPalette_.assign(800, 9);
         junk_ = {1, 2, 3, 4};
+        huge_ = DeclaringSize(jpeg_, 20000, 20000);
+        tall_ = DeclaringSize(jpeg_, 16, 9);
         entries_ = {
             Entry("PART1", 10, jpeg_, 16, 8),   // right size
             Entry("PART1", 11, jpeg_, 32, 8),   // the script says another size
             Entry("PART2", 10, junk_, 20, 10),  // not a JPEG
             Entry("PART2", 12, jpeg_, 0, 0),    // no size recorded
+            Entry("PART2", 13, huge_, 16, 8),   // its header declares 20000 x 20000
+            Entry("PART2", 14, tall_, 16, 8),   // its header declares one row more
+            Entry("PART2", 15, huge_, 0, 0),    // 20000 x 20000 and no size recorded
             Entry("PART3", 1, palette_, 0, 0),
             Entry("PART3", 2, shortPalette_, 0, 0),
             Entry("PART3", 3, longPalette_, 0, 0),
@@ -142,7 +189,7 @@ protected:
     static ResourceEntry Entry(const char* type, int id, const std::vector<unsigned char>& bytes, int w, int h) {
         return {type, id, bytes.data(), bytes.data() + bytes.size(), w, h};
     }
-    std::vector<unsigned char> jpeg_, palette_, shortPalette_, longPalette_, junk_;
+    std::vector<unsigned char> jpeg_, palette_, shortPalette_, longPalette_, junk_, huge_, tall_;
     std::vector<ResourceEntry> entries_;
 };
 
@@ -180,6 +227,28 @@ TEST_F(Resources, WrongSizeOrBrokenPictureIsBlackAtTheRecordedSize) {
         for (uint32_t p : image.pixels) ASSERT_EQ(p, 0u);
         EXPECT_EQ(LoadJpegPixels(type, id).size(), static_cast<size_t>(w * h));
     }
+}
+
+// A header declaring another size than the script's is refused before any room is made for
+// the picture: 20000 x 20000 would take gigabytes and seconds to decode into black.
+TEST_F(Resources, HeaderOfAnotherSizeIsRefusedBeforeDecoding) {
+    for (const auto& [id, w, h] : {std::tuple{13, 16, 8}, std::tuple{14, 16, 8}, std::tuple{15, 0, 0}}) {
+        Image image;
+        gLargestAllocation = 0;
+        LoadJpegImage(&image, "PART2", id);
+        EXPECT_LT(gLargestAllocation.load(), size_t{1} << 16) << "id " << id;
+        EXPECT_EQ(image.width, w);
+        EXPECT_EQ(image.height, h);
+        ASSERT_EQ(image.pixels.size(), static_cast<size_t>(w * h));
+        for (uint32_t p : image.pixels) ASSERT_EQ(p, 0u);
+    }
+    // Decoded on its own, the huge one still reports what it declares.
+    int32_t w = 0, h = 0, channels = 0;
+    gLargestAllocation = 0;
+    EXPECT_TRUE(DecodeJpeg(&w, &h, &channels, huge_.data(), static_cast<uint32_t>(huge_.size())).empty());
+    EXPECT_LT(gLargestAllocation.load(), size_t{1} << 16);
+    EXPECT_EQ(w, 20000);
+    EXPECT_EQ(h, 20000);
 }
 
 TEST_F(Resources, PictureWithNoRecordedSizeKeepsItsOwn) {

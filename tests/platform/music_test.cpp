@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <vorbis/vorbisenc.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
@@ -12,74 +10,12 @@
 #include <thread>
 
 #include "platform/sound.h"
+#include "tests/platform/ogg_files.h"
 
 namespace {
 
+using ogg_files::WriteOgg;
 using Clock = std::chrono::steady_clock;
-
-// Writes seconds of a 440 Hz tone, stereo at 44100 Hz, as Ogg Vorbis.
-void WriteOgg(const std::string& path, double seconds) {
-    vorbis_info vi;
-    vorbis_info_init(&vi);
-    ASSERT_EQ(vorbis_encode_init_vbr(&vi, 2, 44100, 0.1f), 0);
-    vorbis_comment vc;
-    vorbis_comment_init(&vc);
-    vorbis_dsp_state vd;
-    vorbis_block vb;
-    vorbis_analysis_init(&vd, &vi);
-    vorbis_block_init(&vd, &vb);
-    ogg_stream_state os;
-    ogg_stream_init(&os, 1234);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    ogg_packet header, comments, codebooks;
-    vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
-    ogg_stream_packetin(&os, &header);
-    ogg_stream_packetin(&os, &comments);
-    ogg_stream_packetin(&os, &codebooks);
-    ogg_page page;
-    while (ogg_stream_flush(&os, &page)) {
-        std::fwrite(page.header, 1, page.header_len, f);
-        std::fwrite(page.body, 1, page.body_len, f);
-    }
-    const long total = static_cast<long>(seconds * 44100);
-    long done = 0;
-    bool eos = false;
-    while (!eos) {
-        const long n = std::min<long>(1024, total - done);
-        if (n > 0) {
-            float** buf = vorbis_analysis_buffer(&vd, static_cast<int>(n));
-            for (long i = 0; i < n; ++i) {
-                const float v = static_cast<float>(0.3 * std::sin(2.0 * 3.141592653589793 * 440.0 * (done + i) / 44100.0));
-                buf[0][i] = v;
-                buf[1][i] = v;
-            }
-            vorbis_analysis_wrote(&vd, static_cast<int>(n));
-            done += n;
-        } else {
-            vorbis_analysis_wrote(&vd, 0);
-        }
-        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-            vorbis_analysis(&vb, nullptr);
-            vorbis_bitrate_addblock(&vb);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&vd, &packet)) {
-                ogg_stream_packetin(&os, &packet);
-                while (ogg_stream_pageout(&os, &page)) {
-                    std::fwrite(page.header, 1, page.header_len, f);
-                    std::fwrite(page.body, 1, page.body_len, f);
-                    if (ogg_page_eos(&page)) eos = true;
-                }
-            }
-        }
-    }
-    std::fclose(f);
-    ogg_stream_clear(&os);
-    vorbis_block_clear(&vb);
-    vorbis_dsp_clear(&vd);
-    vorbis_comment_clear(&vc);
-    vorbis_info_clear(&vi);
-}
 
 class Music : public ::testing::Test {
 protected:

@@ -14,6 +14,8 @@
 #include "core/clock.h"
 #include "core/random.h"
 #include "gfx/framebuffer.h"
+#include "tools/capture/frame_hash.h"
+#include "tools/capture/output_file.h"
 #include "tools/capture/png_file.h"
 #include "tools/capture/progress.h"
 #include "tools/capture/video_encoder.h"
@@ -153,6 +155,7 @@ int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories&
                                 : !IsDir(Parent(o.framesDir)) || access(Parent(o.framesDir).c_str(), W_OK) != 0)
             return fail("cannot write frames into " + o.framesDir + ": not a writable folder", 2);
     }
+    if (!o.hashesFile.empty() && !CanCreate(o.hashesFile, &error)) return fail(error, 2);
     std::string ffmpeg, music;
     if (!o.videoFile.empty()) {
         if (!CanCreate(o.videoFile, &error)) return fail(error, 2);
@@ -182,11 +185,16 @@ int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories&
         stills.emplace(n, o.stillFiles[i]);
         lastFrame = std::max(lastFrame, n);
     }
+    // The hashes run to the frame that ends the show, wherever that falls.
+    const int64_t expectedFrames = o.hashesFile.empty() ? lastFrame + 1 : FrameAtOrAfter(o.fps, kShowEnd) + 1;
+    if (!o.hashesFile.empty()) lastFrame = INT64_MAX;
 
     // ---- the run ----
     SignalScope signals;
     if (!o.framesDir.empty() && !IsDir(o.framesDir) && mkdir(o.framesDir.c_str(), 0777) != 0)
         return fail("cannot make the folder " + o.framesDir + ": " + std::strerror(errno), 2);
+    OutputFile hashes;
+    if (!o.hashesFile.empty() && !hashes.Open(o.hashesFile, &error)) return fail(error, 1);
     VideoEncoder video;
     if (!o.videoFile.empty()) {
         VideoEncoder::Settings s;
@@ -205,13 +213,19 @@ int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories&
     FrameSeconds = 0.0;
     SeedRandom(0);  // the window would seed from the clock; the first scene reseeds in any case
     std::string sinkError;
-    Progress progress(err, lastFrame + 1);
+    Progress progress(err, expectedFrames);
     CaptureDriver driver(o.fps, [&](int64_t frame, int32_t t) {
         const uint32_t* pixels = block.Frame();
         for (auto [it, end] = stills.equal_range(frame); it != end; ++it) {
             if (!WritePngFile(it->second, pixels, &sinkError)) return false;
             progress.Message("wrote " + it->second + " (frame " + std::to_string(frame) + ", music time " +
                              std::to_string(t) + " ms)");
+        }
+        if (!o.hashesFile.empty() &&
+            std::fprintf(hashes.Stream(), "%lld %d %016llx\n", static_cast<long long>(frame), t,
+                         static_cast<unsigned long long>(HashFrame(pixels, kScreenPixels))) < 0) {
+            sinkError = "cannot write " + o.hashesFile + ": " + std::strerror(errno);
+            return false;
         }
         if (frame < rangeFirst || frame > rangeLast) return true;
         if (!o.framesDir.empty()) {
@@ -244,13 +258,20 @@ int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories&
         video.Abandon();
         return fail(sinkError, 1);
     }
+    if (!o.hashesFile.empty()) {
+        if (!hashes.Commit(&error)) return fail(error, 1);
+        std::fprintf(err, "wrote %s (%lld frames at %d fps)\n", o.hashesFile.c_str(),
+                     static_cast<long long>(driver.Frame()), o.fps);
+    }
     if (!o.videoFile.empty()) {
         if (!video.Finish(&error)) return fail(error, 1);
         std::fprintf(err, "wrote %s (%lld frames at %d fps)\n", o.videoFile.c_str(),
                      static_cast<long long>(rangeLast - rangeFirst + 1), o.fps);
     }
     const double renderSeconds = std::max(seconds - driver.SinkSeconds(), 1e-9);
-    std::fprintf(err, "render speed: %.1f frames/s (%lld frames rendered in %.2f s, writing excluded)\n",
-                 driver.Frame() / renderSeconds, static_cast<long long>(driver.Frame()), renderSeconds);
+    std::fprintf(err, "render speed: %.1f frames/s (%lld frames rendered in %.2f s, writing excluded; %.1f frames/s "
+                 "with writing)\n",
+                 driver.Frame() / renderSeconds, static_cast<long long>(driver.Frame()), renderSeconds,
+                 driver.Frame() / std::max(seconds, 1e-9));
     return 0;
 }

@@ -15,6 +15,7 @@ struct CaptureOptions {
     std::vector<std::string> stillFiles;  // --out: one PNG per still, paired in order
     std::string framesDir;                // --frames: every frame of the range as numbered PNGs
     std::string videoFile;                // --video: H.264 + AAC video of the range
+    std::string hashesFile;               // --hashes: one line per frame of the whole show
     int32_t from = 0;                     // the range [from, to) of --frames and --video, in ms
     int32_t to = kShowEnd;
     int32_t scale = 1;                    // --scale: nearest-neighbour enlargement of the video

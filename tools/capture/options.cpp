@@ -12,6 +12,9 @@ const char* CaptureUsage() {
            "  --frames DIR            every frame of the range as DIR/frame-NNNNNN.png\n"
            "                          (N = frame number, at music time N * 1000 / fps)\n"
            "  --video FILE.mp4        the range as H.264 video with the music as AAC (needs ffmpeg)\n"
+           "  --hashes FILE           one line per frame of the whole show, up to the one that ends\n"
+           "                          it: 'N MS HASH', frame N at music time MS, HASH the 64-bit\n"
+           "                          FNV-1a of its 512x384 pixel words (low byte first) in hex\n"
            "  --from MS --to MS       the range of --frames and --video (default 0 ... 253000);\n"
            "                          earlier frames are still rendered, just not written\n"
            "  --fps N                 frame rate, 1 ... 1000 (default 60)\n"
@@ -54,7 +57,8 @@ bool ParseCaptureOptions(const std::vector<std::string>& args, CaptureOptions* o
             o->noAudio = true;
             continue;
         }
-        const bool takesValue = a == "--at" || a == "--out" || a == "--frames" || a == "--video" || a == "--from" ||
+        const bool takesValue = a == "--at" || a == "--out" || a == "--frames" || a == "--video" || a == "--hashes" ||
+                                a == "--from" ||
                                 a == "--to" || a == "--fps" || a == "--scale" || a == "--music";
         if (!takesValue) {
             *error = a.rfind("-", 0) == 0 ? "unknown option " + a : "unexpected argument '" + a + "'";
@@ -75,6 +79,8 @@ bool ParseCaptureOptions(const std::vector<std::string>& args, CaptureOptions* o
             o->framesDir = v;
         } else if (a == "--video") {
             o->videoFile = v;
+        } else if (a == "--hashes") {
+            o->hashesFile = v;
         } else if (a == "--from") {
             if (!ParseInt(a, v, 0, kShowEnd, " ms", &o->from, error)) return false;
         } else if (a == "--to") {
@@ -88,7 +94,7 @@ bool ParseCaptureOptions(const std::vector<std::string>& args, CaptureOptions* o
             o->music = v;
             musicGiven = true;
         }
-        if ((a == "--out" || a == "--frames" || a == "--video" || a == "--music") && v.empty()) {
+        if ((a == "--out" || a == "--frames" || a == "--video" || a == "--hashes" || a == "--music") && v.empty()) {
             *error = a + " needs a non-empty name";
             return false;
         }
@@ -99,8 +105,9 @@ bool ParseCaptureOptions(const std::vector<std::string>& args, CaptureOptions* o
                  std::to_string(o->stillFiles.size()) + " --out)";
         return false;
     }
-    if (o->stillTimes.empty() && o->framesDir.empty() && o->videoFile.empty()) {
-        *error = "nothing to capture: give --at MS --out FILE.png, --frames DIR or --video FILE (see --help)";
+    if (o->stillTimes.empty() && o->framesDir.empty() && o->videoFile.empty() && o->hashesFile.empty()) {
+        *error = "nothing to capture: give --at MS --out FILE.png, --frames DIR, --video FILE or --hashes FILE "
+                 "(see --help)";
         return false;
     }
     if (o->from >= o->to) {

@@ -1,6 +1,7 @@
 #include "tools/musicgen/composition.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,11 @@ constexpr ChordShape kChords[] = {
     {"A", "A1", false, "A2 E3 A3 C#4 E4", "A3 C#4 E4 A4", "E4 A4 C#5 E5"},
     {"Eb", "Eb2", false, "Eb3 Bb3 Eb4 G4 Bb4", "Eb4 G4 Bb4 D5", "Eb4 G4 Bb4 Eb5"},
     {"D", "D2", false, "D3 A3 D4 F#4 A4 E5", "D4 F#4 A4 E5", "D4 F#4 A4 D5"},
+    // The climax's second half, a tone higher (E minor).
+    {"Em", "E2", true, "E3 B3 E4 G4 B4", "E4 G4 B4 D5", "E4 G4 B4 E5"},
+    {"Am", "A1", true, "A2 E3 A3 C4 E4", "A3 C4 E4 G4", "E4 A4 C5 E5"},
+    {"G", "G1", false, "G2 D3 B3 D4 G4", "G3 B3 D4 G4", "D4 G4 B4 D5"},
+    {"B", "B1", false, "B2 F#3 B3 D#4 F#4", "B3 D#4 F#4 B4", "F#4 B4 D#5 F#5"},
 };
 
 const ChordShape& Chord(std::string_view name) {
@@ -44,13 +50,23 @@ const ChordShape& Chord(std::string_view name) {
 double Bar(double bar) { return bar * 4.0; }
 
 // Master level before the limiter, set for an integrated loudness of about -16 LUFS.
-constexpr double kMasterGainDb = -0.2;
+constexpr double kMasterGainDb = 0.8;
+
+// The mix's tone: the bells, flute and pads crowd the third-octaves around 600 Hz, and the
+// lead needs presence above 2.5 kHz to speak over them.
+const std::vector<EqBand> kMasterEq = {
+    {EqShape::Bell, 600.0, -4.0, 0.9},
+    {EqShape::Bell, 420.0, -1.5, 1.2},
+    {EqShape::Bell, 320.0, -1.5, 1.4},
+    {EqShape::HighShelf, 2600.0, 3.0, 1.0},
+};
 
 class Score {
 public:
     Score() {
         song.tracks = MakeInstruments();
         song.masterGainDb = kMasterGainDb;
+        song.masterEq = kMasterEq;
         song.offsetSamples = kOffsetSamples;
         song.lengthSamples = kLengthSamples;
     }
@@ -137,14 +153,22 @@ public:
     void Hit(Instrument track, double beat, DrumKind kind, double velocity, double length = 1.0, double tune = 0.0) {
         AddHit((*this)[track], beat, kind, velocity, length, tune);
     }
-    void Line(Instrument track, double beat, std::string_view melody, double velocity, double gate = 0.92) {
+    void Line(Instrument track, double beat, std::string_view melody, double velocity, double gate = 0.92,
+              double transpose = 0.0) {
+        std::vector<Note>& notes = (*this)[track].notes;
+        size_t first = notes.size();
         AddMelody((*this)[track], beat, melody, velocity, gate);
+        for (size_t i = first; i < notes.size(); ++i) notes[i].pitch += transpose;
     }
     // A flare or flash: impact, crash and a reversed swell leading into it.
     void Flash(double beat, double velocity, double swellBeats = 4.0) {
         Hit(kCymbals, beat, DrumKind::Impact, velocity);
         Hit(kCymbals, beat, DrumKind::Crash, 0.9 * velocity);
         if (swellBeats > 0.0) Hit(kEffects, beat - swellBeats, DrumKind::Swell, 0.9 * velocity, swellBeats);
+    }
+    // Points of the master lane, which the renderer squares: the level in dB at a time in s.
+    void Level(std::initializer_list<std::pair<double, double>> secondsDb) {
+        for (const auto& [t, db] : secondsDb) Points(song.master, {{Sec(t), std::pow(10.0, db / 40.0)}});
     }
     // Automation points (beat, value); a lane holds its value between and beyond them.
     void Points(Lane& lane, std::initializer_list<std::pair<double, double>> pts) {
@@ -202,7 +226,10 @@ void Nightfall(Score& s) {
     s.Flash(s.Sec(23.0), 0.75, 0.0);
     AddChord(s[kBell], s.Sec(23.0), 3.0, "D5 A5 D6", 0.5);
 
-    // 26.7 s (bar 16): the second title glows; the motif's first statement on bells.
+    // 26.7 s (bar 16): the second title glows in on a soft flash; the motif's first
+    // statement on bells.
+    s.Flash(Bar(16), 0.5, 4.0);
+    AddChord(s[kBell], Bar(16), 2.0, "D6", 0.45);
     s.Line(kBell, Bar(16), kMotif, 0.6);
     s.Line(kBell, Bar(20), "D5:4 C5:2 Bb4:2 F5:8  D5:16  G5:8 E5:8  D5:16", 0.6);
 
@@ -212,9 +239,13 @@ void Nightfall(Score& s) {
     s.Flash(Bar(24), 1.0, 4.0);
     AddChord(s[kBell], Bar(24), 4.0, "D5 F5 A5 E6", 0.6);
 
-    // Bars 24-32: the fairies. Sparkling bells, a heartbeat kick, bass from bar 28.
-    for (int b = 24; b < 30; b += 2)
-        s.Line(kBell, Bar(b) + 0.5, "D6:2 A5:2 F5:2 E6:2 r:4 C6:2 A5:2 F5:2 D5:2 r:12", 0.3);
+    // 41 s: the fairies appear, on a glissando of high bells and a shimmer; then their
+    // sparkling bells, a heartbeat kick, bass from bar 28.
+    s.Line(kBell, s.Sec(41.0), "A5:1 D6:1 F6:1 A6:1 D7:8", 0.6, 1.0);
+    s.Hit(kHats, s.Sec(41.0), DrumKind::OpenHat, 0.7);
+    s.Hit(kCymbals, s.Sec(41.0), DrumKind::Crash, 0.35);
+    for (int b = 25; b < 31; b += 2)
+        s.Line(kBell, Bar(b) + 0.5, "D6:2 A5:2 F5:2 E6:2 r:4 C6:2 A5:2 F5:2 D6:2 r:12", 0.3);
     s.Drums(kKick, 26, 2, "x.........x.....", DrumKind::Kick, 0.6);
     s.Drums(kKick, 28, 2, "x.....x...x.....", DrumKind::Kick, 0.7);
     s.Drums(kKick, 30, 2, kFourFloor, DrumKind::Kick, 0.8);
@@ -285,7 +316,7 @@ void Glows(Score& s) {
     s.Points(s[kArp].cutoff, {{Bar(50), -1.5}, {Bar(56), -0.5}, {Bar(60), 0.2}});
     s.Hit(kEffects, Bar(51), DrumKind::Whoosh, 0.6, 16.0);
     // The second theme on the lead, the motif echoed by the bells.
-    s.Line(kFlute, Bar(48), kThemeB, 0.75, 0.97);
+    s.Line(kFlute, Bar(48), kThemeB, 0.65, 0.97, -12.0);  // low and warm, under the lead to come
     s.Line(kLead, Bar(56), kThemeB, 0.8);
     s.Line(kBell, Bar(60) + 2.0, kMotif, 0.4);
     // Into the strider: a fill and a riser in the fade to black.
@@ -297,37 +328,54 @@ void Glows(Score& s) {
 void Strider(Score& s) {
     constexpr std::string_view kProg = "Dm C Bb A";
     s.Flash(Bar(64), 0.9, 0.0);
-    for (int b = 64; b < 76; b += 4) {
-        s.Pads(kPad, b, 1, kProg, 0.75);
-        s.Bass(b, 1, kProg, "1.8.1.8.1.8.1.88", 0.9);
-        s.Arp(b, 1, kProg, "0123012301230123", 0.65);
-    }
+    // The loop, then an answer: its second round climbs (the arpeggio an octave wider, the
+    // bass walking, a bell call between the chords), its third lays the theme over it.
+    s.Pads(kPad, 64, 1, kProg, 0.75);
+    s.Bass(64, 1, kProg, "1.8.1.8.1.8.1.88", 0.9);
+    s.Arp(64, 1, kProg, "0123012301230123", 0.65);
+    s.Pads(kPad, 68, 1, "Dm C Gm A", 0.75);
+    s.Pads(kStrings, 68, 1, "Dm C Gm A", 0.5);
+    s.Bass(68, 1, "Dm C Gm A", "1.8.5.8.1.8.7.5.", 0.9);
+    s.Arp(68, 1, "Dm C Gm A", "0246135702461357", 0.6);
+    s.Line(kBell, Bar(68) + 2.0, "A5:2 C6:2 D6:4 r:24 G5:2 Bb5:2 D6:4 r:8 C#6:4 E6:4", 0.4);
+    s.Pads(kPad, 72, 1, kProg, 0.75);
+    s.Bass(72, 1, kProg, "1.8.1.8.1.8.1.88", 0.9);
+    s.Arp(72, 1, kProg, "0123012301230123", 0.65);
     s.Pads(kPad, 76, 1, "Dm C Bb", 0.75);
     s.Bass(76, 1, "Dm C Bb", "1.8.1.8.1.8.1.88", 0.9);
-    s.Arp(76, 1, "Dm C Bb A", "0123012301230123", 0.65);
+    s.Arp(76, 1, "Dm C Bb", "0123012301230123", 0.65);
     s.Points(s[kArp].cutoff, {{Bar(64), -0.3}, {Bar(72), 0.4}, {Bar(79), 0.8}});
     s.Drums(kKick, 64, 15, kFourFloor, DrumKind::Kick, 1.0);
     s.Drums(kSnare, 64, 7, kBackbeat, DrumKind::Snare, 0.95);
     s.Drums(kSnare, 71, 1, "....x.......x.xx", DrumKind::Snare, 0.95);
-    s.Drums(kSnare, 72, 7, kBackbeat, DrumKind::Snare, 0.95);
+    s.Drums(kSnare, 72, 6, kBackbeat, DrumKind::Snare, 0.95);
     s.Hats(64, 15, "xxoxxxoxxxoxxxoX", 0.8);
-    s.Drums(kToms, 67, 4, "..............xX", DrumKind::Tom, 0.6);
+    s.Drums(kToms, 67, 1, "..............xX", DrumKind::Tom, 0.6);
+    s.Drums(kToms, 69, 1, "..........x.x.xX", DrumKind::Tom, 0.6);
+    s.Hit(kCymbals, Bar(68), DrumKind::Crash, 0.6);
     s.Hit(kCymbals, Bar(72), DrumKind::Crash, 0.8);
     s.Line(kLead, Bar(72), kThemeStride, 0.9);
-    s.Line(kLead, Bar(76), "A4:6 D5:2 F5:4 E5:2 D5:2  E5:6 C5:2 G4:8  F5:6 D5:2 Bb4:4 C5:2 D5:2  E5:4 C#5:4 A4:8", 0.9);
+    s.Line(kLead, Bar(76), "A4:6 D5:2 F5:4 E5:2 D5:2  E5:6 C5:2 G4:8  F5:6 D5:2 Bb4:4 C5:2 D5:2  A4:3", 0.9);
     s.Line(kBell, Bar(72), kThemeStride, 0.35);
-    // Bar 79, in the fade to black: the kick stops, a snare roll and a riser.
-    s.Pads(kPad, 79, 1, "A", 0.7);
-    s.Bass(79, 1, "A", "1-------8-------", 0.8);
-    s.Drums(kSnare, 79, 1, "xgxgxgxgxxxxXXXX", DrumKind::Snare, 0.8);
-    s.Hit(kEffects, Bar(79), DrumKind::Riser, 1.0, 4.0);
+    // Bar 78 into the black: a snare roll, then only the riser, which peaks as scene five
+    // begins at 132 s, three quarters of a beat into bar 79.
+    s.Drums(kSnare, 78, 1, "x.x.x.x.xxxxXXXX", DrumKind::Snare, 0.8);
+    s.Hit(kEffects, Bar(77), DrumKind::Riser, 1.0, s.Sec(132.0) - Bar(77));
 }
 
 // ---- section five: bars 80-96 (133.37 - 160.04 s), the serpent ---------------------------
 void Serpent(Score& s) {
+    // 132 s, as the scene begins (beat 316.7, in bar 79): the downbeat, on a flash, a stab
+    // and the drone; the tribal toms lead into bar 80.
+    const double downbeat = s.Sec(132.0);
+    s.Flash(downbeat, 0.9, 0.0);
+    s.Hit(kKick, downbeat, DrumKind::Kick, 1.0);
+    s.Stab(downbeat, "Dm", 0.8, 2.0);
+    AddChord(s[kDrone], downbeat, Bar(88) - 0.5 - downbeat, "D1 D2 A2", 0.8);
+    AddChord(s[kStrings], downbeat, Bar(80) - downbeat, Chord("Dm").pad, 0.5);
+    s.Drums(kToms, 79, 1, "......x..x.x.xxX", DrumKind::Tom, 0.5);
     // Phrygian unrest: D minor against E flat while the serpent comes near (bars 80-88).
-    s.Flash(Bar(80), 0.9, 0.0);
-    AddChord(s[kDrone], Bar(80), Bar(8) - 0.5, "D1 D2 A2", 0.8);
+    s.Hit(kCymbals, Bar(80), DrumKind::Crash, 0.6);
     s.Pads(kPad, 80, 2, "Dm Eb Dm Eb", 0.7);
     s.Pads(kStrings, 80, 2, "Dm Eb Dm Eb", 0.5);
     s.Bass(80, 2, "Dm Dm Dm Dm", "1.1.1.1.1.1.1.1.", 0.75);
@@ -376,7 +424,7 @@ void Story(Score& s) {
     s.Pads(kPad, 96, 2, "Bb F Gm Dm", 0.5);
     AddChord(s[kDrone], Bar(96), Bar(8) - 0.5, "D1 A1", 0.6);
     s.Bass(96, 2, "Bb F Gm Dm", "1---------------", 0.7);
-    s.Line(kBell, Bar(96), "A4:12 D5:4 F5:8 E5:4 D5:4  C5:8 D5:4 A4:20", 0.55);
+    s.Line(kBell, Bar(96), "A5:12 D6:4 F6:8 E6:4 D6:4  C6:8 D6:4 A5:20", 0.45);
     // 164 s: the shape glides up; 169 s: the first dissolve.
     s.Hit(kEffects, s.Sec(164.0) - 4.0, DrumKind::Swell, 0.6, 4.0);
     s.Hit(kCymbals, s.Sec(164.0), DrumKind::Crash, 0.5);
@@ -408,18 +456,29 @@ void Story(Score& s) {
 }
 
 // ---- section seven: bars 112-128 (186.71 - 213.37 s), the climax ------------------------
+// A theme of its own over a progression of its own, on a brass lead, with a counter-melody
+// in the strings and a new bass line; the second half is lifted a tone, to E minor, and
+// turns back on its last bar to A, the home key's dominant, for the campfire's B flat.
+constexpr std::string_view kClimaxProg = "Bb C Dm F Gm C A A";
+constexpr std::string_view kClimaxLifted = "C D Em G Am D B A";
+// Seven bars of the theme and of the counter-melody; the eighth is played apart, since the
+// lifted half's last bar is not lifted.
+constexpr std::string_view kThemeClimax =
+    "D5:4 F5:4 Bb5:6 A5:2  G5:6 E5:2 G5:4 C6:4  A5:12 G5:2 F5:2  A5:6 C6:2 F5:8  "
+    "Bb5:6 A5:2 G5:4 D5:4  E5:4 G5:4 C6:4 Bb5:4  A5:12 G5:2 E5:2";
+constexpr std::string_view kCounterClimax =
+    "F4:16  G4:16  A4:8 F4:8  C5:16  D5:8 Bb4:8  C5:8 E4:8  E4:8 A4:8";
+
 void Climax(Score& s) {
-    constexpr std::string_view kProg = "Dm Bb F C Dm Bb Gm A";
     // 186.7 s: the flash, and everything at once.
     s.Flash(Bar(112), 1.0, 0.0);
-    s.Hit(kCymbals, Bar(120), DrumKind::Crash, 0.85);
-    s.Pads(kPad, 112, 1, kProg, 0.85);
-    s.Pads(kPad, 120, 1, kProg, 0.85);
-    s.Pads(kStrings, 120, 1, kProg, 0.6);
-    s.Bass(112, 1, kProg, "1.81.81.1.81.858", 0.95);
-    s.Bass(120, 1, kProg, "1.81.81.1.81.858", 0.95);
-    s.Arp(112, 1, kProg, "0123123201231232", 0.7);
-    s.Arp(120, 1, kProg, "0123123201231232", 0.7, 1, 12.0);
+    s.Flash(Bar(120), 0.8, 2.0);  // the lift
+    s.Pads(kPad, 112, 1, kClimaxProg, 0.85);
+    s.Pads(kPad, 120, 1, kClimaxLifted, 0.85);
+    s.Bass(112, 1, kClimaxProg, "1.1.8.1.5.1.8.5.", 0.95);
+    s.Bass(120, 1, kClimaxLifted, "1.1.8.1.5.1.8.5.", 0.95);
+    s.Arp(112, 1, kClimaxProg, "0246135702461357", 0.65);
+    s.Arp(120, 1, kClimaxLifted, "0246135702461357", 0.65);
     s.Drums(kKick, 112, 15, kFourFloor, DrumKind::Kick, 1.0);
     s.Drums(kKick, 127, 1, "x...x...x.......", DrumKind::Kick, 1.0);
     s.Drums(kSnare, 112, 7, kBackbeat, DrumKind::Snare, 1.0);
@@ -427,12 +486,20 @@ void Climax(Score& s) {
     s.Drums(kSnare, 120, 7, kBackbeat, DrumKind::Snare, 1.0);
     s.Drums(kSnare, 127, 1, "....x...........", DrumKind::Snare, 1.0);
     s.Hats(112, 15, "xxoxxxoxxxoxxxoX", 0.85);
-    s.Line(kLead, Bar(112), kThemeA, 0.95);
-    s.Line(kLead, Bar(120), kThemeA, 0.95);
-    s.Line(kBell, Bar(120), kThemeA, 0.35);
-    s.Stab(Bar(112), "Dm", 0.9, 2.0);
-    s.Stab(Bar(120), "Dm", 0.9, 2.0);
+    s.Line(kBrass, Bar(112), kThemeClimax, 0.95);
+    s.Line(kBrass, Bar(119), "C#6:8 E6:8", 0.95);
+    s.Line(kBrass, Bar(120), kThemeClimax, 0.95, 0.92, 2.0);
+    s.Line(kBrass, Bar(127), "E6:4 C#6:4 A5:8", 0.95);
+    s.Line(kStrings, Bar(112), kCounterClimax, 0.7, 1.0);
+    s.Line(kStrings, Bar(119), "C#5:16", 0.7, 1.0);
+    s.Line(kStrings, Bar(120), kCounterClimax, 0.75, 1.0, 2.0);
+    s.Line(kStrings, Bar(127), "E5:16", 0.75, 1.0);
+    s.Stab(Bar(112), "Bb", 0.9, 2.0);
+    s.Stab(Bar(120), "C", 0.9, 2.0);
 }
+
+// Each hop of the figure is half a sine over 3 s: its top comes halfway.
+constexpr double kHopTop = 1.5;
 
 // ---- section eight: bars 128-154 (213.37 - 257 s), the campfire -------------------------
 void Campfire(Score& s) {
@@ -447,24 +514,29 @@ void Campfire(Score& s) {
     s.Drums(kSnare, 132, 12, "........x.......", DrumKind::Snare, 0.45);
     s.Hats(132, 12, "s.s.s.ssx.s.s.ss", 0.5);
     s.Arp(136, 2, "Bb F Gm A", "0.1.2.3.4.3.2.1.", 0.45);
-    s.Line(kBell, Bar(132), "G5:8 E5:4 C5:4 D5:16  A4:6 D5:2 F5:4 E5:2 D5:2  C5:4 D5:2 A4:10", 0.5);
-    s.Line(kFlute, Bar(136), "F5:12 D5:4 C5:16  C5:12 A4:4 F5:16  D5:8 Bb4:8 G5:16  E5:8 C#5:8 A4:16", 0.55);
-    // The figure's hops every 3 s from 231 s: a whoosh up and down, a bell at the take-off.
+    s.Line(kBell, Bar(132), "G5:8 E5:4 C5:4 D5:16  A4:6 D5:2 F5:4 E5:2 D5:2  C5:4 D5:2 A4:10", 0.4);
+    s.Line(kFlute, Bar(136), "F5:12 D5:4 C5:16  C5:12 A4:4 F5:16  D5:8 Bb4:8 G5:16  E5:8 C#5:8 A4:16", 0.45);
+    // The figure's hops every 3 s from 231 s: a whoosh up and down with it, and a bell when
+    // it is at the top of the hop and in the picture, 1.5 s after the take-off.
     constexpr std::pair<double, std::string_view> kHops[] = {
-        {231.0, "A5"}, {234.0, "G5"}, {237.0, "E5"}, {240.0, "D6"}, {243.0, "F5"}};
+        {231.0, "A6"}, {234.0, "G6"}, {237.0, "E6"}, {240.0, "D7"}, {243.0, "F6"}};
     for (const auto& [sec, note] : kHops) {
         double b = s.Sec(sec);
-        s.Hit(kEffects, b, DrumKind::Whoosh, 0.5, s.Sec(sec + 3.0) - b);
-        AddChord(s[kBell], b, 2.0, note, 0.55);
+        s.Hit(kEffects, b, DrumKind::Whoosh, 0.4, s.Sec(sec + 3.0) - b);
+        AddChord(s[kBell], s.Sec(sec + kHopTop), 2.0, note, 0.9);
     }
     // 240 s (bar 144): the drums stop and the fade begins; 245 s (bar 147): the title
     // card, on a D major chord that rings into silence by 253 s.
+    // The chord arrives whole: a soft impact under it, the bass on D, the brass voicing it.
     s.Pads(kPad, 146, 1, "A", 0.6);
-    AddChord(s[kPad], Bar(147), Bar(6), Chord("D").pad, 0.75);
-    AddChord(s[kStrings], Bar(147), Bar(6), Chord("D").pad, 0.6);
+    AddChord(s[kPad], Bar(147), Bar(6), Chord("D").pad, 0.85);
+    AddChord(s[kStrings], Bar(147), Bar(6), Chord("D").pad, 0.75);
     AddChord(s[kDrone], Bar(147), Bar(6), "D1 D2", 0.6);
-    AddChord(s[kBell], Bar(147), 4.0, "D5 F#5 A5 E6", 0.6);
-    s.Hit(kCymbals, Bar(147), DrumKind::Crash, 0.45);
+    AddChord(s[kBass], Bar(147), Bar(5), "D2", 0.7);
+    AddChord(s[kBrass], Bar(147), Bar(4), "A4", 0.55);
+    AddChord(s[kBell], Bar(147), 4.0, "D6 F#6 A6 E6", 0.6);
+    s.Hit(kCymbals, Bar(147), DrumKind::Crash, 0.6);
+    s.Hit(kCymbals, Bar(147), DrumKind::Impact, 0.5);
 }
 
 }  // namespace
@@ -479,8 +551,15 @@ Song ComposeHarvela() {
     Story(s);
     Climax(s);
     Campfire(s);
-    // Fade in over the first 10 s; fade out from 240 s to silence at 253 s.
-    s.Points(s.song.master, {{s.Sec(0.0), 0.0}, {s.Sec(10.0), 1.0}, {s.Sec(240.0), 1.0}, {s.Sec(253.0), 0.0}});
+    // The arc, in dB on the master: fade in over the first 10 s; the story hushed and
+    // building, the climax above everything, the campfire quiet; the closing chord at
+    // 245 s at the campfire's level, then a fade with the picture's, silent at 253 s.
+    s.Points(s.song.master, {{s.Sec(0.0), 0.0}});
+    s.Level({{10.0, 0.0},
+             {159.9, 0.0}, {160.1, -5.0}, {175.0, -5.0}, {186.6, -2.0},
+             {186.7, 2.5}, {213.2, 2.5}, {213.4, -3.0},
+             {246.5, -3.0}, {250.0, -7.0}, {252.0, -13.0}, {252.7, -24.0}});
+    s.Points(s.song.master, {{s.Sec(253.0), 0.0}});
     return s.song;
 }
 

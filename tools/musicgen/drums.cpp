@@ -5,6 +5,7 @@
 namespace musicgen {
 
 namespace {
+constexpr double kKickHz = 48.999;  // G1
 // Frequencies of the metallic square bank (a classic analogue cymbal set), in Hz.
 constexpr std::array<double, 6> kMetalHz = {205.3, 304.4, 369.6, 522.7, 540.0, 800.0};
 
@@ -20,7 +21,8 @@ DrumVoice::DrumVoice(DrumKind kind, double velocity, double tune, int64_t length
       noise_(seed * 2246822519u + 3266489917u) {
     switch (kind) {
         case DrumKind::Kick:
-            coefTone_ = DecayCoef(0.55);
+            // Short: the body is a thump under the bass, not a second bass note.
+            coefTone_ = DecayCoef(0.32);
             coefPitch_ = DecayCoef(0.09);
             coefClick_ = DecayCoef(0.012);
             hp_.Set(1200.0);
@@ -93,8 +95,9 @@ double DrumVoice::Sample() {
     double out = 0.0;
     switch (kind_) {
         case DrumKind::Kick: {
-            // 48 Hz body falling from about 190 Hz: the drop is the punch.
-            double hz = (48.0 + 142.0 * pitchEnv_) * tune_;
+            // The body settles on G1 (49.0 Hz, the key's fourth) from about 190 Hz: the drop
+            // is the punch.
+            double hz = (kKickHz + 142.0 * pitchEnv_) * tune_;
             phase_ += hz / kSampleRateD;
             phase_ -= std::floor(phase_);
             double body = SinePhase(phase_) * ampTone_;

@@ -46,4 +46,30 @@ private:
     double z_ = 0.0;
 };
 
+// One band of equalisation (RBJ biquads): a bell around `hz` or a shelf above it, `db` of
+// gain, `q` the bell's sharpness (shelves use a slope of 1).
+enum class EqShape { Bell, HighShelf };
+
+struct EqBand {
+    EqShape shape = EqShape::Bell;
+    double hz = 1000.0;
+    double db = 0.0;
+    double q = 1.0;
+};
+
+class Biquad {
+public:
+    void Set(const EqBand& band);
+    double Process(double in) {
+        double out = b0_ * in + z1_;
+        z1_ = b1_ * in - a1_ * out + z2_;
+        z2_ = b2_ * in - a2_ * out;
+        return out;
+    }
+
+private:
+    double b0_ = 1.0, b1_ = 0.0, b2_ = 0.0, a1_ = 0.0, a2_ = 0.0;  // normalised by a0
+    double z1_ = 0.0, z2_ = 0.0;                                  // transposed direct form II
+};
+
 }  // namespace musicgen

@@ -105,8 +105,10 @@ Patch LeadPatch() {
 Patch BellPatch() {
     Patch p;
     // A sine with an inharmonic partial 2.76 times higher (17.58 semitones): a struck bar.
-    p.osc[0] = {Wave::Sine, 0.8, 0.0, 0.5, 1, 0.0, 0.0};
-    p.osc[1] = {Wave::Sine, 0.28, 17.58, 0.5, 1, 0.0, 0.0};
+    // The partial is strong so that the bell rings in the presence range rather than only
+    // on its fundamental, which for most motifs lies in the crowded 600 Hz region.
+    p.osc[0] = {Wave::Sine, 0.6, 0.0, 0.5, 1, 0.0, 0.0};
+    p.osc[1] = {Wave::Sine, 0.5, 17.58, 0.5, 1, 0.0, 0.0};
     p.cutoff = 9000.0;
     p.amp = {0.002, 2.4, 0.0, 1.5};
     return p;
@@ -127,15 +129,35 @@ Patch StabPatch() {
 
 Patch FlutePatch() {
     Patch p;
-    p.osc[0] = {Wave::Triangle, 0.8, 0.0, 0.5, 2, 6.0, 0.2};
-    p.osc[1] = {Wave::Sine, 0.25, 12.0, 0.5, 1, 0.0, 0.0};
-    p.noise = 0.04;  // breath
+    // A little saw over the triangle gives the upper harmonics a real flute has; without
+    // them the line is a bare fundamental around 600 Hz.
+    p.osc[0] = {Wave::Triangle, 0.7, 0.0, 0.5, 2, 6.0, 0.2};
+    p.osc[1] = {Wave::Saw, 0.22, 0.0, 0.5, 1, 0.0, 0.0};
+    p.noise = 0.05;  // breath
     p.cutoff = 2600.0;
     p.keyTrack = 0.5;
     p.amp = {0.08, 0.4, 0.85, 0.5};
     p.vibratoDepth = 0.15;
     p.vibratoRate = 5.0;
     p.vibratoDelay = 0.3;
+    return p;
+}
+
+Patch BrassPatch() {
+    Patch p;
+    p.osc[0] = {Wave::Saw, 0.7, 0.0, 0.5, 5, 16.0, 0.7};
+    p.osc[1] = {Wave::Pulse, 0.2, 12.0, 0.4, 1, 0.0, 0.0};
+    p.cutoff = 1500.0;
+    p.resonance = 0.2;
+    p.keyTrack = 0.6;
+    p.filterEnv = 1.6;
+    p.velToFilter = 0.5;
+    p.filter = {0.04, 0.5, 0.45, 0.4};  // the brassy opening of each note
+    p.amp = {0.02, 0.4, 0.85, 0.35};
+    p.vibratoDepth = 0.14;
+    p.vibratoRate = 5.4;
+    p.vibratoDelay = 0.35;
+    p.drive = 1.2;
     return p;
 }
 
@@ -156,7 +178,7 @@ Track SynthTrack(const char* name, const Patch& patch, double volumeDb, double p
 
 std::vector<Track> MakeInstruments() {
     std::vector<Track> t(kInstrumentCount);
-    t[kKick] = DrumTrack("kick", -2.0, 0.0, 0.03);
+    t[kKick] = DrumTrack("kick", -4.0, 0.0, 0.03);
     t[kKick].sidechain = true;
     t[kSnare] = DrumTrack("snare", 3.0, 0.05, 0.18);
     t[kHats] = DrumTrack("hats", 2.0, 0.2, 0.05);
@@ -169,15 +191,17 @@ std::vector<Track> MakeInstruments() {
     t[kPad].chorus = true;
     t[kStrings] = SynthTrack("strings", StringsPatch(), -20.0, 0.0, 0.0, 0.5, 0.2);
     t[kStrings].chorus = true;
-    t[kBass] = SynthTrack("bass", BassPatch(), -6.0, 0.0, 0.0, 0.03, 0.55);
+    t[kBass] = SynthTrack("bass", BassPatch(), -4.5, 0.0, 0.0, 0.03, 0.55);
     t[kBass].mono = true;
     t[kArp] = SynthTrack("arp", ArpPatch(), -6.0, -0.15, 0.35, 0.25, 0.3);
     t[kLead] = SynthTrack("lead", LeadPatch(), -11.0, 0.05, 0.28, 0.3, 0.1);
     t[kLead].mono = true;
-    t[kBell] = SynthTrack("bell", BellPatch(), -7.0, 0.2, 0.3, 0.5, 0.0);
+    t[kBell] = SynthTrack("bell", BellPatch(), -10.0, 0.2, 0.3, 0.5, 0.0);
     t[kStab] = SynthTrack("stab", StabPatch(), -10.0, 0.0, 0.1, 0.4, 0.0);
-    t[kFlute] = SynthTrack("flute", FlutePatch(), -5.0, -0.1, 0.3, 0.45, 0.1);
+    t[kFlute] = SynthTrack("flute", FlutePatch(), -8.0, -0.1, 0.3, 0.45, 0.1);
     t[kFlute].mono = true;
+    t[kBrass] = SynthTrack("brass", BrassPatch(), -13.0, -0.05, 0.22, 0.3, 0.1);
+    t[kBrass].mono = true;
     return t;
 }
 

@@ -25,6 +25,7 @@ enum Instrument : int {
     kBell,     // bells for motifs and sparkles
     kStab,     // brass-like chord stabs on the cues
     kFlute,    // soft breathy lead for the quiet themes
+    kBrass,    // the climax's own lead: bright, wide and brassy
     kInstrumentCount
 };
 

@@ -58,6 +58,10 @@ Renderer::Renderer(const Song& song)
     std::sort(kickStarts_.begin(), kickStarts_.end());
     dcL_.Set(8.0);
     dcR_.Set(8.0);
+    for (const EqBand& band : song.masterEq) {
+        eqL_.emplace_back().Set(band);
+        eqR_.emplace_back().Set(band);
+    }
 }
 
 Renderer::~Renderer() = default;
@@ -174,6 +178,10 @@ void Renderer::RenderBlock(int n) {
         reverb_.Process(sendRL[s] + 0.25 * dl, sendRR[s] + 0.25 * dr, rl, rr);
         double l = dcL_.HighPass(blockL_[s] + dl + rl);
         double r = dcR_.HighPass(blockR_[s] + dr + rr);
+        for (size_t b = 0; b < eqL_.size(); ++b) {
+            l = eqL_[b].Process(l);
+            r = eqR_[b].Process(r);
+        }
         compressor_.Process(l, r);
         double m = m0 + (m1 - m0) * (static_cast<double>(s) / n);
         // Fades follow the square of the lane: even to the ear rather than to the meter.

@@ -53,6 +53,7 @@ private:
     Compressor compressor_;
     Limiter limiter_;
     OnePole dcL_, dcR_;      // keep the master free of any offset
+    std::vector<Biquad> eqL_, eqR_;  // the master equaliser, band by band
     int64_t position_ = 0;   // next output sample
     int64_t internal_ = 0;   // next sample into the limiter (ahead by its latency)
     std::vector<double> blockL_, blockR_, trackL_, trackR_, duck_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/musicgen/drums.h"
+#include "tools/musicgen/filter.h"
 #include "tools/musicgen/voice.h"
 
 namespace musicgen {
@@ -49,6 +50,7 @@ struct Song {
     std::vector<Track> tracks;
     Lane master{{}, 1.0};     // master volume automation (fades), linear factor
     double masterGainDb = 0.0;
+    std::vector<EqBand> masterEq;   // tone of the whole mix, before the bus compressor
     int64_t offsetSamples = 0;   // where beat 0 falls
     int64_t lengthSamples = 0;   // total length of the rendering
     double delayBeats = 0.75;    // echo time
