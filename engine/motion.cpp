@@ -11,7 +11,7 @@ namespace {
 // The mean corner z plus the position z, summed corner by corner as the sort expects it.
 void UpdateFaceDepths(SceneObject& o) {
     const double pz = o.position.z;
-    const int32_t n = o.vertexCount < int32_t(o.vertices.size()) ? o.vertexCount : int32_t(o.vertices.size());
+    const int32_t n = o.VertexCount();
     for (Face& f : o.faces) {
         const int32_t a = f.vertexIndex[0], b = f.vertexIndex[1], c = f.vertexIndex[2];
         if (a < 0 || a >= n || b < 0 || b >= n || c < 0 || c >= n) {
@@ -68,12 +68,12 @@ void Scene::BeginFrame() {
         if (cells > int64_t(depthBuffer.size())) cells = int64_t(depthBuffer.size());
         std::fill(depthBuffer.begin(), depthBuffer.begin() + cells, 0xFFFFFFFFu);
     }
-    for (SceneObject* o : objects) o->ResetPose();
+    for (const auto& o : objects) o->ResetPose();
 }
 
 void Scene::RotateScene(double ax, double ay, double az) {
     const Rotation r(ax, ay, az);
     const Vertex origin{};
-    for (SceneObject* o : objects)
+    for (const auto& o : objects)
         if (!o->hasParent) Rotate(*o, r, &origin);
 }

@@ -62,7 +62,7 @@ void PartEight::Setup() {
 
     scene = std::make_unique<Scene>();
     scene->LoadSceneResource(kType, 246, DepthEnvMapped, kCullBackFaces, Replace);
-    for (int32_t i = 0; i < scene->objectCount; ++i) scene->objects[i]->SetTexture(figureTexture.data());
+    for (const auto& o : scene->objects) o->SetTexture(figureTexture.data());
     scene->PrepareScene();
     scene->cameraDistance = 196;
 

@@ -79,9 +79,9 @@ void PartFive::Setup() {
         swimmerScenes[f] = std::make_unique<Scene>();
         Scene& scene = *swimmerScenes[f];
         scene.LoadSceneResource(kType, 228, Flat, kDrawBothSides, Add);
-        for (int32_t i = 0; i < scene.objectCount; ++i) {
-            scene.objects[i]->SetColorRamp(ramp);
-            scene.objects[i]->SetTexture(glowImage.pixels.data());
+        for (const auto& o : scene.objects) {
+            o->SetColorRamp(ramp);
+            o->SetTexture(glowImage.pixels.data());
         }
         SwimmerRig& rig = swimmerRigs[f];
         char name[16];

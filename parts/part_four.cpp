@@ -12,6 +12,7 @@
 #include "core/trig.h"
 #include "gfx/framebuffer.h"
 #include "gfx/pixels.h"
+#include "parts/glow_quad.h"
 #include "parts/parts.h"
 
 namespace {
@@ -47,9 +48,9 @@ void PartFour::Setup() {
 
     // Depth-buffered environment map with back faces culled.
     scene->LoadSceneResource("PART4", 219, DepthEnvMapped, kCullBackFaces, Replace);
-    for (int32_t i = 0; i < scene->objectCount; ++i) {
-        scene->objects[i]->SetColorRamp(ramp);
-        scene->objects[i]->SetTexture(figureTexture.data());
+    for (const auto& o : scene->objects) {
+        o->SetColorRamp(ramp);
+        o->SetTexture(figureTexture.data());
     }
     Figure& f = figure;
     f.skyline = scene->FindObject("skyline");
@@ -104,26 +105,7 @@ void PartFour::BuildFireflies() {
 
             char name[64];
             std::snprintf(name, sizeof name, "PARTicle%d_%d", g, k);
-            SceneObject* o = SceneObject::SceneObjectFromCode(name, 4, 2, 4, 0);
-            const double h = s / 2;
-            o->vertices[0].base = {-h, -h, 0};
-            o->vertices[1].base = {h, -h, 0};
-            o->vertices[2].base = {h, h, 0};
-            o->vertices[3].base = {-h, h, 0};
-            o->texVertices[0] = {0, 0};
-            o->texVertices[1] = {255, 0};
-            o->texVertices[2] = {255, 255};
-            o->texVertices[3] = {0, 255};
-            Face& f0 = o->faces[0];
-            f0.vertexIndex[0] = 0, f0.vertexIndex[1] = 1, f0.vertexIndex[2] = 2;
-            f0.texIndex[0] = 0, f0.texIndex[1] = 1, f0.texIndex[2] = 2;
-            Face& f1 = o->faces[1];
-            f1.vertexIndex[0] = 0, f1.vertexIndex[1] = 2, f1.vertexIndex[2] = 3;
-            f1.texIndex[0] = 0, f1.texIndex[1] = 2, f1.texIndex[2] = 3;
-            o->SetTexture(fireflyTexture.data());
-            o->SetRender(Textured, kDrawBothSides, Add);
-            o->fixedVertices = true;  // a billboard: always square to the viewer
-            scene->AddObject(o);
+            SceneObject* o = scene->AddObject(MakeGlowQuad(name, s / 2, fireflyTexture.data()));
             if (figure.skyline) figure.skyline->AttachChild(o);
             fireflyObjects[n] = o;
         }

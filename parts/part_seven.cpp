@@ -70,7 +70,7 @@ void PartSeven::Setup() {
     EnsureImage(glowBright, 256, 256);
     EnsureImage(glowDim, 256, 256);
 
-    for (int32_t i = 0; i < armScene->objectCount; ++i) armScene->objects[i]->SetTexture(armTexture.data());
+    for (const auto& o : armScene->objects) o->SetTexture(armTexture.data());
     if (SceneObject* display = armScene->FindObject("display")) {
         display->SetRenderMode(DepthTextured);
         display->SetTexture(screen.data());
@@ -87,7 +87,7 @@ void PartSeven::Setup() {
 
     sphereScene = std::make_unique<Scene>();
     sphereScene->LoadSceneResource(kType, 238, EnvMapped, kCullBackFaces, Replace);
-    for (int32_t i = 0; i < sphereScene->objectCount; ++i) sphereScene->objects[i]->SetTexture(sphereTexture.data());
+    for (const auto& o : sphereScene->objects) o->SetTexture(sphereTexture.data());
     sphereScene->light = {-1, -1, -1};
     sphereScene->PrepareScene();
     sphereScene->cameraDistance = 128;

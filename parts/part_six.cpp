@@ -11,6 +11,7 @@
 #include "core/trig.h"
 #include "gfx/framebuffer.h"
 #include "gfx/pixels.h"
+#include "parts/glow_quad.h"
 #include "parts/parts.h"
 #include "parts/scene_pictures.h"
 
@@ -55,9 +56,9 @@ void PartSix::Setup() {
 
     tracks.AddTracks(kTracks);
 
-    for (int32_t i = 0; i < scene->objectCount; ++i) {
-        scene->objects[i]->SetColorRamp(ramp);
-        scene->objects[i]->SetTexture(shapeTexture.data());
+    for (const auto& o : scene->objects) {
+        o->SetColorRamp(ramp);
+        o->SetTexture(shapeTexture.data());
     }
 
     char name[32];
@@ -74,21 +75,7 @@ void PartSix::Setup() {
         m.pc = Random() * kRandomScale * 255;
 
         std::snprintf(name, sizeof name, "PARTicle%d", i);
-        SceneObject* quad = SceneObject::SceneObjectFromCode(name, 4, 2, 4, 0);
-        const double corners[4][2] = {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}};
-        const double tex[4][2] = {{0, 0}, {255, 0}, {255, 255}, {0, 255}};
-        for (int k = 0; k < 4; ++k) {
-            quad->vertices[k].base = {corners[k][0], corners[k][1], 0};
-            quad->texVertices[k] = {tex[k][0], tex[k][1]};
-        }
-        const int32_t tri[2][3] = {{0, 1, 2}, {0, 2, 3}};
-        for (int f = 0; f < 2; ++f)
-            for (int k = 0; k < 3; ++k) quad->faces[f].vertexIndex[k] = quad->faces[f].texIndex[k] = tri[f][k];
-        quad->SetTexture(glowTexture.data());
-        quad->SetRender(Textured, kDrawBothSides, Add);
-        quad->fixedVertices = true;
-        moteObjects[i] = quad;
-        scene->AddObject(quad);
+        moteObjects[i] = scene->AddObject(MakeGlowQuad(name, 5, glowTexture.data()));
     }
 
     scene->PrepareScene();

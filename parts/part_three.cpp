@@ -43,12 +43,12 @@ void PartThree::Setup() {
     tracks.AddTracks(kTracks);
 
     scene = std::make_unique<Scene>();
-    blob = SceneObject::SceneObjectFromCode("blob", kBlobVertices, kBlobFaces, 100000, 100000);
+    auto mesh = SceneObject::SceneObjectFromCode("blob", kBlobVertices, kBlobFaces, 100000, 100000);
     // Lit environment map with back faces culled; the lit modes always overwrite.
-    blob->SetRender(LitEnvMapped, kCullBackFaces, Replace);
-    blob->SetTexture(blobTexture.data());
-    blob->SetColorRamp(blobRamp);
-    scene->AddObject(blob);
+    mesh->SetRender(LitEnvMapped, kCullBackFaces, Replace);
+    mesh->SetTexture(blobTexture.data());
+    mesh->SetColorRamp(blobRamp);
+    blob = scene->AddObject(std::move(mesh));
 
     BuildBlobMesh();
 
@@ -60,7 +60,7 @@ void PartThree::Setup() {
 }
 
 void PartThree::BuildBlobMesh() {
-    if (!blob || blob->vertexCount < kBlobVertices || blob->faceCount < kBlobFaces) return;
+    if (!blob || blob->VertexCount() < kBlobVertices || blob->FaceCount() < kBlobFaces) return;
     constexpr int32_t n = kBlobVertices;
     constexpr double d4 = n / 4;  // 110
     constexpr double d2 = n / 2;  // 220

@@ -118,7 +118,7 @@ void CountFigureFace(Scene&, const Vertex&, const Vertex&, const Vertex&, const 
 
 // True when every vertex of the object is where the stored pose has it.
 bool AtRest(const SceneObject& o) {
-    for (int32_t k = 0; k < o.vertexCount; ++k) {
+    for (int32_t k = 0; k < o.VertexCount(); ++k) {
         const Vertex& v = o.vertices[k];
         if (v.pos.x != v.base.x || v.pos.y != v.base.y || v.pos.z != v.base.z) return false;
     }

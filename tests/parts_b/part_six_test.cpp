@@ -140,8 +140,8 @@ TEST(PartSixSetup, DrawsNineNumbersPerMoteAndBuildsItsQuads) {
     EXPECT_TRUE(mote->fixedVertices);
     EXPECT_EQ(mote->renderMode, Textured);
     EXPECT_EQ(mote->renderLevel, Add);
-    EXPECT_EQ(mote->vertexCount, 4);
-    EXPECT_EQ(mote->faceCount, 2);
+    EXPECT_EQ(mote->VertexCount(), 4);
+    EXPECT_EQ(mote->FaceCount(), 2);
     EXPECT_EQ(part.scene->cameraDistance, 196);
 }
 
