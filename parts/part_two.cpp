@@ -87,12 +87,18 @@ void PartTwo::DrawFireSpan(int32_t xStart, int32_t xEnd, int32_t row, int32_t uS
     const uint32_t dv = static_cast<uint32_t>(((static_cast<int64_t>(vb) - va) * 65536) / width);
     uint32_t u = static_cast<uint32_t>(ua) << 16;
     uint32_t v = static_cast<uint32_t>(va) << 16;
+    // The layer's edges clip the run; clipped pixels still advance the coordinates.
+    int64_t first = xa;
+    if (first < 0) {
+        u += static_cast<uint32_t>(-first) * du;
+        v += static_cast<uint32_t>(-first) * dv;
+        first = 0;
+    }
+    const int64_t last = xb < fireLayer.width ? xb : fireLayer.width - 1;
     uint32_t* out = fireLayer.pixels.data() + static_cast<size_t>(row) * fireLayer.width;
     const uint32_t* tex = fireTexture.data();
-    for (int64_t x = xa; x <= xb; ++x, u += du, v += dv) {
-        if (x < 0 || x >= fireLayer.width) continue;  // the layer's edges clip the run
+    for (int64_t x = first; x <= last; ++x, u += du, v += dv)
         out[x] = tex[((v >> 16) & 255) * kTextureSize + ((u >> 16) & 255)];
-    }
 }
 
 void PartTwo::ResetSpark(int k) {
@@ -154,7 +160,8 @@ void PartTwo::Draw(int32_t t) {
 
     CopyPanorama(V(kPanColumn));
 
-    std::fill(fireLayer.pixels.begin(), fireLayer.pixels.end(), 0u);
+    // Only the top rows are ever drawn, so only they need clearing.
+    std::fill(fireLayer.pixels.begin(), fireLayer.pixels.begin() + kFireRows * kLayerWidth, 0u);
     {
         constexpr double k1 = kSceneAngle, k2 = kSceneAngle2;
         const double f = (Cos(swirlPhase * k1) + 1) * 127;

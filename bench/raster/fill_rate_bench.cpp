@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/raster/draw_face.h"
+#include "engine/raster/render_modes.h"
 #include "gfx/framebuffer.h"
 
 namespace {
