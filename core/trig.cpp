@@ -37,7 +37,7 @@ constexpr double kRoundInteger = 0x1.8p52;
 // against results of at least sin(pi/1024) = 2^-8.35 unless j = 0, where every error is
 // relative to u); 2^-66 leaves a factor of three.
 constexpr double kSinCosError = 0x1p-66;
-// Cody-Waite's pi/512 is off by 2^-109 per unit of k: |x| * 2^-100 bounds k times that.
+// The three pieces miss pi/512 by under 2^-111, so u is off by k 2^-111 <= |x| 2^-103.
 constexpr double kCodyWaiteError = 0x1p-100;
 // ReduceLarge's u is within |u| 2^-100, at most pi/1024 * 2^-100.
 constexpr double kLargeReductionError = 0x1p-108;
@@ -93,6 +93,7 @@ bool SinCosFast(double ax, bool cosine, double& out) {
     return Rounds(h, l, eps, out);
 }
 
+// RN(sin x), or RN(cos x) when cosine, for any x.
 double SinOrCos(double x, bool cosine) {
     const double ax = FromBits(Bits(x) & ~(uint64_t{1} << 63));
     if (!(ax < __builtin_inf())) return x - x;  // NaN stays NaN; an infinity gives NaN, invalid
@@ -106,7 +107,8 @@ double SinOrCos(double x, bool cosine) {
 // 2^-74.6 absolute against results of at least atan(1/128), relative for j = 0); 2^-64
 // leaves a factor of sixteen.
 constexpr double kAtanError = 0x1p-64;
-// Exponent gaps above this go to the accurate path (the ratio would need care near 2^-1022).
+// Larger exponent gaps (ratios below 2^-50) are rare; leaving them to the accurate path keeps
+// every product here far from underflow.
 constexpr int kAtanFastGap = 50;
 
 // atan2 of finite nonzero |y| and |x| as base +- atan(q), q = min / max <= 1.

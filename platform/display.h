@@ -22,8 +22,10 @@ public:
     virtual bool EnterFullscreen(int32_t width, int32_t height, int32_t bits) = 0;
     virtual void LeaveFullscreen() = 0;
     virtual bool Fullscreen() const = 0;
-    // Wait for the vertical blank before each full-screen picture.
+    // Wait for the vertical blank before each picture, windowed or full screen.
     virtual void SetVSync(bool on) = 0;
+    // True while the window is minimised or hidden: the show draws nothing then.
+    virtual bool Minimised() const { return false; }
 
     // Shows a width x height picture of 0xXXRRGGBB pixels.
     virtual void Present(const uint32_t* pixels, int32_t width, int32_t height) = 0;

@@ -1,5 +1,8 @@
 #include "platform/show_loop.h"
 
+#include <chrono>
+#include <thread>
+
 #include "gfx/framebuffer.h"
 
 void PlatformDriver::Present() { display_.Present(Framebuffer, FramebufferWidth, FramebufferHeight); }
@@ -24,6 +27,15 @@ int RunShow(Display& display, MusicPlayer& music, const PartFactories& parts, co
     // still draws its frame.
     for (;;) {
         const bool quit = display.HandleOneEvent();
+        if (!quit && display.Minimised()) {
+            // Nobody sees a minimised window: nothing is drawn, and the pass sleeps instead of
+            // spinning. The clock and the music go on and the show still ends on time; ticking
+            // the frame clock keeps the first frame after restoring from taking one huge step.
+            sequencer.TickFrameClock();
+            if (music.Position() >= kShowEnd) display.PostQuit();
+            std::this_thread::sleep_for(std::chrono::milliseconds(kMinimisedSleepMs));
+            continue;
+        }
         sequencer.TickFrameClock();
         sequencer.DrawFrame();
         if (frameHook) frameHook(hookData);

@@ -35,6 +35,9 @@ struct ShowChoice {
 
 inline constexpr const char* kCaption = "Tordune - Harvela";
 inline constexpr const char* kMusicFile = "Harvela.ogg";
+// How long a pass sleeps while the window is minimised: short enough to notice a restore or
+// a close at once, long enough to cost next to nothing.
+inline constexpr int kMinimisedSleepMs = 10;
 
 // Runs the show until the quit message; returns the exit code (1 when the window cannot open).
 // frameHook, when given, is called after every frame (tests count frames with it).

@@ -21,5 +21,11 @@ public:
     virtual void Close() = 0;
 };
 
-// Plays through SDL's audio (SDL need not be initialised), decoding with vorbisfile.
-std::unique_ptr<MusicPlayer> CreateSdlMusic();
+// What SDL's output-less audio drivers mean: "dummy" plays into nothing and "disk" into a file.
+enum class SilentDrivers {
+    NoSound,  // no sound device: the show runs on the clock (the program)
+    Play,     // play into them like a device (tests of the stream through SDL's callback)
+};
+
+// Plays through SDL's audio (SDL need not be initialised), decoding with MusicStream.
+std::unique_ptr<MusicPlayer> CreateSdlMusic(SilentDrivers silent = SilentDrivers::NoSound);

@@ -2,8 +2,10 @@
 // the window, or full screen with the picture centred on black and converted to the mode's depth.
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "core/random.h"
 #include "core/resource.h"
@@ -24,6 +26,8 @@ constexpr int kItemHeight = kGlyphHeight * kTextScale + 8;
 constexpr int kTextLeft = 12;
 constexpr int kMenuWidth = kTextLeft * 2 + 14 * (kGlyphWidth + 1) * kTextScale;  // the longest item: 14 letters
 constexpr int kMenuHeight = kMenuCount * kItemHeight + 4;
+// The refresh rate assumed when the display does not tell its own.
+constexpr int kDefaultRefreshHz = 60;
 
 // Bits stored per pixel, as a display-mode list counts them (an 8-8-8 mode in 32-bit words is 32).
 int32_t StorageBits(Uint32 format) {
@@ -55,7 +59,8 @@ public:
     bool EnterFullscreen(int32_t width, int32_t height, int32_t bits) override;
     void LeaveFullscreen() override;
     bool Fullscreen() const override { return fullscreen_; }
-    void SetVSync(bool on) override { vsync_ = on; }
+    void SetVSync(bool on) override;
+    bool Minimised() const override;
     void Present(const uint32_t* pixels, int32_t width, int32_t height) override;
     bool HandleOneEvent() override;
     void PostQuit() override;
@@ -72,6 +77,7 @@ private:
     void ToggleFullscreen();
     void Fail(const char* what);
     bool MakeScreenTexture();
+    void Pace();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -88,6 +94,8 @@ private:
 
     bool menuOpen_ = false;
     int menuX_ = 0, menuY_ = 0;  // top-left in output pixels
+
+    int64_t nextFrameDue_ = 0;  // counter reading before which the next picture is not shown
 };
 
 bool SdlDisplay::Create(int32_t width, int32_t height, const char* caption) {
@@ -114,6 +122,7 @@ bool SdlDisplay::Create(int32_t width, int32_t height, const char* caption) {
             block_.reset();
             return false;
         }
+        SDL_RenderSetVSync(renderer_, vsync_ ? 1 : 0);
         SetIcon();
         BuildMenuText();
         // Pointer motion is not needed (the menu asks for the pointer when it draws); queued
@@ -209,8 +218,38 @@ void SdlDisplay::LeaveFullscreen() {
     SDL_SetWindowSize(window_, savedW_, savedH_);
     SDL_SetWindowPosition(window_, savedX_, savedY_);
     SDL_ShowCursor(SDL_ENABLE);
-    SDL_RenderSetVSync(renderer_, 0);  // the vertical blank is waited for in full screen only
+    SDL_RenderSetVSync(renderer_, vsync_ ? 1 : 0);
     fullscreen_ = false;
+}
+
+void SdlDisplay::SetVSync(bool on) {
+    vsync_ = on;
+    if (renderer_) SDL_RenderSetVSync(renderer_, on ? 1 : 0);
+}
+
+bool SdlDisplay::Minimised() const {
+    return window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
+void SdlDisplay::Pace() {
+    // Pictures the display cannot show are not worth a core: at most one per refresh without
+    // VSync. With VSync presenting waits for the display already, and the cap sits a tenth above
+    // the refresh, only for drivers that ignore the request (it never holds a picture back then).
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    const int hz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+                       ? mode.refresh_rate
+                       : kDefaultRefreshHz;
+    const int64_t frequency = static_cast<int64_t>(SDL_GetPerformanceFrequency());
+    const int64_t period = vsync_ ? frequency * 10 / (hz * 11) : frequency / hz;
+    const int64_t now = static_cast<int64_t>(SDL_GetPerformanceCounter());
+    if (now < nextFrameDue_) {
+        std::this_thread::sleep_for(std::chrono::nanoseconds((nextFrameDue_ - now) * 1000000000 / frequency));
+        nextFrameDue_ += period;
+    } else {
+        // On time or late (a slow frame): the next one is due a period from now, not sooner.
+        nextFrameDue_ = now + period;
+    }
 }
 
 void SdlDisplay::Present(const uint32_t* pixels, int32_t width, int32_t height) {
@@ -237,6 +276,7 @@ void SdlDisplay::Present(const uint32_t* pixels, int32_t width, int32_t height) 
         SDL_RenderCopy(renderer_, windowTexture_, nullptr, nullptr);  // stretched to the whole window
         if (menuOpen_) DrawMenu();
     }
+    Pace();
     SDL_RenderPresent(renderer_);
 }
 

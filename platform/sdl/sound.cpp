@@ -3,6 +3,8 @@
 // thread works out what has been heard.
 #include <SDL.h>
 
+#include <dlfcn.h>
+
 #include <cstring>
 #include <optional>
 #include <string>
@@ -15,8 +17,27 @@ namespace {
 
 constexpr int kBufferFrames = 1024;  // about 23 ms at 44100 Hz
 
+// ALSA's library prints its own errors on stderr (nine lines when there is no sound card) before
+// SDL gives up on it; the show says what matters in one line of its own. SDL loads the library
+// at run time, so it is reached the same way here, with no link dependency: loaded early (SDL
+// then gets the same copy) and kept loaded, its error handler set to say nothing.
+void SayNothing(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&SayNothing);
+}
+
 class SdlMusic : public MusicPlayer {
 public:
+    explicit SdlMusic(SilentDrivers silent) : silent_(silent) {}
     ~SdlMusic() override {
         Close();
         CloseLibrary();
@@ -35,6 +56,7 @@ private:
     static int64_t Counter() { return static_cast<int64_t>(SDL_GetPerformanceCounter()); }
     static int64_t Frequency() { return static_cast<int64_t>(SDL_GetPerformanceFrequency()); }
 
+    SilentDrivers silent_;
     bool libraryUp_ = false;
     std::string missing_;  // why nothing will be heard, said once when play is asked
 
@@ -50,8 +72,20 @@ private:
 
 void SdlMusic::InitLibrary() {
     // The audio subsystem; when it cannot start, the library runs with no output.
+    SilenceAlsa();
     libraryUp_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (!libraryUp_) missing_ = std::string("no audio output (") + SDL_GetError() + ")";
+    if (!libraryUp_) {
+        missing_ = std::string("no audio output (") + SDL_GetError() + ")";
+        return;
+    }
+    // SDL falls back to its dummy driver (or is told to use it, or disk) when there is no sound
+    // device; nobody would hear the music, so that is no sound device too.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (silent_ == SilentDrivers::NoSound && driver &&
+        (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0)) {
+        missing_ = std::string("no sound device (SDL's ") + driver + " audio driver)";
+        CloseLibrary();
+    }
 }
 
 void SdlMusic::CloseLibrary() {
@@ -61,6 +95,7 @@ void SdlMusic::CloseLibrary() {
 
 void SdlMusic::Open(const char* path) {
     Close();
+    if (!libraryUp_) return;  // nothing to play it on: not worth decoding
     std::string why;
     if (!stream_.Open(path, &why)) missing_ = why;
 }
@@ -133,4 +168,4 @@ void SdlMusic::Close() {
 
 }  // namespace
 
-std::unique_ptr<MusicPlayer> CreateSdlMusic() { return std::make_unique<SdlMusic>(); }
+std::unique_ptr<MusicPlayer> CreateSdlMusic(SilentDrivers silent) { return std::make_unique<SdlMusic>(silent); }

@@ -18,6 +18,7 @@ enum Use : unsigned {
     kAdditive = 1,   // added to the picture: the border must be black
     kTilesX = 2,     // wraps left to right
     kTilesY = 4,     // wraps top to bottom
+    kPiled = 8,      // a glow sprite drawn many times over itself: must keep its hue
 };
 
 struct PictureCase {
@@ -30,15 +31,15 @@ struct PictureCase {
 // The scenes' resource tables.
 const PictureCase kPictures[] = {
     {"PART1", 202, 512, 1280, kPlain},    {"PART1", 203, 256, 256, kAdditive}, {"PART1", 204, 275, 65, kAdditive},
-    {"PART1", 205, 438, 74, kAdditive},   {"PART1", 206, 256, 256, kAdditive}, {"PART1", 207, 256, 256, kAdditive},
-    {"PART1", 208, 310, 74, kAdditive},   {"PART2", 210, 1600, 300, kPlain},   {"PART2", 211, 256, 256, kAdditive},
+    {"PART1", 205, 438, 74, kAdditive},   {"PART1", 206, 256, 256, kAdditive}, {"PART1", 207, 256, 256, kAdditive | kPiled},
+    {"PART1", 208, 310, 74, kAdditive},   {"PART2", 210, 1600, 300, kPlain},   {"PART2", 211, 256, 256, kAdditive | kPiled},
     {"PART2", 212, 256, 256, kTilesY},    {"PART2", 213, 256, 256, kAdditive}, {"PART3", 215, 512, 472, kPlain},
-    {"PART3", 4, 256, 256, kPlain},       {"PART3", 262, 256, 256, kAdditive}, {"PART4", 221, 1024, 256, kTilesX},
-    {"PART4", 222, 256, 256, kPlain},     {"PART4", 223, 256, 256, kAdditive}, {"PART5", 229, 1024, 600, kPlain},
-    {"PART5", 230, 256, 256, kAdditive},  {"PART6", 233, 512, 300, kPlain},    {"PART6", 234, 256, 256, kPlain},
+    {"PART3", 4, 256, 256, kPlain},       {"PART3", 262, 256, 256, kAdditive | kPiled}, {"PART4", 221, 1024, 256, kTilesX},
+    {"PART4", 222, 256, 256, kPlain},     {"PART4", 223, 256, 256, kAdditive | kPiled}, {"PART5", 229, 1024, 600, kPlain},
+    {"PART5", 230, 256, 256, kAdditive | kPiled},  {"PART6", 233, 512, 300, kPlain},    {"PART6", 234, 256, 256, kPlain},
     {"PART6", 235, 512, 768, kPlain},     {"PART6", 236, 512, 1024, kPlain},   {"PART7", 240, 1024, 768, kPlain},
-    {"PART7", 241, 256, 256, kPlain},     {"PART7", 242, 256, 256, kAdditive}, {"PART7", 243, 256, 256, kAdditive},
-    {"PART7", 244, 256, 256, kAdditive},  {"PART7", 245, 256, 256, kTilesX | kTilesY},
+    {"PART7", 241, 256, 256, kPlain},     {"PART7", 242, 256, 256, kAdditive}, {"PART7", 243, 256, 256, kAdditive | kPiled},
+    {"PART7", 244, 256, 256, kAdditive | kPiled},  {"PART7", 245, 256, 256, kTilesX | kTilesY},
     {"PART8", 238, 355, 178, kAdditive},  {"PART8", 247, 256, 256, kPlain},    {"PART8", 248, 512, 600, kPlain},
     {"PART8", 249, 256, 48, kAdditive},   {"PART8", 250, 256, 53, kAdditive},  {"PART8", 251, 256, 46, kAdditive},
     {"PART8", 252, 256, 52, kAdditive},   {"PART8", 253, 256, 45, kAdditive},  {"PART8", 254, 256, 47, kAdditive},
@@ -86,6 +87,7 @@ std::string CaseName(const ::testing::TestParamInfo<PictureCase>& info) {
 class PictureTest : public ::testing::TestWithParam<PictureCase> {};
 class AdditivePictureTest : public ::testing::TestWithParam<PictureCase> {};
 class TilingTextureTest : public ::testing::TestWithParam<PictureCase> {};
+class PiledGlowTest : public ::testing::TestWithParam<PictureCase> {};
 
 TEST_P(PictureTest, IsEmbeddedAndDecodesAtItsRecordedSize) {
     const PictureCase& c = GetParam();
@@ -143,9 +145,29 @@ TEST_P(TilingTextureTest, MatchesAcrossOppositeEdges) {
     }
 }
 
+TEST_P(PiledGlowTest, PeaksBelowWhiteInItsOwnHue) {
+    const PictureCase& c = GetParam();
+    const Decoded d = Decode(c.type, c.id);
+    ASSERT_EQ(d.pixels.size(), static_cast<size_t>(c.width) * c.height);
+    // Dozens of these are added over one another: a white-hot centre turns every pile white,
+    // and a fade then greys it. The brightest pixel stays below full and clearly coloured.
+    uint32_t peak = 0;
+    int peakSum = -1;
+    for (uint32_t p : d.pixels) {
+        const int sum = static_cast<int>(((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255));
+        if (sum > peakSum) peakSum = sum, peak = p;
+    }
+    const int r = (peak >> 16) & 255, g = (peak >> 8) & 255, b = peak & 255;
+    const int strongest = std::max({r, g, b}), weakest = std::min({r, g, b});
+    EXPECT_LE(strongest, 245) << Name(c);
+    EXPECT_GT(strongest, 60) << Name(c);
+    EXPECT_LE(weakest * 10, strongest * 6) << Name(c) << " peak " << r << "," << g << "," << b;
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenes, PictureTest, ::testing::ValuesIn(kPictures), CaseName);
 INSTANTIATE_TEST_SUITE_P(Scenes, AdditivePictureTest, ::testing::ValuesIn(WithUse(kAdditive)), CaseName);
 INSTANTIATE_TEST_SUITE_P(Scenes, TilingTextureTest, ::testing::ValuesIn(WithUse(kTilesX | kTilesY)), CaseName);
+INSTANTIATE_TEST_SUITE_P(Scenes, PiledGlowTest, ::testing::ValuesIn(WithUse(kPiled)), CaseName);
 
 TEST(MountainRing, TopRowsAreTheFlatSkyAboveIt) {
     // Scene four paints 0x24263E above the ring; the picture's top must meet it without a seam.
@@ -153,6 +175,36 @@ TEST(MountainRing, TopRowsAreTheFlatSkyAboveIt) {
     ASSERT_EQ(d.pixels.size(), 1024u * 256u);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < d.width; x += 7) EXPECT_LE(ChannelDiff(d.at(x, y), 0x24263Eu), 9) << x << "," << y;
+}
+
+// Mean of the strongest channel over a block of pixels.
+double MeanMaxChannel(const Decoded& d, int x0, int y0, int x1, int y1) {
+    double sum = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) sum += MaxChannel(d.at(x, y));
+    return sum / ((x1 - x0) * (y1 - y0));
+}
+
+TEST(FireTexture, EveryStripEndsSoftly) {
+    // Scene two stretches u = 0 ... 255 across each strip of its fire layer: the first and last
+    // columns are black, or every strip ends on a hard cut.
+    const Decoded d = Decode("PART2", 212);
+    ASSERT_EQ(d.pixels.size(), 256u * 256u);
+    EXPECT_LE(MeanMaxChannel(d, 0, 0, 3, 256), 6);
+    EXPECT_LE(MeanMaxChannel(d, 253, 0, 256, 256), 6);
+    EXPECT_GT(MeanMaxChannel(d, 100, 0, 156, 256), 60);
+}
+
+TEST(SphereMap, LitFromTheUpperLeftWithADarkRim) {
+    // Scene seven's sphere and arm take their texels by surface normal (u, v = (n + 1) × 127):
+    // the light is painted in, brighter where the surface faces up and left, dark at the rim.
+    const Decoded d = Decode("PART7", 241);
+    ASSERT_EQ(d.pixels.size(), 256u * 256u);
+    const double upperLeft = MeanMaxChannel(d, 60, 60, 100, 100);
+    const double lowerRight = MeanMaxChannel(d, 156, 156, 196, 196);
+    const double rim = MeanMaxChannel(d, 200, 118, 250, 138);  // facing right, seen edge-on
+    EXPECT_GT(upperLeft, lowerRight * 1.8);
+    EXPECT_GT(upperLeft, rim * 1.8);
 }
 
 TEST(Palettes, AreSmoothRampsFromBlack) {

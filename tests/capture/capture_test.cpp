@@ -15,6 +15,7 @@
 #include "core/clock.h"
 #include "core/sequencer.h"
 #include "gfx/framebuffer.h"
+#include "tests/common/split.h"
 #include "tools/capture/capture.h"
 #include "tools/capture/frame_hash.h"
 #include "tools/capture/png_file.h"
@@ -43,6 +44,18 @@ PartFactories PaintingScenes() {
     return p;
 }
 
+// Fills the picture area with colour noise that differs from frame to frame, which only an
+// exact codec gives back unchanged.
+class NoisePart : public DemoPart {
+public:
+    void Setup() override {}
+    void Draw(int32_t t) override {
+        uint32_t x = static_cast<uint32_t>(t) * 2654435761u;
+        for (int i = 0; i < kScreenPixels; ++i) Framebuffer[i] = (x = x * 1664525u + 1013904223u) >> 8;
+        ClearLetterbox();
+    }
+};
+
 std::vector<std::string> Args(std::initializer_list<std::string> a) { return a; }
 
 struct Result {
@@ -50,12 +63,12 @@ struct Result {
     std::string output;
 };
 
-// Runs the capture in process with the painting scenes.
-Result Capture(const std::vector<std::string>& args) {
+// Runs the capture in process, by default with the painting scenes.
+Result Capture(const std::vector<std::string>& args, const PartFactories& scenes = PaintingScenes()) {
     char* text = nullptr;
     size_t size = 0;
     std::FILE* err = open_memstream(&text, &size);
-    const int code = RunCaptureCommand(args, PaintingScenes(), err, "");
+    const int code = RunCaptureCommand(args, scenes, err, "");
     std::fclose(err);
     Result r{code, std::string(text, size)};
     free(text);
@@ -171,17 +184,7 @@ std::vector<uint32_t> PaintedFrame(int32_t t) {
     return f;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> out;
-    size_t i = 0;
-    while (i < text.size()) {
-        const size_t j = text.find('\n', i);
-        out.push_back(text.substr(i, j - i));
-        if (j == std::string::npos) break;
-        i = j + 1;
-    }
-    return out;
-}
+std::vector<std::string> Lines(const std::string& text) { return SplitAt(text, '\n'); }
 
 TEST_F(CaptureTest, HashesListEveryFrameOfTheShowUpToTheOneThatEndsIt) {
     const Result r = Capture(Args({"--hashes", In("show.hashes"), "--fps", "7"}));
@@ -226,6 +229,34 @@ TEST_F(CaptureTest, ShortVideoWithMusic) {
     EXPECT_EQ(audio.output, "aac\n");
 }
 
+// A lossless video gives back every frame of its range exactly as --hashes saw it.
+TEST_F(CaptureTest, LosslessVideoDecodesToTheFramesHashed) {
+    const Result tone = Shell("ffmpeg -hide_banner -loglevel error -y -f lavfi -i sine=frequency=440:duration=4 "
+                              "-c:a libvorbis " + In("tone.ogg"));
+    ASSERT_EQ(tone.code, 0) << tone.output;
+    PartFactories noise{};
+    noise[0] = [] { return std::unique_ptr<DemoPart>(std::make_unique<NoisePart>()); };
+    const Result r = Capture(Args({"--video", In("exact.mkv"), "--lossless", "--from", "1000", "--to", "3000", "--fps",
+                                   "10", "--music", In("tone.ogg"), "--hashes", In("exact.hashes")}),
+                             noise);
+    ASSERT_EQ(r.code, 0) << r.output;
+    const Result streams = Shell("ffprobe -v error -show_entries stream=codec_name,pix_fmt -of csv=p=0 " +
+                                 In("exact.mkv"));
+    EXPECT_EQ(streams.output, "ffv1,bgr0\nflac\n");
+    ASSERT_EQ(Shell("ffmpeg -v error -i " + In("exact.mkv") + " -f rawvideo -pix_fmt bgr0 " + In("exact.raw")).code, 0);
+    const std::string raw = Bytes(In("exact.raw"));
+    const size_t frameBytes = kScreenPixels * 4;
+    ASSERT_EQ(raw.size(), 20 * frameBytes);  // frames 10 ... 29
+    const std::vector<std::string> hashes = Lines(Bytes(In("exact.hashes")));
+    ASSERT_GT(hashes.size(), 29u);
+    for (size_t i = 0; i < 20; ++i) {
+        char hash[17];
+        std::snprintf(hash, sizeof hash, "%016llx",
+                      static_cast<unsigned long long>(ReferenceFnv(raw.data() + i * frameBytes, frameBytes)));
+        EXPECT_EQ(hashes[10 + i].substr(hashes[10 + i].rfind(' ') + 1), hash) << hashes[10 + i];
+    }
+}
+
 TEST_F(CaptureTest, AFailedEncodeLeavesNoFile) {
     std::ofstream(In("not-music.ogg")) << "this is not an Ogg stream";
     const Result r = Capture(Args({"--video", In("broken.mp4"), "--to", "1000", "--fps", "10", "--music",
@@ -234,6 +265,38 @@ TEST_F(CaptureTest, AFailedEncodeLeavesNoFile) {
     EXPECT_NE(r.output.find("ffmpeg"), std::string::npos) << r.output;
     EXPECT_FALSE(fs::exists(In("broken.mp4")));
     EXPECT_FALSE(fs::exists(In("broken.mp4.part")));
+}
+
+// A link to a regular file is written through: the link stays, its file gets the new bytes,
+// and nothing else is left in either folder.
+TEST_F(CaptureTest, OutputsThroughLinksLandInTheFilesTheyLeadTo) {
+    fs::create_directory(In("real"));
+    fs::create_directory(In("real/frames"));
+    fs::create_directory(In("frames"));
+    const char* names[] = {"still.png", "show.hashes", "frames/frame-000012.png", "clip.mkv"};
+    for (const char* name : names) {
+        std::ofstream(In(std::string("real/") + name)) << "old";
+        fs::create_symlink(In(std::string("real/") + name), In(name));
+    }
+    const Result r = Capture(Args({"--at", "1200", "--out", In("still.png"), "--hashes", In("show.hashes"), "--frames",
+                                   In("frames"), "--from", "1100", "--to", "1300", "--fps", "10", "--video",
+                                   In("clip.mkv"), "--no-audio"}));
+    ASSERT_EQ(r.code, 0) << r.output;
+    for (const char* name : names) {
+        EXPECT_TRUE(fs::is_symlink(In(name))) << name;
+        EXPECT_NE(Bytes(In(std::string("real/") + name)), "old") << name;
+    }
+    EXPECT_EQ(Load(In("real/still.png")).At(100, 200), Paint(1200));
+    EXPECT_EQ(Load(In("real/frames/frame-000012.png")).At(100, 200), Paint(1200));
+    EXPECT_EQ(Lines(Bytes(In("real/show.hashes"))).size(), 2531u);
+    // The frame that was no link is a new file beside the link; no temporary file is left.
+    std::vector<std::string> left;
+    for (const auto& e : fs::recursive_directory_iterator(dir_)) left.push_back(e.path().string().substr(dir_.size()));
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"/clip.mkv", "/frames", "/frames/frame-000011.png",
+                                              "/frames/frame-000012.png", "/real", "/real/clip.mkv", "/real/frames",
+                                              "/real/frames/frame-000012.png", "/real/show.hashes", "/real/still.png",
+                                              "/show.hashes", "/still.png"}));
 }
 
 // The program with the show's own scenes. At music time 1 the show is black; in the middle

@@ -3,30 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/common/split.h"
 #include "tools/capture/capture.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-std::vector<std::string> Split(const std::string& s) {
-    std::vector<std::string> out;
-    size_t i = 0;
-    while (i < s.size()) {
-        const size_t j = s.find(' ', i);
-        out.push_back(s.substr(i, j == std::string::npos ? std::string::npos : j - i));
-        if (j == std::string::npos) break;
-        i = j + 1;
-    }
-    return out;
-}
+std::vector<std::string> Split(const std::string& s) { return SplitAt(s, ' '); }
 
 TEST(CaptureOptions, GoodCommandLines) {
     CaptureOptions o;
@@ -44,6 +39,11 @@ TEST(CaptureOptions, GoodCommandLines) {
     EXPECT_EQ(o.from, 1000);
     EXPECT_EQ(o.to, 2000);
     EXPECT_EQ(o.fps, 1000);
+
+    EXPECT_FALSE(o.lossless);
+    ASSERT_TRUE(ParseCaptureOptions(Split("--video s.mkv --lossless --hashes h"), &o, &error)) << error;
+    EXPECT_TRUE(o.lossless);
+    EXPECT_EQ(o.hashesFile, "h");
 
     ASSERT_TRUE(ParseCaptureOptions(Split("--frames d"), &o, &error));
     EXPECT_EQ(o.framesDir, "d");
@@ -72,7 +72,7 @@ TEST(CaptureOptions, FrameOfAMoment) {
     }
 }
 
-// Runs a bad command line in a fresh folder: exit 2, one line naming the fault, no file.
+// Runs bad command lines in a fresh folder: exit 2, one line naming the fault, nothing written.
 class BadCommandLine : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -84,6 +84,36 @@ protected:
     void TearDown() override {
         fs::current_path(old_);
         fs::remove_all(dir_);
+    }
+    // Every name under the folder with its type, and the size of each regular file.
+    static std::string Listing() {
+        std::string out;
+        for (const auto& e : fs::recursive_directory_iterator(".")) {
+            const fs::file_status st = fs::symlink_status(e.path());
+            out += e.path().string() + " " + std::to_string(static_cast<int>(st.type()));
+            if (st.type() == fs::file_type::regular) out += " " + std::to_string(fs::file_size(e.path()));
+            out += "\n";
+        }
+        return out;
+    }
+    // Runs one command line that must be refused with a message containing `message`.
+    void ExpectRefused(const std::vector<std::string>& args, const std::string& message) {
+        std::string line;
+        for (const std::string& a : args) line += "[" + a.substr(0, 60) + "]";
+        const std::string before = Listing();
+        char* text = nullptr;
+        size_t size = 0;
+        std::FILE* err = open_memstream(&text, &size);
+        // No program path: a Harvela.ogg beside the test program is not looked for.
+        const int code = RunCaptureCommand(args, PartFactories{}, err, "");
+        std::fclose(err);
+        const std::string said(text, size);
+        free(text);
+        EXPECT_EQ(code, 2) << line;
+        EXPECT_NE(said.find(message), std::string::npos) << line << " said: " << said;
+        EXPECT_EQ(said.rfind("harvela-capture: ", 0), 0u) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_EQ(Listing(), before) << line;
     }
     std::string dir_;
     fs::path old_;
@@ -113,6 +143,9 @@ TEST_F(BadCommandLine, OneLineExitTwoNothingWritten) {
         {"--video v.mp4 --no-audio --scale 0", "--scale 0 is outside 1 ... 8", false},
         {"--video v.mp4 --no-audio --scale 9", "--scale 9 is outside 1 ... 8", false},
         {"--at 5 --out a.png --scale 2", "apply to --video only", false},
+        {"--hashes h --lossless", "apply to --video only", false},
+        {"--video v.mp4 --lossless --no-audio", "--lossless writes Matroska: name the video FILE.mkv", false},
+        {"--video mkv --lossless --no-audio", "--lossless writes Matroska", false},
         {"--frames f --from 2000 --to 2000", "--from 2000 must be before --to 2000", false},
         {"--frames f --from 100 --to 200 --fps 1", "no frame at 1 fps lies in 100 ... 200 ms", false},
         {"--to 300000 --frames f", "--to 300000 is outside 0 ... 253000 ms", false},
@@ -126,24 +159,64 @@ TEST_F(BadCommandLine, OneLineExitTwoNothingWritten) {
     };
     for (const Case& c : cases) {
         if (c.noFfmpeg) setenv("PATH", (dir_ + "/existing-dir").c_str(), 1);
-        char* text = nullptr;
-        size_t size = 0;
-        std::FILE* err = open_memstream(&text, &size);
-        // No program path: a Harvela.ogg beside the test program is not looked for.
-        const int code = RunCaptureCommand(Split(c.line), PartFactories{}, err, "");
-        std::fclose(err);
-        const std::string message(text, size);
-        free(text);
+        ExpectRefused(Split(c.line), c.message);
         if (c.noFfmpeg) setenv("PATH", path.c_str(), 1);
-        EXPECT_EQ(code, 2) << c.line;
-        EXPECT_NE(message.find(c.message), std::string::npos) << c.line << " said: " << message;
-        EXPECT_EQ(message.rfind("harvela-capture: ", 0), 0u) << message;
-        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
-        size_t files = 0;
-        for (const auto& e : fs::directory_iterator(".")) files += e.path().filename() != "existing-dir";
-        EXPECT_EQ(files, 0u) << c.line;
-        EXPECT_TRUE(fs::is_empty("existing-dir")) << c.line;
     }
+}
+
+// Only regular files are written: a name that holds anything else, or a link to anything
+// else, is refused before rendering; so are names too long for the system and numbers that
+// are more than plain digits.
+TEST_F(BadCommandLine, OutputsThatAreNotRegularFilesAndOddNamesAndNumbers) {
+    fs::create_directory("folder");
+    fs::create_directory("frames");
+    ASSERT_EQ(mkfifo("pipe", 0666), 0);
+    ASSERT_EQ(mkfifo("frames/frame-000003.png", 0666), 0);
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", "socket");
+    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    fs::create_symlink("folder", "link-to-folder");
+    fs::create_symlink("/dev/null", "link-to-device");
+    fs::create_symlink("pipe", "link-to-pipe");
+    fs::create_symlink("nowhere", "link-to-nothing");
+    std::ofstream("tone.ogg") << "not looked at";
+    const std::string longName(NAME_MAX + 1, 'n');
+    std::string longPath;
+    while (longPath.size() < PATH_MAX) longPath += "folder/../";
+    longPath += "a.png";
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--at", "5", "--out", "pipe"}, "cannot write pipe: it is a pipe"},
+        {{"--at", "5", "--out", "/dev/null"}, "cannot write /dev/null: it is a device"},
+        {{"--hashes", "socket"}, "cannot write socket: it is a socket"},
+        {{"--hashes", "folder"}, "cannot write folder: it is a folder"},
+        {{"--hashes", "link-to-folder"}, "it is a link to a folder"},
+        {{"--video", "link-to-device", "--no-audio"}, "it is a link to a device"},
+        {{"--at", "5", "--out", "link-to-pipe"}, "it is a link to a pipe"},
+        {{"--hashes", "link-to-nothing"}, "it is a link to nothing"},
+        {{"--frames", "frames", "--to", "100"}, "cannot write frames/frame-000003.png: it is a pipe"},
+        {{"--hashes", longName}, "a name in it has 256 characters"},
+        {{"--at", "5", "--out", "folder/" + longName + "/a.png"}, "a name in it has 256 characters"},
+        {{"--hashes", longPath}, "longer than the"},
+        {{"--frames", longName}, "a name in it has 256 characters"},
+        {{"--video", "v.mp4", "--music", "folder"}, "--music folder is a folder, not a music file"},
+        {{"--video", "v.mp4", "--music", "pipe"}, "--music pipe is not a regular file"},
+        {{"--hashes", "h", "--fps", " 60"}, "--fps: ' 60' is not a whole number"},
+        {{"--hashes", "h", "--fps", "+60"}, "--fps: '+60' is not a whole number"},
+        {{"--hashes", "h", "--fps", "60 "}, "--fps: '60 ' is not a whole number"},
+        {{"--hashes", "h", "--fps", ""}, "--fps: '' is not a whole number"},
+        {{"--hashes", "h", "--fps", "-"}, "--fps: '-' is not a whole number"},
+        {{"--at", "0x10", "--out", "a.png"}, "--at: '0x10' is not a whole number"},
+        {{"--frames", "f", "--from", "1e3"}, "--from: '1e3' is not a whole number"},
+    };
+    for (const Case& c : cases) ExpectRefused(c.args, c.message);
+    close(sock);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <numeric>
 #include <set>
 
+#include "core/angles.h"
 #include "tests/meshes/mesh_test_util.h"
 
 namespace {
@@ -161,6 +162,38 @@ TEST(FigureMesh, FeetHeadAndArmsWhereTheScenesExpectThem) {
         const MeshObjectDesc& thigh = Object(c.objects, "left leg");
         EXPECT_GT(knee.pivot.y, thigh.pivot.y);
         EXPECT_GT(std::fabs(Object(c.objects, "left hand").pivot.x), std::fabs(Object(c.objects, "left arm").pivot.x));
+    }
+}
+
+// Scene four swings the walker's arms through a whole stride; seen from its feet, a hand that
+// rises to the shoulders passes in front of the face. Through the cycle both fists stay below
+// the shoulder joints.
+TEST(FigureMesh, WalkerHandsStayBelowTheShouldersThroughTheStride) {
+    auto scene = LoadGenerated(219, 2048, 512, 256);
+    ASSERT_NE(scene, nullptr);
+    auto find = [&](const char* name) {
+        SceneObject* o = scene->FindObject(name);
+        EXPECT_NE(o, nullptr) << name;
+        return o;
+    };
+    SceneObject *rightArm = find("right arm"), *rightHand = find("right hand");
+    SceneObject *leftArm = find("left arm"), *leftHand = find("left hand");
+    ASSERT_TRUE(rightArm && rightHand && leftArm && leftHand);
+    const double shoulderY = rightArm->pivot.base.y;
+    EXPECT_EQ(shoulderY, leftArm->pivot.base.y);
+    // The scene's arm swing, in 1/256 turn, for stride phase G.
+    auto s = [](double n) { return std::sin(n * kSceneAngle2); };
+    auto c = [](double n) { return std::cos(n * kSceneAngle2); };
+    for (double G = 0; G < 128; G += 2) {
+        scene->BeginFrame();
+        rightHand->RotateObject(0, 0, 24 * s(G) + 64);
+        rightArm->RotateObject(0, 0, 24 * c(G + 64) - 64);
+        rightArm->RotateObject(34, 55, 0);
+        leftHand->RotateObject(0, 0, 24 * s(G) - 64);
+        leftArm->RotateObject(0, 0, 24 * c(G + 64) + 64);
+        leftArm->RotateObject(34, -55, 0);
+        for (const SceneObject* hand : {rightHand, leftHand})
+            EXPECT_GT(PosedExtent(*hand).lo.y, shoulderY) << hand->name << " at stride phase " << G;
     }
 }
 

@@ -25,7 +25,7 @@ protected:
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        music_ = CreateSdlMusic();
+        music_ = CreateSdlMusic(SilentDrivers::Play);
     }
     void TearDown() override {
         music_->Close();
@@ -38,9 +38,9 @@ protected:
     // Plays path and samples the position against the wall clock for a while; returns the
     // stderr output of the start.
     std::string Start(const std::string& path) {
+        ::testing::internal::CaptureStderr();
         music_->InitLibrary();
         music_->Open(path.c_str());
-        ::testing::internal::CaptureStderr();
         music_->Play();
         start_ = Clock::now();
         return ::testing::internal::GetCapturedStderr();
@@ -116,6 +116,33 @@ TEST_F(Music, NoAudioOutputRunsOnTheClock) {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     EXPECT_NEAR(music_->Position(), SinceStart(), 5);
     EXPECT_GE(music_->Position(), 150);
+}
+
+TEST_F(Music, DriversThatPlayIntoNothingAreNoSoundDevice) {
+    WriteOgg(Path("tone.ogg"), 0.5);
+    for (const char* driver : {"dummy", "disk"}) {
+        setenv("SDL_AUDIODRIVER", driver, 1);
+        music_ = CreateSdlMusic();
+        const std::string err = Start(Path("tone.ogg"));
+        EXPECT_NE(err.find(std::string("no sound device (SDL's ") + driver), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_NEAR(music_->Position(), SinceStart(), 5) << driver;
+        music_->Close();
+        music_->CloseLibrary();
+    }
+    EXPECT_FALSE(std::filesystem::exists("sdlaudio.raw"));  // the disk driver never wrote
+}
+
+TEST_F(Music, NoSoundCardIsOneLineWithoutAlsasOwn) {
+    // ALSA's library prints its errors itself; with no sound card they must not reach stderr.
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    music_ = CreateSdlMusic();
+    WriteOgg(Path("tone.ogg"), 0.5);
+    const std::string err = Start(Path("tone.ogg"));
+    if (err.empty()) GTEST_SKIP() << "this machine has a sound card";
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(err.rfind("harvela: ", 0), 0u) << err;
 }
 
 TEST_F(Music, ZeroBeforePlay) {

@@ -47,8 +47,10 @@ public:
         }
         return HeadlessDisplay::HandleOneEvent();
     }
+    bool Minimised() const override { return passes >= minimisedFrom && passes <= minimisedTo; }
     int pendingEvents = 0;  // ordinary events waiting before anything the show posts
     int passes = 0;
+    int minimisedFrom = 1 << 30, minimisedTo = 1 << 30;  // passes (from 1) spent minimised
 };
 
 class Probe : public DemoPart {
@@ -131,6 +133,31 @@ TEST_F(ShowLoop, OneEventPerPassAndAFrameEveryPass) {
     RunWith(0, 1, 4);
     EXPECT_EQ(display.passes, 5);
     EXPECT_EQ(display.Presented(), 5);
+}
+
+TEST_F(ShowLoop, NothingIsDrawnWhileMinimised) {
+    // Passes 3 to 6 find the window minimised: no frame is drawn or presented in them, and the
+    // frames on either side go on as usual.
+    display.minimisedFrom = 3;
+    display.minimisedTo = 6;
+    RunWith(0, 5);
+    EXPECT_EQ(display.passes, 11);
+    EXPECT_EQ(display.Presented(), 7);
+    EXPECT_EQ(Probe::draws, 5);
+    EXPECT_EQ(run.frames, 7);
+}
+
+TEST_F(ShowLoop, TheShowEndsOnTimeWhileMinimised) {
+    // Minimised from the first pass with the music already past the end: the quit is posted
+    // there, and the pass that takes it presents the last frame as always; no scene draws.
+    display.minimisedFrom = 1;
+    display.minimisedTo = 1 << 30;
+    music.position = kShowEnd;
+    EXPECT_EQ(RunWith(0, 1000), 0);
+    EXPECT_EQ(display.passes, 2);
+    EXPECT_EQ(display.Presented(), 1);
+    EXPECT_EQ(Probe::draws, 0);
+    EXPECT_EQ(log.back(), "close sound");
 }
 
 TEST_F(ShowLoop, FrameClockRuns) {

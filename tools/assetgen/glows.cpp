@@ -1,4 +1,5 @@
 // Glows and sprites for additive drawing: light on pure black, falling to black well inside the edge.
+#include <algorithm>
 #include <cmath>
 
 #include "tools/assetgen/noise.h"
@@ -10,12 +11,42 @@ namespace {
 // Additive pictures end at least this far inside their edge.
 constexpr int kBlackMargin = 3;
 
+// Glows are added on top of one another, often many in one spot. A sprite whose core is white
+// turns every pile white with a coloured rim, and a fade then greys it. So the halo peaks at
+// most kHaloPeak in its strongest channel and the core adds at most kCoreLift, mostly in the
+// halo's own hue: a pile brightens in its own colour before it saturates. A small hot point
+// (kSpark, halfway between the core's own colour and the halo's hue, under a third of the
+// core's radius) keeps a lone glow reading as a light rather than a smudge; piles overlap in
+// it only where sprites nearly coincide.
+constexpr float kHaloPeak = 0.56f, kCoreLift = 0.42f, kCoreOwnColour = 0.2f, kSpark = 0.38f;
+// Nothing passes kPeak: above kKnee all channels bend back alike.
+constexpr float kKnee = 0.8f, kPeak = 0.94f;
+
+float MaxChannel(Rgb p) { return std::max({p.r, p.g, p.b}); }
+
+Rgb LimitPeak(Rgb p) {
+    const float m = MaxChannel(p);
+    if (m <= kKnee) return p;
+    const float span = kPeak - kKnee;
+    return p * ((kKnee + span * (1.0f - std::exp(-(m - kKnee) / span))) / m);
+}
+
 }  // namespace
 
 Canvas PaintGlow(int size, float rx, float ry, Rgb halo, Rgb core, float haloPower, float corePower, float coreRadius, unsigned seed,
                  float texture) {
     Canvas c(size, size);
     const float half = static_cast<float>(size) * 0.5f;
+    const float hm = MaxChannel(halo);
+    const Rgb haloScaled = hm > kHaloPeak ? halo * (kHaloPeak / hm) : halo;  // dim glows stay as dim
+    // The core in the halo's hue with some of its own (whiter) colour left in it.
+    const Rgb coreHue = hm > 0.0f ? Mix(halo * (1.0f / hm), core * (1.0f / std::max(MaxChannel(core), 1e-6f)), kCoreOwnColour) : core;
+    const Rgb coreScaled = coreHue * (std::min(kCoreLift, MaxChannel(core)) / std::max(MaxChannel(coreHue), 1e-6f));
+    // Only the large glows get the cloudy texture (the birth flash, the wings); each is drawn
+    // on its own, not piled, and keeps its white-hot core.
+    const bool drawnAlone = texture > 0.0f;
+    const Rgb sparkHue = Mix(coreHue, core * (1.0f / std::max(MaxChannel(core), 1e-6f)), 0.5f);
+    const Rgb sparkColour = sparkHue * (std::min(kSpark, MaxChannel(core)) / std::max(MaxChannel(sparkHue), 1e-6f));
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         const float dx = (static_cast<float>(x) + 0.5f - half) / (half * rx);
         const float dy = (static_cast<float>(y) + 0.5f - half) / (half * ry);
@@ -26,7 +57,9 @@ Canvas PaintGlow(int size, float rx, float ry, Rgb halo, Rgb core, float haloPow
         const float h = std::pow(1.0f - d2, haloPower) * n;
         const float cd = d2 / (coreRadius * coreRadius);
         const float k = cd < 1.0f ? std::pow(1.0f - cd, corePower) : 0.0f;
-        p = halo * h + core * k;
+        const float sd = cd * 12.0f;
+        const float spark = sd < 1.0f ? (1.0f - sd) * (1.0f - sd) : 0.0f;
+        p = drawnAlone ? halo * h + core * k : LimitPeak(haloScaled * h + coreScaled * k + sparkColour * spark);
     });
     FadeBorder(c, kBlackMargin, 4);
     return c;
@@ -50,34 +83,42 @@ Canvas PaintWingGlow() {
 }
 
 Canvas PaintPinwheel() {
+    // The scene tilts the paddle to about two fifths of its height and spins it among orange
+    // sparks, so the blades are broad, a deeper red than the sparks, with black (invisible when
+    // added) gaps between them and a hot hub: it still reads as a pinwheel seen nearly edge-on.
+    constexpr int kBlades = 5;
+    constexpr float kTwoPi = 6.2831853f;
+    constexpr float kHub = 22.0f, kBladeStart = 28.0f, kTip = 117.0f;
     Canvas c(256, 256);
-    const Mask blades = DrawMask(256, 256, [](cairo_t* cr) {
-        for (int i = 0; i < 6; ++i) {
-            const float a = static_cast<float>(i) * 1.0471976f;
-            auto rot = [&](float r, float t) {
-                return Point{128.0f + r * std::cos(a + t), 128.0f + r * std::sin(a + t)};
-            };
-            // A blade sweeps back as it leaves the hub, like a sickle.
-            TaperedCurve(cr, rot(10, 0), rot(45, 0.15f), rot(85, 0.55f), rot(112, 1.05f), 26.0f, 2.0f);
-        }
-        cairo_fill(cr);
-        cairo_arc(cr, 128, 128, 16, 0, 6.2831853);
-        cairo_fill(cr);
-    });
-    Mask soft = blades;
-    Blur(soft, 2);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
-        const float dx = static_cast<float>(x) - 128.0f, dy = static_cast<float>(y) - 128.0f;
-        const float r = std::sqrt(dx * dx + dy * dy) / 118.0f;
-        // Brushed metal: grey with streaks around the hub, brighter toward the blades' leading edges.
-        const float ang = std::atan2(dy, dx);
-        const float streak = Fbm(ang * 8.0f, r * 3.0f, 77u, 3);
-        const float shade = 0.42f + 0.25f * streak + 0.2f * (1.0f - r);
-        const float edge = Clamp01(blades.at(x, y) - soft.at(x, y) * 0.6f) * 0.5f;
-        const float k = blades.at(x, y) * (shade + edge);
-        p = Rgb{0.80f, 0.82f, 0.86f} * k;
+        const float dx = static_cast<float>(x) + 0.5f - 128.0f, dy = static_cast<float>(y) + 0.5f - 128.0f;
+        const float d = std::sqrt(dx * dx + dy * dy);
+        const float r = d / kTip;
+        // Each blade sweeps back as it leaves the hub and widens toward its tip.
+        const float sweep = 1.1f * r * r;
+        float f = (std::atan2(dy, dx) + sweep) / kTwoPi * kBlades;
+        f -= std::floor(f);
+        const float width = 0.46f + 0.22f * r;
+        const float arc = d * kTwoPi / kBlades;  // pixels per blade period at this radius
+        // Coverage with a one-pixel soft edge on every side; the tip is cut on a slant.
+        // Signed distance in pixels to the nearer edge of the blade, negative in the gap.
+        const bool inside = f < width;
+        const float across = inside ? std::min(f, width - f) * arc : -std::min(f - width, 1.0f - f) * arc;
+        // 0 at the leading edge, 1 at the trailing one (gap pixels take the nearer edge's).
+        const float t = inside ? f / width : (f > (1.0f + width) * 0.5f ? 0.0f : 1.0f);
+        const float tip = kTip - 18.0f * t;
+        const float cover = Clamp01(across + 0.5f) * Clamp01(tip - d) * Clamp01(d - kBladeStart);
+        const float streak = Fbm(t * 6.0f, r * 4.0f, 77u, 3);
+        // Lit along the leading edge, shadowed toward the trailing one, hotter near the hub.
+        const float light = 0.7f + 0.4f * std::pow(1.0f - t, 3.0f) - 0.3f * t + 0.12f * streak;
+        const Rgb body = Mix(Rgb{1.0f, 0.58f, 0.12f}, Rgb{0.88f, 0.16f, 0.04f}, SmoothStep(0.2f, 0.9f, r));
+        const Rgb edge = Rgb{1.0f, 0.82f, 0.35f} * (Clamp01(1.0f - std::fabs(across) / 3.0f) * (1.0f - t) * 0.5f);
+        p = (body * std::max(light, 0.1f) + edge) * cover;
+        // The hub: a hot core inside a gold ring, a dark gap between it and the blades.
+        const float ring = Clamp01(1.0f - std::fabs(d - kHub + 2.0f) / 2.5f);
+        const float core = std::pow(Clamp01(1.0f - d / kHub), 0.8f);
+        p = p + Rgb{1.0f, 0.7f, 0.25f} * (ring * 0.8f) + Rgb{1.0f, 0.92f, 0.7f} * core;
     });
-    AddGlow(c, 128, 128, 34, 34, {0.5f, 0.5f, 0.55f}, 2.0f);
     FadeBorder(c, 4, 6);
     return c;
 }

@@ -53,7 +53,7 @@ void AddMoon(Canvas& c, float cx, float cy, float r, Rgb colour, float halo) {
         }
 }
 
-void AddPlanet(Canvas& c, float cx, float cy, float r, Rgb dark, Rgb light, float lx, float ly, unsigned seed, float bands) {
+void AddPlanet(Canvas& c, float cx, float cy, float r, Rgb dark, Rgb light, float lx, float ly, unsigned seed, float bands, float soft) {
     const float ll = std::sqrt(lx * lx + ly * ly + 0.3f);
     const int x0 = std::max(0, static_cast<int>(cx - r * 1.2f)), x1 = std::min(c.w - 1, static_cast<int>(cx + r * 1.2f));
     const int y0 = std::max(0, static_cast<int>(cy - r * 1.2f)), y1 = std::min(c.h - 1, static_cast<int>(cy + r * 1.2f));
@@ -64,7 +64,9 @@ void AddPlanet(Canvas& c, float cx, float cy, float r, Rgb dark, Rgb light, floa
             // Thin atmosphere just outside the limb, on the lit side.
             const float facing = (dx * lx + dy * ly) / (ll * (d + 1e-4f));
             if (d >= 1.0f) {
-                const float a = std::pow(Clamp01(1.0f - (d - 1.0f) * 12.0f), 2.0f) * Clamp01(facing + 0.3f);
+                // With a soft limb the haze rises from it gradually instead of starting as a line.
+                const float rise = soft > 1.0f ? SmoothStep(0.0f, 0.5f * soft, (d - 1.0f) * r) : 1.0f;
+                const float a = std::pow(Clamp01(1.0f - (d - 1.0f) * 12.0f), 2.0f) * Clamp01(facing + 0.3f) * rise;
                 c.at(x, y) = c.at(x, y) + light * (a * 0.35f);
                 continue;
             }
@@ -73,7 +75,7 @@ void AddPlanet(Canvas& c, float cx, float cy, float r, Rgb dark, Rgb light, floa
             const float band = Fbm(dx * 0.8f, dy * bands + Fbm(dx * 2.0f, dy * 2.0f, seed + 1u, 3) * 0.6f, seed, 5);
             Rgb surface = Mix(dark, light, Clamp01(0.5f + 0.7f * band));
             surface = surface * (0.03f + 0.97f * std::pow(lit, 1.6f));
-            const float edge = Clamp01((1.0f - d) * r + 0.5f);
+            const float edge = Clamp01(((1.0f - d) * r + 0.5f) / soft);
             c.at(x, y) = Mix(c.at(x, y), surface, edge);
         }
 }
@@ -125,36 +127,65 @@ void AddMilkyWay(Canvas& c, Point a, Point b, float width, unsigned seed, float 
 }
 
 Mask RangeMask(int w, int h, unsigned seed, float base, float amp, float wavelength, float roughness) {
-    return RidgeMask(w, h, [=](float x) { return base - amp * RidgedFbm(x / wavelength, 0.37f, seed, 6, roughness); });
+    return RidgeMask(w, h, [=](float x) {
+        // Few octaves for the peaks themselves (more make every ridge a row of hooks), then a
+        // little fBm for broken rock along the crest.
+        const float peaks = RidgedFbm(x / wavelength, 0.37f, seed, 3, 0.45f);
+        const float breaks = Fbm(x / (wavelength * 0.12f), 0.61f, seed + 5u, 3);
+        return base - amp * (peaks + 0.06f * roughness * breaks);
+    });
 }
 
-void PaintRange(Canvas& c, const Mask& m, Rgb top, Rgb bottom, float y0, float y1, unsigned seed, Rgb rim, int rimDx, int rimDy) {
-    // Crest row of every column, to light the faces near the peaks more than the feet.
-    std::vector<float> crest(static_cast<size_t>(m.w), static_cast<float>(m.h));
-    for (int x = 0; x < m.w; ++x)
+void PaintRange(Canvas& c, const Mask& m, const RangeLook& look, unsigned seed) {
+    const int w = m.w;
+    // Crest row of every column, with sub-pixel height from the coverage.
+    std::vector<float> crest(static_cast<size_t>(w), static_cast<float>(m.h));
+    for (int x = 0; x < w; ++x)
         for (int y = 0; y < m.h; ++y)
-            if (m.at(x, y) > 0.5f) {
-                crest[static_cast<size_t>(x)] = static_cast<float>(y);
+            if (m.at(x, y) > 0.0f) {
+                crest[static_cast<size_t>(x)] = static_cast<float>(y) + 1.0f - m.at(x, y);
                 break;
             }
-    const float side = rimDx >= 0 ? 1.0f : -1.0f;
-    auto gully = [&](float x, float y) {
-        // Ridged noise reads as branching spurs and gullies running down from the peaks.
-        const float warp = Fbm(x * 0.01f, y * 0.01f, seed + 1u, 2) * 0.5f;
-        return RidgedFbm(x * 0.013f + warp, y * 0.02f, seed, 4, 0.5f);
+    // Which way the crest falls at every column (+: down to the right, the face looks right);
+    // prefix sums let a face take the mean fall over a width that grows with depth, so each
+    // peak splits into one lit and one shadowed plane along a ridge running down from it.
+    std::vector<double> fall(static_cast<size_t>(w) + 1, 0.0);
+    for (int x = 0; x < w; ++x) {
+        const float d = crest[static_cast<size_t>(std::min(w - 1, x + 2))] - crest[static_cast<size_t>(std::max(0, x - 2))];
+        fall[static_cast<size_t>(x) + 1] = fall[static_cast<size_t>(x)] + std::clamp(d * 0.25f, -1.5f, 1.5f);
+    }
+    auto meanFall = [&](float x, float half) {
+        const int a = std::clamp(static_cast<int>(x - half), 0, w - 1), b = std::clamp(static_cast<int>(x + half), a + 1, w);
+        return static_cast<float>((fall[static_cast<size_t>(b)] - fall[static_cast<size_t>(a)]) / (b - a));
     };
+    float highest = static_cast<float>(m.h);
+    for (float y : crest) highest = std::min(highest, y);
     Composite(c, m, [&](int x, int y) {
         const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-        const float t = SmoothStep(y0, y1, fy);
-        // Ridges and gullies running down the slopes, lit on the side that faces the light.
-        const float slope = (gully(fx + 1.5f, fy) - gully(fx - 1.5f, fy)) * side;
-        const float face = Clamp01(0.5f + slope * 5.0f);
-        const float nearTop = std::exp(-(fy - crest[static_cast<size_t>(x)]) / 90.0f);
-        const float n = Fbm(fx * 0.05f, fy * 0.05f, seed + 2u, 3);
-        Rgb col = Mix(top, bottom, t) * (0.9f + 0.15f * n + 0.5f * (face - 0.5f) * nearTop);
-        return col + rim * (face * face * nearTop * 0.25f);
+        const float top = crest[static_cast<size_t>(x)];
+        const float d = std::max(0.0f, fy - top);
+        // Fall lines wander as they run down; gullies are streaks along them.
+        const float wander = Fbm(fx * 0.015f, fy * 0.02f, seed + 1u, 3) * (3.0f + d * 0.2f);
+        const float f = meanFall(fx + wander, 2.0f + d * 0.5f) * look.lightSide;
+        const float gully = RidgedFbm(fx * 0.05f + wander * 0.04f, fy * 0.012f, seed + 2u, 3, 0.5f);
+        const float face = Clamp01(SmoothStep(-0.07f, 0.07f, f) + (gully - 0.45f) * 0.3f);
+        Rgb col = Mix(look.shadow, look.lit, face);
+        col = col * (0.94f + 0.1f * Fbm(fx * 0.08f, fy * 0.08f, seed + 3u, 3));
+        // Snow on the peaks that rise above the snow line, reaching further down the higher
+        // the peak, its lower edge ragged along the fall lines.
+        if (look.snowLine >= 0.0f && top < look.snowLine) {
+            // Snow clings to the lit faces and runs further down the gullies.
+            const float reach = (look.snowLine - top) * (0.35f + 0.35f * face) + 14.0f * (gully - 0.4f) +
+                                8.0f * Fbm(fx * 0.08f, fy * 0.04f, seed + 4u, 3);
+            const float cover = 1.0f - SmoothStep(reach - 3.0f, reach + 2.0f, d);
+            col = Mix(col, look.snow * (0.4f + 0.65f * face), cover * 0.9f);
+        }
+        // A thin bright edge along the lit side of the crest only.
+        col = col + look.lit * (Clamp01(1.6f - d) * face * 0.5f);
+        // The feet sink into the air between the ranges.
+        const float air = look.distance + (1.0f - look.distance) * 0.45f * SmoothStep(0.0f, look.depth, fy - highest);
+        return Mix(col, look.haze, Clamp01(air));
     });
-    AddRimLight(c, m, rimDx, rimDy, rim, 1);
 }
 
 void AddMist(Canvas& c, float y, float halfHeight, Rgb colour, float strength, unsigned seed) {
@@ -193,6 +224,44 @@ void PineRow(cairo_t* cr, int w, const std::function<float(float)>& ground, floa
         }
         Polygon(cr, pts);
         x += spacing * (0.4f + 1.2f * HashUnit(i, 40, seed));
+    }
+    cairo_fill(cr);
+}
+
+void PineStand(cairo_t* cr, int w, const std::function<float(float)>& ground, float height, float spacing, unsigned seed) {
+    int i = 0;
+    for (float x = -spacing; x < static_cast<float>(w) + spacing; ++i) {
+        // Clumps and clearings: a slow noise thins the wood out and lets it crowd together.
+        const float density = Clamp01(0.5f + 1.2f * Fbm(x * 0.012f, 0.3f, seed + 1u, 2));
+        x += spacing * (0.25f + 1.5f * HashUnit(i, 40, seed)) * (1.6f - density);
+        if (density < 0.1f) continue;
+        const float grown = 0.35f + 0.75f * std::pow(HashUnit(i, 0, seed), 0.7f) * (0.5f + 0.5f * density);
+        const float hgt = height * grown;
+        const float wid = hgt * (0.24f + 0.16f * HashUnit(i, 1, seed));
+        const float lean = (HashUnit(i, 2, seed) - 0.5f) * hgt * 0.06f;
+        const float gy = ground(x) + 2.0f;
+        const int tiers = 6 + static_cast<int>(HashUnit(i, 3, seed) * 5.0f);
+        std::vector<Point> right, left;
+        for (int t = 1; t <= tiers; ++t) {
+            const float k = static_cast<float>(t) / static_cast<float>(tiers);
+            const float ty = gy - hgt + hgt * std::pow(k, 0.9f);
+            const float cx = x + lean * (1.0f - k);
+            // Ragged tiers: each side's bough length on its own, drooping at the tip.
+            const float tr = wid * 0.5f * k * (0.6f + 0.7f * HashUnit(i, t + 2, seed));
+            const float tl = wid * 0.5f * k * (0.6f + 0.7f * HashUnit(i, t + 20, seed));
+            const float droop = hgt * 0.035f;
+            right.push_back({cx + tr * 0.35f, ty - hgt * 0.045f});
+            right.push_back({cx + tr, ty + droop});
+            left.push_back({cx - tl * 0.35f, ty - hgt * 0.045f});
+            left.push_back({cx - tl, ty + droop});
+        }
+        std::vector<Point> pts{{x + lean, gy - hgt - hgt * 0.04f}};
+        pts.insert(pts.end(), right.begin(), right.end());
+        const float trunk = 1.0f + hgt * 0.025f;
+        pts.push_back({x + trunk, gy + 4.0f});
+        pts.push_back({x - trunk, gy + 4.0f});
+        pts.insert(pts.end(), left.rbegin(), left.rend());
+        Polygon(cr, pts);
     }
     cairo_fill(cr);
 }

@@ -12,21 +12,36 @@ void SkyGradient(Canvas& c, const std::vector<std::pair<float, Rgb>>& stops);
 void AddStars(Canvas& c, unsigned seed, int count, float yMax, float brightness);
 // A moon with a soft halo and faint surface markings.
 void AddMoon(Canvas& c, float cx, float cy, float r, Rgb colour, float halo);
-// A planet: shaded disc lit from (lx, ly), banded, with an optional thin atmosphere rim.
-void AddPlanet(Canvas& c, float cx, float cy, float r, Rgb dark, Rgb light, float lx, float ly, unsigned seed, float bands);
+// A planet: shaded disc lit from (lx, ly), banded, with a thin atmosphere rim; its limb fades
+// over `soft` pixels (a hazy limb that stays smooth when the picture is shown enlarged).
+void AddPlanet(Canvas& c, float cx, float cy, float r, Rgb dark, Rgb light, float lx, float ly, unsigned seed, float bands, float soft = 1.0f);
 // Clouds between rows y0 and y1: fBm puffs, lit from (lightX, lightY) with `lit`, dark undersides.
 void AddClouds(Canvas& c, float y0, float y1, unsigned seed, float scale, float coverage, Rgb lit, Rgb shadow, float lightX,
                float lightY, float opacity);
 // A band of faint stars, glow and dark dust lanes along the line a-b.
 void AddMilkyWay(Canvas& c, Point a, Point b, float width, unsigned seed, float brightness);
-// A mountain range: coverage below a ridged-noise crest line around row `base`, `amp` high.
+// A mountain range: coverage below a crest line around row `base`, `amp` high: broad peaks
+// from ridged noise with finer breaks along the crest (roughness 0 ... 1).
 Mask RangeMask(int w, int h, unsigned seed, float base, float amp, float wavelength, float roughness = 0.5f);
-// Fills a range with colour varying top to bottom and with rock texture; adds rim light.
-void PaintRange(Canvas& c, const Mask& m, Rgb top, Rgb bottom, float y0, float y1, unsigned seed, Rgb rim, int rimDx, int rimDy);
+// How a range is painted: faces turned towards the moon take `lit`, faces turned away `shadow`;
+// `distance` (0 near ... 1 far) veils it in `haze`, so farther ranges read lighter, bluer and
+// flatter. Peaks whose crest rises above row `snowLine` carry snow (snowLine < 0: none).
+struct RangeLook {
+    Rgb lit, shadow, haze;
+    float distance = 0.0f;
+    float lightSide = 1.0f;  // +1: light from the right, -1: from the left
+    float snowLine = -1.0f;
+    Rgb snow{0.8f, 0.84f, 0.95f};
+    float depth = 140.0f;    // rows below the crest over which the feet darken into the haze
+};
+void PaintRange(Canvas& c, const Mask& m, const RangeLook& look, unsigned seed);
 // A horizontal band of mist centred on row y.
 void AddMist(Canvas& c, float y, float halfHeight, Rgb colour, float strength, unsigned seed);
 // Pine silhouettes standing on the line ground(x), every `spacing` pixels on average.
 void PineRow(cairo_t* cr, int w, const std::function<float(float)>& ground, float height, float spacing, unsigned seed);
+// A wood of pines along ground(x): clumps and clearings, trees of varied height, girth and lean
+// with ragged tiers, so the row never reads as a comb.
+void PineStand(cairo_t* cr, int w, const std::function<float(float)>& ground, float height, float spacing, unsigned seed);
 // Scaly hide: a multiplier 0.55 ... 1.15 with dark seams between cells of about `size` pixels.
 float Scales(float x, float y, unsigned seed, float size);
 // Rock: cracked, stratified, multiplier about 0.6 ... 1.2.

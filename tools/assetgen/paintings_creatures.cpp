@@ -34,7 +34,8 @@ Canvas PaintClaws() {
     AddGlow(c, 150.0f, 300.0f, 800.0f, 280.0f, Rgb{0.32f, 0.11f, 0.03f}, 1.5f);
     AddGlow(c, 1450.0f, 260.0f, 380.0f, 170.0f, Rgb{0.2f, 0.06f, 0.02f}, 2.0f);
     const Mask far = RangeMask(kW, kH, 302u, 205.0f, 80.0f, 180.0f);
-    PaintRange(c, far, Hex(0x2a1410), Hex(0x1a0a08), 130.0f, 210.0f, 303u, Hex(0x6a2a10), -3, -2);
+    PaintRange(c, far, {.lit = Hex(0x5a2812), .shadow = Hex(0x1a0a08), .haze = Hex(0x3a1810), .distance = 0.3f, .lightSide = -1.0f, .depth = 80.0f},
+               303u);
     AddMist(c, 205.0f, 28.0f, Hex(0x3a1810), 0.5f, 304u);
     // The ledge the feet grip, and boulders on the left.
     const Mask rock = DrawMask(kW, kH, [](cairo_t* cr) {
@@ -176,24 +177,51 @@ Canvas PaintAlienWorld() {
     AddPlanet(c, 860.0f, 110.0f, 46.0f, Hex(0x061820), Hex(0x7ad0d8), -0.7f, -0.3f, 504u, 3.0f);
     addRing(ringFront);
     AddGlow(c, 420.0f, 230.0f, 240.0f, 240.0f, Rgb{0.12f, 0.05f, 0.03f}, 2.0f);
-    AddPlanet(c, 420.0f, 230.0f, 170.0f, Hex(0x2a0c06), Hex(0xf0a868), 0.85f, -0.45f, 503u, 7.0f);
+    AddPlanet(c, 420.0f, 230.0f, 170.0f, Hex(0x2a0c06), Hex(0xf0a868), 0.85f, -0.45f, 503u, 7.0f, 8.0f);
     AddMist(c, 405.0f, 40.0f, Hex(0x1a5058), 0.6f, 505u);
-    const Mask farMesas = RangeMask(kW, kH, 515u, 410.0f, 50.0f, 140.0f, 0.3f);
-    PaintRange(c, farMesas, Hex(0x1e3a44), Hex(0x16303a), 360.0f, 420.0f, 516u, Hex(0x5a8a8a), 3, -2);
+    // Table mountains: flat tops cut off by steep walls, a landscape of their own.
+    auto mesaMask = [](unsigned seed, float base, float amp, float wavelength) {
+        return RidgeMask(kW, kH, [=](float x) {
+            const float p = RidgedFbm(x / wavelength, 0.37f, seed, 2, 0.4f);
+            return base - amp * (SmoothStep(0.3f, 0.42f, p) * 0.8f + 0.2f * SmoothStep(0.55f, 0.62f, p)) - 2.0f * Fbm(x * 0.1f, 0.5f, seed, 2);
+        });
+    };
+    const Mask farMesas = mesaMask(515u, 410.0f, 50.0f, 140.0f);
+    PaintRange(c, farMesas, {.lit = Hex(0x3e6a70), .shadow = Hex(0x16303a), .haze = Hex(0x184048), .distance = 0.4f, .lightSide = 1.0f, .depth = 50.0f},
+               516u);
     AddMist(c, 425.0f, 26.0f, Hex(0x184048), 0.6f, 517u);
-    const Mask mesas = RangeMask(kW, kH, 506u, 450.0f, 50.0f, 90.0f, 0.35f);
-    PaintRange(c, mesas, Hex(0x182630), Hex(0x0c1418), 400.0f, 460.0f, 507u, Hex(0xb07048), 3, -2);
+    const Mask mesas = mesaMask(506u, 450.0f, 50.0f, 90.0f);
+    PaintRange(c, mesas, {.lit = Hex(0x6a4638), .shadow = Hex(0x0c1418), .haze = Hex(0x12262e), .distance = 0.1f, .lightSide = 1.0f, .depth = 60.0f},
+               507u);
     // The rock needle, crossing the big planet's limb.
-    const Mask needle = DrawMask(kW, kH, [](cairo_t* cr) {
+    Mask needle = DrawMask(kW, kH, [](cairo_t* cr) {
         TaperedCurve(cr, {560, 480}, {544, 390}, {570, 260}, {548, 110}, 96.0f, 10.0f);
         TaperedCurve(cr, {600, 480}, {612, 440}, {604, 410}, {618, 350}, 44.0f, 6.0f);
         NoisyBlob(cr, 566, 470, 90, 30, 0.2f, 518u);
         cairo_fill(cr);
     });
-    ShadeBody(c, needle, 10, Hex(0x08070a), Hex(0x6a4a44), 0.8f, -0.4f,
-              [](int x, int y) { return RockTexture(static_cast<float>(x), static_cast<float>(y), 508u, 9.0f); });
-    AddRimLight(c, needle, 3, -1, Rgb{0.95f, 0.55f, 0.3f}, 1);
-    AddRimLight(c, needle, -3, 0, Hex(0x2a7078), 1);
+    // The scene opens enlarged four times about the centre with nearest-neighbour sampling:
+    // there the needle's edge melts into the planet's glow over a few pixels, so it shows as a
+    // soft gradient instead of 4-pixel stairs; the softening fades out towards the edges.
+    {
+        Mask soft = needle;
+        Blur(soft, 5);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const float dx = (static_cast<float>(x) - 512.0f) / 230.0f, dy = (static_cast<float>(y) - 300.0f) / 160.0f;
+                const float k = std::exp(-(dx * dx + dy * dy));
+                needle.at(x, y) = needle.at(x, y) + (soft.at(x, y) - needle.at(x, y)) * k;
+            }
+    }
+    ShadeBody(c, needle, 10, Hex(0x08070a), Hex(0x6a4a44), 0.8f, -0.4f, [](int x, int y) {
+        // Near the centre the fine grain gives way to broad strata, which survive the 4x zoom.
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+        const float dx = (fx - 512.0f) / 230.0f, dy = (fy - 300.0f) / 160.0f;
+        const float broad = 0.95f + 0.12f * Fbm(fx * 0.02f, fy * 0.08f, 522u, 3);
+        return RockTexture(fx, fy, 508u, 9.0f) + (broad - RockTexture(fx, fy, 508u, 9.0f)) * std::exp(-(dx * dx + dy * dy));
+    });
+    AddRimLight(c, needle, 3, -1, Rgb{0.95f, 0.55f, 0.3f}, 3);
+    AddRimLight(c, needle, -3, 0, Hex(0x2a7078), 3);
     // The plain: dark ground with glowing pools.
     const Mask plain = RangeMask(kW, kH, 509u, 478.0f, 14.0f, 200.0f);
     Composite(c, plain, [](int x, int y) {
@@ -234,47 +262,63 @@ Canvas PaintAlienWorld() {
 }
 
 Canvas PaintRoast() {
-    // The slain creature turned on a spit over a fire between two forked posts, in a dark wood
-    // lit from below; smoke climbs into the branches.
+    // The slain creature turned on a spit over a fire between two forked posts, on a ledge in a
+    // dark wood lit from below. The camp keeps to the left third and the upper rows: the green
+    // shape rises over the middle of the lower half, where the ledge drops into a dark gully.
+    // The sword that felled the beast stands in the ground on the right.
     constexpr int kW = 512, kH = 300;
     Canvas c(kW, kH);
     SkyGradient(c, {{0.0f, Hex(0x050508)}, {0.6f, Hex(0x120a0c)}, {1.0f, Hex(0x0a0604)}});
-    const float fx = 256.0f, fy = 268.0f;
-    AddGlow(c, fx, fy - 40.0f, 360.0f, 240.0f, Rgb{0.3f, 0.1f, 0.03f}, 1.6f);
+    const float fx = 132.0f, fy = 190.0f;
+    AddGlow(c, fx, fy - 30.0f, 330.0f, 220.0f, Rgb{0.3f, 0.1f, 0.03f}, 1.6f);
     // Two rows of trunks: far ones faint, near ones dark with the fire on their inner sides.
     for (int row = 0; row < 2; ++row) {
         const Mask trees = DrawMask(kW, kH, [&](cairo_t* cr) {
             for (int i = 0; i < 12; ++i) {
                 const float x = -20.0f + static_cast<float>(i) * 48.0f + 30.0f * HashUnit(i, row, 601u);
-                if (row == 1 && x > 120 && x < 390) continue;
+                if (row == 1 && x > 10 && x < 250) continue;
                 const float w = (row == 0 ? 8.0f : 16.0f) + 12.0f * HashUnit(i, 3 + row, 601u);
-                TaperedCurve(cr, {x, 320}, {x + 3, 200}, {x - 4, 100}, {x + 4, -20}, w * 1.4f, w);
+                TaperedCurve(cr, {x, 240}, {x + 3, 160}, {x - 4, 80}, {x + 4, -20}, w * 1.5f, w);
                 if (HashUnit(i, 6, 601u) > 0.4f) {
-                    const float by = 40.0f + 80.0f * HashUnit(i, 7, 601u), dir = HashUnit(i, 8, 601u) > 0.5f ? 1.0f : -1.0f;
+                    const float by = 30.0f + 60.0f * HashUnit(i, 7, 601u), dir = HashUnit(i, 8, 601u) > 0.5f ? 1.0f : -1.0f;
                     TaperedCurve(cr, {x, by + 20}, {x + dir * 20, by}, {x + dir * 45, by - 15}, {x + dir * 70, by - 40}, w * 0.5f, 1.0f);
                 }
             }
             cairo_fill(cr);
         });
         const float fade = row == 0 ? 0.55f : 1.0f;
-        ShadeBody(c, trees, 5, Hex(0x060404), Hex(0x4a2414) * fade, (fx > 0 ? -0.2f : 0.2f), 0.6f,
+        ShadeBody(c, trees, 5, Hex(0x060404), Hex(0x4a2414) * fade, -0.2f, 0.6f,
                   [](int x, int y) { return 0.8f + 0.35f * Fbm(static_cast<float>(x) * 0.15f, static_cast<float>(y) * 0.01f, 612u, 3); });
     }
-    const Mask ground = RangeMask(kW, kH, 602u, 274.0f, 8.0f, 100.0f);
+    // The ledge: flat where the camp stands, its rock face falling into the dark below.
+    auto edge = [](float x) { return 194.0f + 5.0f * Fbm(x * 0.02f, 0.5f, 602u, 3) + 26.0f * SmoothStep(300.0f, 512.0f, x); };
+    const Mask ground = RidgeMask(kW, kH, edge);
     Composite(c, ground, [&](int x, int y) {
-        const float d = std::hypot(static_cast<float>(x) - fx, (static_cast<float>(y) - fy) * 3.0f) / 220.0f;
-        return Mix(Hex(0x0a0604), Hex(0x5a2a10), std::exp(-d * d * 2.0f)) * RockTexture(static_cast<float>(x), static_cast<float>(y), 613u, 6.0f);
+        const float px = static_cast<float>(x), py = static_cast<float>(y);
+        const float d = std::hypot(px - fx, (py - fy) * 2.0f) / 200.0f;
+        const float below = SmoothStep(0.0f, 70.0f, py - edge(px));
+        return Mix(Hex(0x0a0604), Hex(0x5a2a10), std::exp(-d * d * 2.0f) * (1.0f - 0.85f * below)) *
+               RockTexture(px, py, 613u, 6.0f);
     });
+    AddRimLight(c, ground, 0, -2, Rgb{0.35f, 0.13f, 0.03f}, 1);
+    // Everything of the camp is drawn at 0.72 of the size it was laid out at, centred on the fire.
+    constexpr float kS = 0.72f;
+    auto place = [&](cairo_t* cr) {
+        cairo_translate(cr, fx - 256.0 * kS, fy - 268.0 * kS);
+        cairo_scale(cr, kS, kS);
+    };
+    auto at = [&](float x, float y) { return Point{fx + (x - 256.0f) * kS, fy + (y - 268.0f) * kS}; };
     // Forked posts and the spit.
-    const Mask wood = DrawMask(kW, kH, [](cairo_t* cr) {
+    const Mask wood = DrawMask(kW, kH, [&](cairo_t* cr) {
+        place(cr);
         for (float px : {118.0f, 394.0f}) {
             const float d = px < 256 ? -1.0f : 1.0f;
-            TaperedCurve(cr, {px, 292}, {px + 2 * d, 230}, {px - 2 * d, 180}, {px, 148}, 11.0f, 8.0f);
-            TaperedCurve(cr, {px, 156}, {px + 6 * d, 146}, {px + 12 * d, 136}, {px + 18 * d, 124}, 7.0f, 3.0f);
-            TaperedCurve(cr, {px, 156}, {px - 4 * d, 146}, {px - 8 * d, 136}, {px - 12 * d, 126}, 7.0f, 3.0f);
+            TaperedCurve(cr, {px, 282}, {px + 2 * d, 230}, {px - 2 * d, 180}, {px, 148}, 13.0f, 9.0f);
+            TaperedCurve(cr, {px, 156}, {px + 6 * d, 146}, {px + 12 * d, 136}, {px + 18 * d, 124}, 8.0f, 3.0f);
+            TaperedCurve(cr, {px, 156}, {px - 4 * d, 146}, {px - 8 * d, 136}, {px - 12 * d, 126}, 8.0f, 3.0f);
         }
-        TaperedCurve(cr, {84, 150}, {200, 148}, {320, 148}, {440, 146}, 6.0f, 6.0f);
-        TaperedCurve(cr, {440, 146}, {452, 146}, {456, 160}, {448, 168}, 5.0f, 4.0f);
+        TaperedCurve(cr, {84, 150}, {200, 148}, {320, 148}, {440, 146}, 7.0f, 7.0f);
+        TaperedCurve(cr, {440, 146}, {452, 146}, {456, 160}, {448, 168}, 6.0f, 5.0f);
         cairo_fill(cr);
     });
     ShadeBody(c, wood, 2, Hex(0x0c0604), Hex(0x7a3a14), 0.0f, 1.0f, [](int x, int y) {
@@ -282,7 +326,8 @@ Canvas PaintRoast() {
     });
     // The carcass: a long scaled body, horned head hanging at the left, tail at the right,
     // legs tied up along the spit.
-    const Mask beast = DrawMask(kW, kH, [](cairo_t* cr) {
+    const Mask beast = DrawMask(kW, kH, [&](cairo_t* cr) {
+        place(cr);
         NoisyBlob(cr, 262, 162, 104, 36, 0.06f, 603u);
         NoisyBlob(cr, 150, 168, 40, 26, 0.06f, 604u, 0.35f);
         TaperedCurve(cr, {140, 176}, {120, 192}, {104, 200}, {86, 206}, 26.0f, 12.0f);   // snout
@@ -293,47 +338,69 @@ Canvas PaintRoast() {
             const float x = 206.0f + static_cast<float>(k) * 40.0f;
             TaperedCurve(cr, {x, 184}, {x + 6, 196}, {x + 14, 200}, {x + 22, 196}, 16.0f, 6.0f);
         }
-        // A ridge of spines along the back.
+        // A ridge of spines along the back, longest over the shoulders.
         for (int k = 0; k < 9; ++k) {
             const float x = 180.0f + static_cast<float>(k) * 20.0f;
             const float top = 128.0f + 4.0f * std::fabs(static_cast<float>(k) - 4.0f);
-            TaperedCurve(cr, {x, top + 12}, {x + 2, top + 4}, {x + 4, top - 2}, {x + 9, top - 10}, 10.0f, 0.5f);
+            const float len = 0.7f + 0.6f * HashUnit(k, 0, 603u);
+            TaperedCurve(cr, {x, top + 12}, {x + 2, top + 4}, {x + 4 * len, top - 2 * len}, {x + 9 * len, top - 10 * len}, 10.0f, 0.5f);
         }
         cairo_fill(cr);
     });
-    ShadeBody(c, beast, 8, Hex(0x0e0504), Hex(0xa8501c), 0.0f, 1.0f, [](int x, int y) {
-        return Scales(static_cast<float>(x), static_cast<float>(y), 605u, 6.0f) * 0.85f + 0.1f;
+    ShadeBody(c, beast, 6, Hex(0x0e0504), Hex(0xa8501c), 0.0f, 1.0f, [](int x, int y) {
+        return Scales(static_cast<float>(x), static_cast<float>(y), 605u, 4.5f) * 0.85f + 0.1f;
     });
-    AddRimLight(c, beast, 0, 4, Rgb{1.0f, 0.55f, 0.15f}, 1);
+    AddRimLight(c, beast, 0, 3, Rgb{1.0f, 0.55f, 0.15f}, 1);
     // Fat dripping as glints under the belly.
     for (int i = 0; i < 10; ++i) {
-        const float x = 190.0f + 150.0f * HashUnit(i, 0, 615u), y = 196.0f + 12.0f * HashUnit(i, 1, 615u);
-        AddGlow(c, x, y, 1.6f, 3.0f, Rgb{1.0f, 0.8f, 0.4f}, 2.0f);
+        const Point g = at(190.0f + 150.0f * HashUnit(i, 0, 615u), 196.0f + 12.0f * HashUnit(i, 1, 615u));
+        AddGlow(c, g.x, g.y, 1.4f, 2.6f, Rgb{1.0f, 0.8f, 0.4f}, 2.0f);
     }
-    // Smoke rising past the carcass into the trees.
+    // The sword, driven into the ground on the right, its blade catching the fire.
+    const Mask sword = DrawMask(kW, kH, [](cairo_t* cr) {
+        Polygon(cr, {{421, 72}, {429, 72}, {428, 200}, {425, 208}, {422, 200}});
+        TaperedCurve(cr, {402, 74}, {414, 80}, {436, 80}, {448, 74}, 6.0f, 6.0f);
+        Polygon(cr, {{422, 74}, {428, 74}, {429, 44}, {421, 44}});
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, 425, 40, 5, 0, 6.2831853);
+        cairo_fill(cr);
+    });
+    Composite(c, sword, [](int x, int y) {
+        const float d = (static_cast<float>(x) - 425.0f) / 4.0f;
+        return Mix(Hex(0x8a5a3a), Hex(0x1e1410), Clamp01(0.5f + d * 0.5f)) * (y < 82 ? 0.8f : 1.0f);
+    });
+    AddRimLight(c, sword, -1, 0, Rgb{0.8f, 0.4f, 0.12f}, 0);
+    // Smoke rising from the fire past the carcass and drifting right into the trees.
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         const float fxp = static_cast<float>(x), fyp = static_cast<float>(y);
-        const float spread = 30.0f + (240.0f - fyp) * 0.5f;
-        const float d = (fxp - fx - 20.0f - Fbm(fyp * 0.01f, 1.0f, 606u, 3) * 80.0f) / spread;
+        const float rise = Clamp01((fy - 40.0f - fyp) / 150.0f);
+        const float spread = 24.0f + (fy - fyp) * 0.45f;
+        const float d = (fxp - fx - 20.0f - rise * rise * 160.0f - Fbm(fyp * 0.01f, 1.0f, 606u, 3) * 50.0f) / spread;
         const float n = Clamp01(0.5f + Fbm(fxp * 0.015f, fyp * 0.02f, 607u, 5));
-        p = p + Hex(0x40302a) * (std::exp(-d * d) * n * 0.4f * SmoothStep(250.0f, 110.0f, fyp));
+        p = p + Hex(0x40302a) * (std::exp(-d * d) * n * 0.4f * SmoothStep(fy - 20.0f, fy - 90.0f, fyp));
     });
-    AddCampfire(c, fx, fy, 70.0f, 80.0f, 608u);
+    AddCampfire(c, fx, fy, 50.0f, 58.0f, 608u);
     FinishPainting(c, 609u, 0.07f, 0.35f);
     return c;
 }
 
 Canvas PaintSword() {
     // Panned downwards: the pommel against a haloed moon, the crossguard, the long blade through
-    // the clouds, and at the bottom the slain creature it stands in.
+    // moonlit cloud banks past snowy far ridges, and at the bottom the slain creature it stands
+    // in: its neck slumped to the left, the head on the ground, blood where the blade went in.
     constexpr int kW = 512, kH = 768;
     Canvas c(kW, kH);
     SkyGradient(c, {{0.0f, Hex(0x070912)}, {0.35f, Hex(0x161a30)}, {0.6f, Hex(0x2c2638)}, {0.7f, Hex(0x140e14)}, {1.0f, Hex(0x060406)}});
     AddStars(c, 701u, 300, 400.0f, 0.7f);
     AddMoon(c, 262.0f, 140.0f, 62.0f, Hex(0xeceae4), 1.1f);
-    AddClouds(c, 200.0f, 470.0f, 702u, 120.0f, -0.1f, Hex(0x8a8498), Hex(0x181626), 262.0f, 140.0f, 0.75f);
-    const Mask hills = RangeMask(kW, kH, 703u, 520.0f, 70.0f, 120.0f);
-    PaintRange(c, hills, Hex(0x201c2c), Hex(0x100c14), 450.0f, 530.0f, 704u, Hex(0x5a566e), 0, -2);
+    AddClouds(c, 180.0f, 420.0f, 702u, 110.0f, 0.02f, Hex(0xb4aec8), Hex(0x1c1a2c), 262.0f, 140.0f, 0.85f);
+    const Mask ridges = RangeMask(kW, kH, 718u, 478.0f, 70.0f, 80.0f);
+    PaintRange(c, ridges, {.lit = Hex(0x6a6c90), .shadow = Hex(0x2e2c48), .haze = Hex(0x3a3650), .distance = 0.45f, .lightSide = 1.0f,
+                           .snowLine = 450.0f, .snow = Hex(0xc8cce4), .depth = 60.0f}, 719u);
+    AddMist(c, 478.0f, 26.0f, Hex(0x3a3450), 0.5f, 720u);
+    const Mask hills = RangeMask(kW, kH, 703u, 530.0f, 60.0f, 120.0f);
+    PaintRange(c, hills, {.lit = Hex(0x3c3c5a), .shadow = Hex(0x121020), .haze = Hex(0x221e30), .distance = 0.12f, .lightSide = 1.0f,
+                          .snowLine = 488.0f, .snow = Hex(0x9a9cc0), .depth = 90.0f}, 704u);
     AddMist(c, 522.0f, 34.0f, Hex(0x2a2434), 0.6f, 705u);
     // The sword: its blade first, so that the body it stands in covers the buried end.
     const Mask blade = DrawMask(kW, kH, [](cairo_t* cr) {
@@ -350,20 +417,44 @@ Canvas PaintSword() {
     // The creature: a great body across the bottom, spines along its back, its head and horn
     // sunk on the left, a limp clawed forelimb in front.
     const Mask body = DrawMask(kW, kH, [](cairo_t* cr) {
-        NoisyBlob(cr, 300, 712, 300, 116, 0.06f, 706u);
-        NoisyBlob(cr, 64, 668, 80, 46, 0.06f, 707u, -0.25f);
-        TaperedCurve(cr, {30, 690}, {0, 700}, {-20, 712}, {-40, 720}, 50.0f, 30.0f);
-        TaperedCurve(cr, {70, 636}, {60, 600}, {40, 574}, {14, 556}, 20.0f, 1.0f);
-        for (int i = 0; i < 11; ++i) {
-            const float x = 120.0f + static_cast<float>(i) * 36.0f;
-            const float y = 612.0f - 22.0f * std::sin(static_cast<float>(i) * 0.3f);
-            TaperedCurve(cr, {x, y + 24}, {x + 4, y}, {x + 10, y - 18}, {x + 22, y - 36 - 12 * HashUnit(i, 0, 708u)}, 22.0f, 1.0f);
+        NoisyBlob(cr, 330, 724, 270, 112, 0.05f, 706u);
+        // Spines along the back and neck, each its own length and lean.
+        for (int i = 0; i < 14; ++i) {
+            const float t = static_cast<float>(i) / 13.0f;
+            const float x = 110.0f + t * 440.0f;
+            const float y = x < 200.0f ? 640.0f - (x - 110.0f) * 0.1f : 616.0f + 0.00035f * (x - 330.0f) * (x - 330.0f) * 0.8f;
+            const float len = (16.0f + 30.0f * HashUnit(i, 0, 708u)) * (1.0f - 0.4f * std::fabs(t - 0.4f));
+            const float lean = 6.0f + 12.0f * HashUnit(i, 1, 708u);
+            TaperedCurve(cr, {x, y + 16}, {x + 2, y}, {x + lean * 0.5f, y - len * 0.5f}, {x + lean, y - len}, 8.0f + len * 0.35f, 0.8f);
         }
         cairo_fill(cr);
     });
-    ShadeBody(c, body, 14, Hex(0x070608), Hex(0x3c3a4e), 0.15f, -1.0f,
-              [](int x, int y) { return 0.4f + 0.6f * Scales(static_cast<float>(x), static_cast<float>(y), 709u, 20.0f); });
-    AddRimLight(c, body, 0, -4, Hex(0x5a5874), 2);
+    ShadeBody(c, body, 14, Hex(0x070608), Hex(0x46445c), 0.15f, -1.0f, [](int x, int y) {
+        // Scales larger along the back than on the flank, a paler belly band low down.
+        const float fy = static_cast<float>(y);
+        const float size = 10.0f + 12.0f * SmoothStep(740.0f, 620.0f, fy);
+        const float belly = 0.15f * SmoothStep(740.0f, 770.0f, fy);
+        return 0.45f + belly + 0.55f * Scales(static_cast<float>(x), fy, 709u, size);
+    });
+    // Moonlight on the upper edge of the whole silhouette, a cold rim on the spines.
+    AddRimLight(c, body, 0, -4, Hex(0x8a8cb4), 2);
+    AddRimLight(c, body, 2, -2, Hex(0x4a4c70), 0);
+    // The neck arching over in front of the body to the left and down, the head on the ground,
+    // jaw fallen open; its own outline and rim keep it apart from the bulk behind.
+    const Mask neck = DrawMask(kW, kH, [](cairo_t* cr) {
+        TaperedCurve(cr, {240, 690}, {196, 630}, {150, 640}, {136, 712}, 84.0f, 54.0f);
+        NoisyBlob(cr, 116, 726, 58, 30, 0.04f, 707u, 0.22f);                                    // skull
+        TaperedCurve(cr, {90, 728}, {60, 734}, {30, 742}, {2, 750}, 40.0f, 18.0f);             // snout
+        TaperedCurve(cr, {100, 752}, {70, 758}, {40, 764}, {12, 770}, 22.0f, 10.0f);           // lower jaw, fallen open
+        TaperedCurve(cr, {140, 706}, {170, 690}, {200, 682}, {236, 684}, 16.0f, 1.0f);         // horns swept back
+        TaperedCurve(cr, {128, 702}, {146, 676}, {170, 660}, {200, 652}, 13.0f, 1.0f);
+        cairo_fill(cr);
+    });
+    ShadeBody(c, neck, 10, Hex(0x060508), Hex(0x4a4862), -0.3f, -1.0f,
+              [](int x, int y) { return 0.45f + 0.55f * Scales(static_cast<float>(x), static_cast<float>(y), 724u, 9.0f); });
+    AddRimLight(c, neck, 0, -3, Hex(0x9a9cc4), 1);
+    AddRimLight(c, neck, 3, 0, Hex(0x100e18) * -1.0f, 1);
+    AddGlow(c, 104.0f, 720.0f, 4.0f, 2.0f, Rgb{0.25f, 0.26f, 0.3f}, 1.5f);   // the dull open eye
     const Mask limb = DrawMask(kW, kH, [](cairo_t* cr) {
         TaperedCurve(cr, {150, 700}, {180, 740}, {220, 756}, {270, 764}, 44.0f, 26.0f);
         for (int k = 0; k < 3; ++k) {
@@ -393,23 +484,40 @@ Canvas PaintSword() {
     });
     AddGlow(c, 256.0f, 124.0f, 5.0f, 5.0f, Rgb{0.8f, 0.2f, 0.15f}, 1.5f);   // a stone in the pommel
     AddGlow(c, 250.0f, 300.0f, 10.0f, 60.0f, Rgb{0.35f, 0.35f, 0.42f}, 2.0f);
-    // Where the blade enters: dark blood on the hide.
-    AddGlow(c, 256.0f, 650.0f, 40.0f, 16.0f, Rgb{-0.05f, -0.06f, -0.06f}, 1.5f);
+    // Where the blade enters: a torn wound, dark blood running down the flank with a wet sheen.
+    const Mask blood = DrawMask(kW, kH, [](cairo_t* cr) {
+        NoisyBlob(cr, 256, 624, 22, 8, 0.3f, 721u);
+        for (int k = 0; k < 3; ++k) {
+            const float x = 246.0f + 9.0f * static_cast<float>(k) + 4.0f * HashUnit(k, 1, 722u), len = 24.0f + 50.0f * HashUnit(k, 0, 722u);
+            const float sway = (HashUnit(k, 2, 722u) - 0.5f) * 10.0f;
+            TaperedCurve(cr, {x, 624}, {x + sway, 624 + len * 0.4f}, {x - sway, 624 + len * 0.7f}, {x + sway * 0.5f, 624 + len},
+                         7.0f - 2.0f * static_cast<float>(k), 2.0f);
+        }
+        cairo_fill(cr);
+    });
+    Composite(c, blood, [](int x, int y) {
+        return Mix(Hex(0x140204), Hex(0x300608), 0.5f + 0.5f * Fbm(static_cast<float>(x) * 0.2f, static_cast<float>(y) * 0.1f, 723u, 2));
+    }, 0.85f);
+    AddRimLight(c, blood, -1, -1, Hex(0x4a2a34), 0);
+    AddGlow(c, 256.0f, 622.0f, 30.0f, 10.0f, Rgb{-0.06f, -0.07f, -0.07f}, 1.5f);
     FinishPainting(c, 712u, 0.07f, 0.3f);
     return c;
 }
 
 Canvas PaintJaws() {
     // Panned upwards: at the bottom a man sits by his small fire eating; above him, filling the
-    // sky, a monster's head leans down with its jaws wide open, teeth and a burning eye.
+    // sky, a monster's head leans down with its jaws wide open, teeth and a burning eye. The man
+    // and his fire keep to the left third, clear of the green shape over the middle, and high
+    // enough that the pan holds him for three seconds.
     constexpr int kW = 512, kH = 1024;
     Canvas c(kW, kH);
     SkyGradient(c, {{0.0f, Hex(0x08060c)}, {0.4f, Hex(0x1a1020)}, {0.75f, Hex(0x22141a)}, {0.88f, Hex(0x0e0808)}, {1.0f, Hex(0x050303)}});
     AddStars(c, 911u, 300, 800.0f, 0.6f);
-    AddMoon(c, 90.0f, 760.0f, 30.0f, Hex(0xe8c8b0), 0.8f);
-    AddClouds(c, 640.0f, 860.0f, 912u, 110.0f, -0.15f, Hex(0x7a5a60), Hex(0x1a1018), 90.0f, 760.0f, 0.6f);
-    const Mask hills = RangeMask(kW, kH, 913u, 900.0f, 60.0f, 110.0f);
-    PaintRange(c, hills, Hex(0x1c1418), Hex(0x0c0808), 840.0f, 910.0f, 914u, Hex(0x4a3a48), -2, -2);
+    AddMoon(c, 424.0f, 704.0f, 28.0f, Hex(0xe8c8b0), 0.8f);
+    AddClouds(c, 640.0f, 820.0f, 912u, 110.0f, -0.15f, Hex(0x7a5a60), Hex(0x1a1018), 424.0f, 704.0f, 0.6f);
+    const Mask hills = RangeMask(kW, kH, 913u, 846.0f, 56.0f, 110.0f);
+    PaintRange(c, hills, {.lit = Hex(0x3a2a36), .shadow = Hex(0x0c0808), .haze = Hex(0x1c1418), .distance = 0.2f, .lightSide = 1.0f, .depth = 70.0f},
+               914u);
     // The maw: the throat's red glow between the jaws.
     const Mask maw = DrawMask(kW, kH, [](cairo_t* cr) {
         Polygon(cr, {{600, 300}, {480, 330}, {390, 360}, {290, 395}, {180, 420}, {130, 440}, {170, 640}, {230, 600}, {320, 530}, {420, 460}, {600, 400}});
@@ -463,17 +571,24 @@ Canvas PaintJaws() {
     AddGlow(c, 140.0f, 380.0f, 12.0f, 7.0f, Rgb{0.5f, 0.15f, 0.05f}, 1.5f);
     // A wisp of smoke from the nostril drifting down towards the man.
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
-        if (y < 380 || y > 800) return;
+        if (y < 380 || y > 760) return;
         const float fy = static_cast<float>(y), fxp = static_cast<float>(x);
-        const float cx = 140.0f + (fy - 380.0f) * 0.12f + 30.0f * Fbm(fy * 0.01f, 2.0f, 916u, 3);
-        const float d = (fxp - cx) / (12.0f + (fy - 380.0f) * 0.15f);
-        p = p + Hex(0x3a2a30) * (std::exp(-d * d) * 0.45f * Clamp01(0.5f + Fbm(fxp * 0.03f, fy * 0.02f, 917u, 4)) * SmoothStep(800.0f, 420.0f, fy));
+        const float cx = 140.0f - (fy - 380.0f) * 0.15f + 30.0f * Fbm(fy * 0.01f, 2.0f, 916u, 3);
+        const float d = (fxp - cx) / (12.0f + (fy - 380.0f) * 0.12f);
+        p = p + Hex(0x3a2a30) * (std::exp(-d * d) * 0.45f * Clamp01(0.5f + Fbm(fxp * 0.03f, fy * 0.02f, 917u, 4)) * SmoothStep(760.0f, 420.0f, fy));
     });
     // Ground and the man by his fire, a leg of meat raised to his mouth.
-    const Mask ground = RangeMask(kW, kH, 906u, 940.0f, 12.0f, 120.0f);
-    Composite(c, ground, [](int x, int y) { return Hex(0x0e0806) * RockTexture(static_cast<float>(x), static_cast<float>(y), 918u, 8.0f); });
-    const float fx = 300.0f, fy = 948.0f;
-    const Mask man = DrawMask(kW, kH, [](cairo_t* cr) {
+    // Laid out for a man at column 234 on the ground at row 946, drawn 175 columns to the left
+    // and 60 rows higher.
+    constexpr float kDx = -175.0f, kDy = -60.0f;
+    const Mask ground = RangeMask(kW, kH, 906u, 940.0f + kDy, 12.0f, 120.0f);
+    Composite(c, ground, [](int x, int y) {
+        const float fire = std::exp(-std::pow((static_cast<float>(x) - 125.0f) / 110.0f, 2.0f)) * SmoothStep(960.0f, 886.0f, static_cast<float>(y));
+        return Mix(Hex(0x0e0806), Hex(0x4a2410), fire) * RockTexture(static_cast<float>(x), static_cast<float>(y), 918u, 8.0f);
+    });
+    const float fx = 300.0f + kDx, fy = 948.0f + kDy;
+    const Mask man = DrawMask(kW, kH, [&](cairo_t* cr) {
+        cairo_translate(cr, kDx, kDy);
         // Hooded, cloaked, sitting cross-legged, a leg of meat raised to his mouth.
         Polygon(cr, {{220, 872}, {246, 872}, {258, 900}, {266, 944}, {198, 946}, {204, 902}});   // cloak
         cairo_new_sub_path(cr);
@@ -487,8 +602,12 @@ Canvas PaintJaws() {
         NoisyBlob(cr, 222, 934, 11, 4, 0.02f, 920u);                                             // bowl on the knee
         cairo_fill(cr);
     });
-    ShadeBody(c, man, 4, Hex(0x0a0606), Hex(0xa05a28), 1.0f, 0.2f, [](int, int) { return 1.0f; });
+    // A dark cloak turned from the fire, its near edge lit.
+    ShadeBody(c, man, 4, Hex(0x070405), Hex(0x5a2c14), 1.0f, 0.2f, [](int x, int y) {
+        return 0.85f + 0.3f * Fbm(static_cast<float>(x) * 0.2f, static_cast<float>(y) * 0.05f, 923u, 2);
+    });
     AddRimLight(c, man, 3, 0, Rgb{1.0f, 0.55f, 0.18f}, 0);
+    AddRimLight(c, man, -2, -2, Hex(0x3a3040), 0);
     AddCampfire(c, fx, fy, 30.0f, 34.0f, 909u);
     FinishPainting(c, 910u, 0.07f, 0.3f);
     return c;

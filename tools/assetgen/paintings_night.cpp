@@ -24,10 +24,13 @@ Canvas PaintMoonSky() {
     // A glow over the far horizon, where the moon's light gathers in the haze.
     AddGlow(c, 300.0f, 1080.0f, 420.0f, 160.0f, Rgb{0.12f, 0.09f, 0.12f}, 2.0f);
     const Mask far = RangeMask(kW, kH, 105u, 1090.0f, 190.0f, 170.0f);
-    PaintRange(c, far, Hex(0x3e3c60), Hex(0x2a2a46), 900.0f, 1100.0f, 106u, Hex(0x6a6890), 2, -2);
+    // The far range stands deep in the moonlit haze: lighter, bluer and flatter than the near one.
+    PaintRange(c, far, {.lit = Hex(0x5c6492), .shadow = Hex(0x2c3056), .haze = Hex(0x3a3a5e), .distance = 0.35f, .lightSide = 1.0f,
+                        .snowLine = 1000.0f, .snow = Hex(0xc4ccec), .depth = 170.0f}, 106u);
     AddMist(c, 1110.0f, 40.0f, Hex(0x4a4666), 0.55f, 107u);
     const Mask mid = RangeMask(kW, kH, 108u, 1180.0f, 150.0f, 120.0f);
-    PaintRange(c, mid, Hex(0x24243e), Hex(0x121222), 1040.0f, 1200.0f, 109u, Hex(0x4a4a70), 2, -2);
+    PaintRange(c, mid, {.lit = Hex(0x30345a), .shadow = Hex(0x0c0e1e), .haze = Hex(0x1a1c34), .distance = 0.08f, .lightSide = 1.0f,
+                        .snowLine = 1075.0f, .snow = Hex(0x9aa4d0), .depth = 130.0f}, 109u);
     AddMist(c, 1200.0f, 30.0f, Hex(0x302e4a), 0.4f, 110u);
     auto ground = [](float x) { return 1236.0f - 24.0f * Fbm(x / 140.0f, 0.3f, 111u, 3); };
     const Mask near = DrawMask(kW, kH, [&](cairo_t* cr) {
@@ -37,7 +40,7 @@ Canvas PaintMoonSky() {
         g.push_back({0, kH});
         Polygon(cr, g);
         cairo_fill(cr);
-        PineRow(cr, kW, ground, 70.0f, 22.0f, 112u);
+        PineStand(cr, kW, ground, 84.0f, 11.0f, 112u);
     });
     Composite(c, near, [](int, int) { return Hex(0x06060c); });
     AddRimLight(c, near, 1, -1, Hex(0x2a2a44), 0);
@@ -54,7 +57,8 @@ Canvas PaintValley() {
     AddStars(c, 201u, 300, 200.0f, 0.8f);
     AddClouds(c, 10.0f, 150.0f, 202u, 110.0f, -0.15f, Hex(0x4a6080), Hex(0x0c1424), 220.0f, 85.0f, 0.7f);
     const Mask far = RangeMask(kW, kH, 203u, 250.0f, 110.0f, 130.0f);
-    PaintRange(c, far, Hex(0x2a3c54), Hex(0x18243a), 150.0f, 260.0f, 204u, Hex(0x5a80a8), -2, -2);
+    PaintRange(c, far, {.lit = Hex(0x30486c), .shadow = Hex(0x0e1828), .haze = Hex(0x1c2c44), .distance = 0.25f, .lightSide = -1.0f,
+                        .snowLine = 180.0f, .snow = Hex(0x7090b8), .depth = 110.0f}, 204u);
     AddMist(c, 252.0f, 26.0f, Hex(0x2a3e58), 0.6f, 205u);
     // The spire: a crooked needle of rock from the valley floor up to the light.
     const Mask spire = DrawMask(kW, kH, [](cairo_t* cr) {
@@ -71,7 +75,8 @@ Canvas PaintValley() {
     AddGlow(c, 220.0f, 85.0f, 28.0f, 28.0f, Rgb{0.3f, 0.6f, 1.0f}, 2.0f);
     AddGlow(c, 220.0f, 85.0f, 6.0f, 6.0f, Rgb{0.8f, 0.95f, 1.0f}, 1.5f);
     const Mask hills = RangeMask(kW, kH, 208u, 322.0f, 50.0f, 90.0f);
-    PaintRange(c, hills, Hex(0x101a28), Hex(0x080c16), 270.0f, 330.0f, 209u, Hex(0x2a4a70), -1, -2);
+    PaintRange(c, hills, {.lit = Hex(0x1e3048), .shadow = Hex(0x070b14), .haze = Hex(0x101a28), .distance = 0.08f, .lightSide = -1.0f, .depth = 60.0f},
+               209u);
     // The lake: a darker, rippled mirror of what stands above it, with the light's long
     // reflection running towards the viewer.
     for (int y = 326; y < 420; ++y) {
@@ -144,7 +149,8 @@ Canvas PaintLake() {
     });
     AddMoon(c, 780.0f, 110.0f, 22.0f, Hex(0xdfe6f0), 0.8f);
     const Mask far = RangeMask(kW, kH, 405u, 380.0f, 170.0f, 200.0f);
-    PaintRange(c, far, Hex(0x253850), Hex(0x142030), 220.0f, 390.0f, 406u, Hex(0x4a6a90), 3, -2);
+    PaintRange(c, far, {.lit = Hex(0x2a4060), .shadow = Hex(0x0b1322), .haze = Hex(0x17253a), .distance = 0.25f, .lightSide = 1.0f,
+                        .snowLine = 290.0f, .snow = Hex(0x8aa4c8), .depth = 170.0f}, 406u);
     AddMist(c, 380.0f, 40.0f, Hex(0x2a3c58), 0.5f, 407u);
     // The crag and its keep, in the middle where the zoom starts.
     const Mask crag = DrawMask(kW, kH, [](cairo_t* cr) {
@@ -161,7 +167,8 @@ Canvas PaintLake() {
         Polygon(cr, outline);
         cairo_fill(cr);
     });
-    PaintRange(c, crag, Hex(0x1a2234), Hex(0x080a12), 300.0f, 480.0f, 409u, Hex(0x6a8ab0), 3, -2);
+    PaintRange(c, crag, {.lit = Hex(0x26324a), .shadow = Hex(0x06080e), .haze = Hex(0x0a1020), .distance = 0.0f, .lightSide = 1.0f, .depth = 200.0f},
+               409u);
     // The hill as painted, laid back over the foot of the keep so that the wall stands in it.
     const Canvas hill = c;
     // The keep's wall runs down to row 380, well inside the crag, which hides its foot.
@@ -211,7 +218,8 @@ Canvas PaintLake() {
         AddGlow(c, w.x, w.y, 22.0f, 22.0f, Rgb{0.1f, 0.06f, 0.02f}, 2.0f);
     }
     const Mask shore = RangeMask(kW, kH, 410u, 470.0f, 40.0f, 80.0f);
-    PaintRange(c, shore, Hex(0x0c1220), Hex(0x060810), 430.0f, 480.0f, 411u, Hex(0x2a3a58), 2, -2);
+    PaintRange(c, shore, {.lit = Hex(0x1c2840), .shadow = Hex(0x060810), .haze = Hex(0x0c1220), .distance = 0.1f, .lightSide = 1.0f, .depth = 50.0f},
+               411u);
     // The lake mirrors the sky, broken into ripples.
     for (int y = 478; y < 700; ++y) {
         for (int x = 0; x < kW; ++x) {
@@ -225,7 +233,7 @@ Canvas PaintLake() {
         NoisyBlob(cr, 120, 760, 300, 90, 0.25f, 413u);
         NoisyBlob(cr, 930, 740, 250, 110, 0.25f, 414u);
         cairo_fill(cr);
-        PineRow(cr, 330, [](float x) { return 690.0f + x * 0.15f; }, 120.0f, 40.0f, 415u);
+        PineStand(cr, 330, [](float x) { return 690.0f + x * 0.15f; }, 130.0f, 34.0f, 415u);
     });
     Composite(c, front, [](int, int) { return Hex(0x020306); });
     AddRimLight(c, front, 2, -2, Hex(0x1a2a44), 0);
@@ -254,8 +262,16 @@ void BearPath(cairo_t* cr, int piece, float x, float y, float s, float facing, u
         cairo_new_sub_path(cr);
         cairo_arc(cr, px(54), py(-144), 7 * s, 0, 6.2831853);
     } else {
-        TaperedCurve(cr, {px(34), py(-92)}, {px(42), py(-60)}, {px(46), py(-30)}, {px(48), py(-4)}, 30 * s, 22 * s);  // foreleg
-        NoisyBlob(cr, px(54), py(-4), 16 * s, 7 * s, 0.05f, seed + 4u);                        // fore paw
+        // Foreleg bent at the elbow, the forearm reaching down and forward to a broad paw
+        // with three claws resting on the ground.
+        TaperedCurve(cr, {px(30), py(-96)}, {px(40), py(-78)}, {px(50), py(-62)}, {px(54), py(-50)}, 32 * s, 24 * s);
+        NoisyBlob(cr, px(53), py(-50), 12 * s, 12 * s, 0.05f, seed + 6u);                      // elbow
+        TaperedCurve(cr, {px(54), py(-50)}, {px(50), py(-36)}, {px(50), py(-20)}, {px(56), py(-8)}, 22 * s, 17 * s);
+        NoisyBlob(cr, px(60), py(-5), 15 * s, 7 * s, 0.05f, seed + 4u);                        // fore paw
+        for (int k = 0; k < 3; ++k) {
+            const float cx = 68.0f + 4.0f * static_cast<float>(k), cy = -8.0f + 2.5f * static_cast<float>(k);
+            TaperedCurve(cr, {px(cx), py(cy)}, {px(cx + 3), py(cy + 1)}, {px(cx + 5), py(cy + 3)}, {px(cx + 6), py(cy + 5)}, 3.0f * s, 0.6f);
+        }
     }
 }
 
@@ -263,17 +279,24 @@ void BearPath(cairo_t* cr, int piece, float x, float y, float s, float facing, u
 
 Canvas PaintBears() {
     // Two purple bears by a camp fire under an old tree. The pan runs from the lower half (the
-    // bears and the fire) up to the top (the tree's crown against the moonlit sky); the names
-    // fade in over the darker left side, the figure hops on the right.
+    // bears and the fire) up to the top (the moon, the tree's crown in the upper right); the
+    // names fade in over the calm left side, the figure hops on the right, and the closing card
+    // settles on the plain dark sky below the moon (picture columns 79 ... 434, rows 61 ... 239).
     constexpr int kW = 512, kH = 600;
     Canvas c(kW, kH);
     SkyGradient(c, {{0.0f, Hex(0x080a1a)}, {0.4f, Hex(0x161a34)}, {0.62f, Hex(0x2a2242)}, {0.78f, Hex(0x140f1c)}, {1.0f, Hex(0x070508)}});
-    AddMilkyWay(c, {-20.0f, 260.0f}, {540.0f, -20.0f}, 50.0f, 816u, 0.6f);
-    AddStars(c, 801u, 400, 380.0f, 0.8f);
-    AddMoon(c, 120.0f, 96.0f, 26.0f, Hex(0xeef0f6), 0.9f);
-    AddClouds(c, 50.0f, 230.0f, 802u, 100.0f, -0.2f, Hex(0x9a94b0), Hex(0x141426), 120.0f, 96.0f, 0.7f);
-    const Mask hills = RangeMask(kW, kH, 803u, 430.0f, 90.0f, 120.0f);
-    PaintRange(c, hills, Hex(0x262040), Hex(0x140e20), 340.0f, 440.0f, 804u, Hex(0x4a4470), -2, -2);
+    AddMilkyWay(c, {140.0f, 400.0f}, {560.0f, 220.0f}, 40.0f, 816u, 0.45f);
+    AddStars(c, 801u, 300, 380.0f, 0.6f);
+    AddMoon(c, 300.0f, 30.0f, 20.0f, Hex(0xeef0f6), 0.6f);
+    AddClouds(c, 250.0f, 360.0f, 802u, 100.0f, -0.25f, Hex(0x7a7494), Hex(0x141426), 300.0f, 30.0f, 0.5f);
+    // Rolling wooded hills rather than peaks: a smooth crest with pines along it.
+    auto hillTop = [](float x) { return 440.0f - 60.0f * (0.5f + 0.5f * Fbm(x / 220.0f, 0.2f, 803u, 3)); };
+    const Mask hills = RidgeMask(kW, kH, hillTop);
+    PaintRange(c, hills, {.lit = Hex(0x2e2a50), .shadow = Hex(0x17112a), .haze = Hex(0x241c36), .distance = 0.3f, .lightSide = 1.0f, .depth = 90.0f},
+               804u);
+    const Mask wood = DrawMask(kW, kH, [&](cairo_t* cr) { PineStand(cr, kW, hillTop, 30.0f, 8.0f, 820u); });
+    Composite(c, wood, [](int, int) { return Hex(0x100c1c); });
+    AddRimLight(c, wood, 0, -1, Hex(0x1e1c3a), 0);
     AddMist(c, 430.0f, 34.0f, Hex(0x2e2440), 0.55f, 805u);
     const float fx = 300.0f, fy = 512.0f;
     const Mask ground = RangeMask(kW, kH, 806u, 500.0f, 16.0f, 150.0f);
@@ -292,17 +315,17 @@ Canvas PaintBears() {
     });
     Composite(c, grass, [](int, int) { return Hex(0x0c0808); });
     AddRimLight(c, grass, -1, 0, Rgb{0.16f, 0.07f, 0.02f}, 0);
-    // The tree: trunk on the right, boughs spreading over the top of the picture.
+    // The tree: trunk on the right edge, boughs tapering up and out into the crown in the upper
+    // right corner.
     const Mask tree = DrawMask(kW, kH, [](cairo_t* cr) {
-        TaperedCurve(cr, {440, 540}, {426, 420}, {446, 300}, {414, 170}, 70.0f, 32.0f);
-        TaperedCurve(cr, {418, 200}, {360, 120}, {260, 90}, {150, 44}, 28.0f, 3.0f);
-        TaperedCurve(cr, {420, 180}, {452, 110}, {500, 70}, {540, 40}, 26.0f, 4.0f);
-        TaperedCurve(cr, {360, 130}, {330, 60}, {300, 30}, {270, -10}, 12.0f, 2.0f);
-        TaperedCurve(cr, {300, 100}, {260, 130}, {200, 140}, {110, 160}, 10.0f, 1.5f);
-        TaperedCurve(cr, {230, 80}, {200, 50}, {170, 30}, {130, 20}, 7.0f, 1.0f);
-        TaperedCurve(cr, {426, 300}, {470, 262}, {500, 250}, {540, 240}, 16.0f, 3.0f);
-        TaperedCurve(cr, {446, 530}, {476, 546}, {506, 550}, {546, 556}, 20.0f, 6.0f);
-        TaperedCurve(cr, {432, 528}, {408, 544}, {384, 550}, {352, 554}, 16.0f, 5.0f);
+        TaperedCurve(cr, {470, 560}, {458, 430}, {478, 300}, {452, 170}, 62.0f, 30.0f);
+        TaperedCurve(cr, {456, 200}, {440, 140}, {430, 90}, {424, 44}, 20.0f, 3.0f);
+        TaperedCurve(cr, {452, 180}, {470, 130}, {490, 90}, {520, 50}, 22.0f, 4.0f);
+        TaperedCurve(cr, {454, 176}, {448, 120}, {446, 70}, {440, 20}, 16.0f, 2.5f);
+        TaperedCurve(cr, {432, 100}, {418, 70}, {408, 40}, {396, 12}, 7.0f, 1.2f);
+        TaperedCurve(cr, {462, 330}, {486, 300}, {500, 290}, {530, 282}, 14.0f, 2.0f);
+        TaperedCurve(cr, {476, 540}, {496, 550}, {510, 554}, {540, 558}, 20.0f, 6.0f);
+        TaperedCurve(cr, {462, 532}, {440, 546}, {420, 552}, {392, 556}, 16.0f, 4.0f);
         cairo_fill(cr);
     });
     ShadeBody(c, tree, 8, Hex(0x08060a), Hex(0x3a2a30), -0.7f, -0.3f, [](int x, int y) {
@@ -310,30 +333,41 @@ Canvas PaintBears() {
     });
     AddRimLight(c, tree, -3, -2, Hex(0x3a3860), 1);
     AddRimLight(c, tree, -4, 3, Rgb{0.3f, 0.13f, 0.03f}, 1);
-    // Leaves: clumps of small dark blades along the boughs, lit at their edges by the moon.
-    const Mask leaves = DrawMask(kW, kH, [](cairo_t* cr) {
-        for (int i = 0; i < 34; ++i) {
-            const float t = HashUnit(i, 0, 808u);
-            const float bx = 130.0f + 420.0f * t, by = 30.0f + 90.0f * std::fabs(t - 0.6f) + 70.0f * HashUnit(i, 1, 808u);
-            NoisyBlob(cr, bx, by, 26.0f + 14.0f * HashUnit(i, 2, 808u), 13.0f + 6.0f * HashUnit(i, 3, 808u), 0.22f, 830u + static_cast<unsigned>(i));
-            // Single leaves standing out around the clump's edge.
-            for (int k = 0; k < 18; ++k) {
-                const float a = HashUnit(i, k + 10, 808u) * 6.2831853f;
-                const float lx = bx + std::cos(a) * 34.0f, ly = by + std::sin(a) * 17.0f;
-                NoisyBlob(cr, lx, ly, 4.5f, 2.2f, 0.1f, 831u, a + 0.6f);
+    // The crown: clusters of leaves of very different sizes at the boughs' ends, each a loose
+    // ball of single leaves, thinning at its edge so the sky shows between them.
+    struct Clump {
+        float x, y, r;
+    };
+    // The big clumps sit on the boughs' ends, smaller ones scatter around them.
+    // All of it right of column 430 below row 50, clear of the closing card's title.
+    std::vector<Clump> clumps{{424, 40, 20}, {396, 14, 14}, {450, 22, 28}, {520, 50, 28}, {468, 140, 24}, {452, 96, 16}, {500, 100, 20}};
+    for (int i = 0; i < 24; ++i) {
+        const float a = HashUnit(i, 0, 808u), b = HashUnit(i, 1, 808u);
+        clumps.push_back({446.0f + 80.0f * a, 4.0f + 160.0f * b * (0.4f + 0.6f * a), 8.0f + 22.0f * std::pow(HashUnit(i, 2, 808u), 1.5f)});
+    }
+    const Mask leaves = DrawMask(kW, kH, [&](cairo_t* cr) {
+        int k = 0;
+        for (const Clump& cl : clumps) {
+            const int count = static_cast<int>(cl.r * cl.r * 0.35f);
+            for (int n = 0; n < count; ++n, ++k) {
+                const float ang = HashUnit(k, 3, 808u) * 6.2831853f, rad = cl.r * std::sqrt(HashUnit(k, 4, 808u));
+                NoisyBlob(cr, cl.x + std::cos(ang) * rad, cl.y + std::sin(ang) * rad * 0.8f, 3.2f, 1.6f, 0.1f, 831u, ang + 0.8f);
             }
         }
         cairo_fill(cr);
     });
-    // Gaps in the foliage where the sky shows through.
-    Mask canopy = leaves;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
-            canopy.at(x, y) *= SmoothStep(-0.25f, 0.05f, Fbm(static_cast<float>(x) * 0.07f, static_cast<float>(y) * 0.09f, 819u, 3));
-    ShadeBody(c, canopy, 5, Hex(0x040508), Hex(0x3a3e60), -0.7f, -0.7f, [](int x, int y) {
-        return 0.75f + 0.5f * Fbm(static_cast<float>(x) * 0.12f, static_cast<float>(y) * 0.12f, 818u, 3);
+    // Moonlit from the upper left: each clump lit on that side, dark underneath.
+    Composite(c, leaves, [&](int x, int y) {
+        float light = 0.0f;
+        for (const Clump& cl : clumps) {
+            const float dx = (static_cast<float>(x) - cl.x) / cl.r, dy = (static_cast<float>(y) - cl.y) / cl.r;
+            const float d2 = dx * dx + dy * dy;
+            if (d2 < 1.4f) light = std::max(light, Clamp01(0.45f - 0.55f * (dx * 0.6f + dy * 0.8f)) * Clamp01(1.4f - d2));
+        }
+        const float n = 0.8f + 0.4f * HashUnit(x / 3, y / 2, 818u);
+        return Mix(Hex(0x05060c), Hex(0x384062), light) * n;
     });
-    AddRimLight(c, canopy, -2, -2, Hex(0x3a3e64), 0);
+    AddRimLight(c, leaves, -1, -1, Hex(0x2a3050), 0);
     // The bears, lit warm from the fire between them and cool from the moon behind; body, then
     // head, then foreleg, each over the last.
     struct Bear {

@@ -61,12 +61,13 @@ std::vector<PictureJob> AllPictures() {
         int id, height;
         const char* text;
     };
-    // Invented handles, one per line; heights as the scene lays them out.
+    // Invented handles, one per line; heights as the scene lays them out, type size and baseline
+    // the same in every picture.
     const Name names[] = {{249, 48, "Quillon"},     {250, 53, "Marrowlight"}, {251, 46, "Oxbane"},   {252, 52, "Vesper Reed"},
                           {253, 45, "Lanthorn"},    {254, 47, "Cinderwick"},  {255, 49, "Hollis"},   {256, 48, "Duskmere"},
                           {257, 42, "Brannoch"},    {258, 48, "Fennick"},     {259, 46, "Gloam"},    {260, 52, "Ivory Crow"}};
     for (const Name& n : names)
-        p.push_back({"PART8", n.id, 256, n.height, true, "name", [n] { return PaintText(256, n.height, n.text, "P052-Roman", 18, 11, 0.04f, 0.3f); }});
+        p.push_back({"PART8", n.id, 256, n.height, true, "name", [n] { return PaintName(256, n.height, n.text); }});
     p.push_back({"PART8", 261, 266, 80, true, "caption", [] { return PaintText(266, 80, "thank you", "P052-Italic", 26, 16, 0.03f, 0.4f); }});
     return p;
 }

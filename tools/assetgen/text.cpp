@@ -1,4 +1,11 @@
 // Text pictures: near-white anti-aliased letters with a faint cool glow, on black.
+#include <mutex>
+#include <string>
+
+#include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include "tools/assetgen/pictures.h"
 #include "tools/assetgen/shapes.h"
 
@@ -7,12 +14,51 @@ namespace {
 const Rgb kLetters{0.96f, 0.95f, 0.92f};
 const Rgb kHalo{0.45f, 0.55f, 0.85f};
 
-void AddLetters(Canvas& c, const Mask& m, float glow) {
+void AddLetters(Canvas& c, const Mask& m, float glow, int radius = 3) {
     Mask halo = m;
-    Blur(halo, 3);
+    Blur(halo, radius);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         p = p + kLetters * m.at(x, y) + kHalo * (halo.at(x, y) * glow);
     });
+}
+
+// One line at a fixed size (pixels per em) with its baseline on row `baseline`, starting at
+// column x, or centred when x < 0. Unlike the fitted text of TextMask, every line set this
+// way has the same cap height and baseline whatever letters it holds.
+Mask TextLine(int w, int h, const std::string& text, const char* font, double size, double x, double baseline, double spacing) {
+    static std::mutex lock;
+    static FT_Library library = nullptr;
+    std::lock_guard<std::mutex> hold(lock);
+    if (!library) FT_Init_FreeType(&library);
+    FT_Face face = nullptr;
+    const std::string path = std::string("/usr/share/fonts/opentype/urw-base35/") + font + ".otf";
+    FT_New_Face(library, path.c_str(), 0, &face);
+    cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(face, 0);
+    static const cairo_user_data_key_t kKey{};
+    cairo_font_face_set_user_data(cf, &kKey, face, [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); });
+    Mask m = DrawMask(w, h, [&](cairo_t* cr) {
+        cairo_set_font_face(cr, cf);
+        cairo_font_options_t* opt = cairo_font_options_create();
+        cairo_font_options_set_antialias(opt, CAIRO_ANTIALIAS_GRAY);
+        cairo_font_options_set_hint_style(opt, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(opt, CAIRO_HINT_METRICS_OFF);
+        cairo_set_font_options(cr, opt);
+        cairo_font_options_destroy(opt);
+        cairo_set_font_size(cr, size);
+        cairo_glyph_t* g = nullptr;
+        int n = 0;
+        cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr), 0, baseline, text.c_str(), static_cast<int>(text.size()), &g, &n, nullptr, nullptr,
+                                         nullptr);
+        for (int i = 0; i < n; ++i) g[i].x += spacing * size * i;
+        cairo_text_extents_t ext;
+        cairo_glyph_extents(cr, g, n, &ext);
+        const double left = x >= 0.0 ? x : (w - ext.width) * 0.5 - ext.x_bearing;
+        for (int i = 0; i < n; ++i) g[i].x += left;
+        cairo_show_glyphs(cr, g, n);
+        cairo_glyph_free(g);
+    });
+    cairo_font_face_destroy(cf);
+    return m;
 }
 
 }  // namespace
@@ -24,28 +70,35 @@ Canvas PaintText(int w, int h, const char* text, const char* font, float marginX
     return c;
 }
 
+Canvas PaintName(int w, int h, const char* text) {
+    // The closing list: every name at one size, left-aligned on one baseline, so the lines read
+    // as one column however tall each picture is.
+    Canvas c(w, h);
+    AddLetters(c, TextLine(w, h, text, "P052-Roman", 31.0, 22.0, 32.0, 0.04), 0.3f);
+    FadeBorder(c, 1, 2);
+    return c;
+}
+
 Canvas PaintTitleCard() {
     constexpr int kW = 355, kH = 178;
     Canvas c(kW, kH);
-    // Three lines: the title, the makers, the motto; each laid out in its own band.
-    auto band = [&](int y0, int bh, const char* text, const char* font, float mx, float spacing, float glow) {
-        const Mask m = TextMask(kW, bh, text, font, mx, 4.0f, spacing);
-        Mask placed(kW, kH);
-        for (int y = 0; y < bh; ++y)
-            for (int x = 0; x < kW; ++x) placed.at(x, y0 + y) = m.at(x, y);
-        AddLetters(c, placed, glow);
-    };
-    band(14, 76, "HARVELA", "P052-Roman", 34.0f, 0.14f, 0.55f);
-    band(92, 36, "a Tordune production", "P052-Italic", 72.0f, 0.02f, 0.3f);
+    // The title large and heavy with a wide soft halo that lifts it off the painting while the
+    // show fades out beneath it; the makers and the motto small beneath.
+    const Mask title = TextLine(kW, kH, "HARVELA", "P052-Bold", 56.0, -1.0, 82.0, 0.07);
+    Mask wide = title;
+    Blur(wide, 9);
+    ForEachPixel(c, [&](int x, int y, Rgb& p) { p = p + kHalo * (wide.at(x, y) * 0.55f); });
+    AddLetters(c, title, 0.7f);
+    AddLetters(c, TextLine(kW, kH, "a Tordune production", "P052-Italic", 20.0, -1.0, 116.0, 0.02), 0.3f);
     // A thin rule between the makers and the motto.
     const Mask rule = DrawMask(kW, kH, [](cairo_t* cr) {
         cairo_set_line_width(cr, 1.0);
-        cairo_move_to(cr, 137, 132.5);
-        cairo_line_to(cr, 218, 132.5);
+        cairo_move_to(cr, 137, 130.5);
+        cairo_line_to(cr, 218, 130.5);
         cairo_stroke(cr);
     });
     AddLetters(c, rule, 0.2f);
-    band(136, 32, "the dark keeps its own light", "P052-Italic", 30.0f, 0.01f, 0.2f);
+    AddLetters(c, TextLine(kW, kH, "the dark keeps its own light", "P052-Italic", 18.0, -1.0, 150.0, 0.01), 0.25f);
     FadeBorder(c, 1, 2);
     return c;
 }

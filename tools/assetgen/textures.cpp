@@ -21,7 +21,11 @@ Canvas PaintFire() {
         const float body = Fbm(u * 0.5f, v * 0.5f, 9u, 2, 0.5f, 3, 1) * 0.35f;
         // Mostly dark with bright tongues, so the layer does not wash the picture out when added.
         const float heat = std::pow(Clamp01(ridge), 1.6f) * 0.95f + body * 0.6f + 0.05f;
-        p = FireRamp(heat);
+        // Each strip of the scene's fire layer runs u = 0 ... 255 from one end to the other:
+        // the first and last columns fade to black so the strips end softly, not on a cut edge.
+        const float fx = static_cast<float>(x);
+        const float ends = SmoothStep(0.0f, 56.0f, fx) * SmoothStep(255.0f, 199.0f, fx);
+        p = FireRamp(heat) * ends;
     });
     return c;
 }
@@ -91,20 +95,32 @@ Canvas PaintMountainRing() {
     return c;
 }
 
+namespace {
+
+// The surface normal a lit-sphere texel stands for: the renderer looks texels up by the normal
+// (u = (nx + 1) × 127, v = (ny + 1) × 127); texels outside the disc take the rim's normal.
+struct Normal {
+    float nx, ny, nz;
+};
+Normal LitSphereNormal(int x, int y) {
+    float nx = static_cast<float>(x) / 127.0f - 1.0f, ny = static_cast<float>(y) / 127.0f - 1.0f;
+    float d2 = nx * nx + ny * ny;
+    if (d2 > 1.0f) {
+        const float d = std::sqrt(d2);
+        nx /= d;
+        ny /= d;
+        d2 = 1.0f;
+    }
+    return {nx, ny, std::sqrt(1.0f - d2)};
+}
+
+}  // namespace
+
 Canvas PaintMatcap(Rgb dark, Rgb mid, Rgb light, Rgb rim, unsigned seed) {
-    // A lit sphere seen from the front: the renderer looks texels up by the surface normal
-    // (u = (nx + 1) × 127, v = (ny + 1) × 127), so this is how every facing is lit.
+    // A lit sphere seen from the front: how every facing of an environment-mapped object is lit.
     Canvas c(256, 256);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
-        float nx = static_cast<float>(x) / 127.0f - 1.0f, ny = static_cast<float>(y) / 127.0f - 1.0f;
-        float d2 = nx * nx + ny * ny;
-        if (d2 > 1.0f) {
-            const float d = std::sqrt(d2);
-            nx /= d;
-            ny /= d;
-            d2 = 1.0f;
-        }
-        const float nz = std::sqrt(1.0f - d2);
+        const auto [nx, ny, nz] = LitSphereNormal(x, y);
         // Key light from above left and in front; negative y is up.
         const float diffuse = Clamp01(-0.45f * nx - 0.62f * ny + 0.64f * nz);
         const float highlight = std::pow(Clamp01(-0.3f * nx - 0.45f * ny + 0.84f * nz), 24.0f);
@@ -117,13 +133,28 @@ Canvas PaintMatcap(Rgb dark, Rgb mid, Rgb light, Rgb rim, unsigned seed) {
 }
 
 Canvas PaintCloudyTexture() {
+    // Scene seven's sphere and arm look this picture up by their surface normals, like the lit
+    // spheres above, so the light is painted in: cloudy blue-grey metal lit from the upper left,
+    // a tight highlight there, the rim falling off dark and cool. Without it the sphere is a
+    // flat grey disc over the painting.
     Canvas c(256, 256);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         const float u = static_cast<float>(x) / 256.0f * 4.0f, v = static_cast<float>(y) / 256.0f * 4.0f;
         const float w = Fbm(u, v, 41u, 3, 0.5f, 4, 4);
         const float n = Fbm(u + w, v - w, 42u, 6, 0.55f, 4, 4);
         const float t = Clamp01(0.5f + 0.6f * n);
-        p = Mix(Hex(0x1c2230), Hex(0x8a9ab4), t * t);
+        const Rgb cloud = Mix(Hex(0x26303e), Hex(0x9aa8c0), t * t);
+
+        const auto [nx, ny, nz] = LitSphereNormal(x, y);
+        // Negative y is up; the light comes from above left and in front.
+        const float diffuse = Clamp01(-0.5f * nx - 0.58f * ny + 0.64f * nz);
+        const float highlight = std::pow(Clamp01(-0.3f * nx - 0.38f * ny + 0.88f * nz), 40.0f);
+        const float edge = std::pow(1.0f - nz, 1.6f);
+        // A faint cool bounce on the lower right rim keeps the dark side from merging with the night.
+        const float bounce = std::pow(1.0f - nz, 3.0f) * Clamp01(0.6f * nx + 0.5f * ny);
+        const float shade = (0.22f + 1.05f * diffuse) * (1.0f - 0.6f * edge);
+        p = cloud * Rgb{0.86f, 0.95f, 1.12f} * shade + Rgb{0.85f, 0.92f, 1.0f} * (highlight * 0.75f) +
+            Rgb{0.12f, 0.22f, 0.4f} * bounce;
     });
     return c;
 }

@@ -72,34 +72,22 @@ bool Exists(const std::string& p) {
     struct stat st;
     return stat(p.c_str(), &st) == 0;
 }
-std::string Parent(const std::string& p) {
-    const size_t slash = p.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : p.substr(0, slash);
-}
-// A file can be created at path: its folder exists and is writable, and path is no folder.
-bool CanCreate(const std::string& path, std::string* error) {
-    const std::string dir = Parent(path);
-    if (!IsDir(dir) || access(dir.c_str(), W_OK) != 0) {
-        *error = "cannot write " + path + ": folder " + dir + " does not exist or is not writable";
-        return false;
-    }
-    if (IsDir(path)) {
-        *error = "cannot write " + path + ": it is a folder";
-        return false;
-    }
-    return true;
-}
-
-// Writes a PNG under a temporary name and renames it, so no half-written picture is left.
+// Writes a PNG to path (or the file its link leads to) through a temporary file.
 bool WritePngFile(const std::string& path, const uint32_t* pixels, std::string* error) {
-    const std::string temp = path + ".part";
-    if (!WritePng(temp, pixels, kScreenWidth, kScreenHeight) || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
+    std::string target;
+    OutputFile f;
+    if (!CheckOutputPath(path, &target, error) || !f.Open(target, error)) return false;
+    if (!WritePng(f.Stream(), pixels, kScreenWidth, kScreenHeight)) {
         *error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
-    return true;
+    return f.Commit(error);
+}
+
+std::string FrameFile(const std::string& dir, int64_t frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame-%06lld.png", static_cast<long long>(frame));
+    return dir + name;
 }
 
 // The headless driver, handing each presented frame to the capture before moving on.
@@ -122,11 +110,27 @@ private:
     double sinkSeconds_ = 0;
 };
 
-std::string FindMusic(const CaptureOptions& o, const std::string& programPath) {
-    if (!o.music.empty()) return Exists(o.music) ? o.music : std::string();
+// The music file to mux in, or an empty string with *error set.
+std::string FindMusic(const CaptureOptions& o, const std::string& programPath, std::string* error) {
+    if (!o.music.empty()) {
+        struct stat st;
+        if (stat(o.music.c_str(), &st) != 0) {
+            *error = "music file " + o.music + " not found; give --music FILE, or --no-audio for a silent video";
+            return {};
+        }
+        // ffmpeg would say something less clear, or wait forever on a pipe.
+        if (!S_ISREG(st.st_mode)) {
+            *error = "--music " + o.music + " is " + (S_ISDIR(st.st_mode) ? "a folder" : "not a regular file") +
+                     ", not a music file";
+            return {};
+        }
+        return o.music;
+    }
+    *error = "music file Harvela.ogg not found (looked in the current folder and beside the program); give "
+             "--music FILE, or --no-audio for a silent video";
     if (Exists("Harvela.ogg")) return "Harvela.ogg";
     if (!programPath.empty()) {
-        const std::string beside = Parent(programPath) + "/Harvela.ogg";
+        const std::string beside = Folder(programPath) + "/Harvela.ogg";
         if (Exists(beside)) return beside;
     }
     return {};
@@ -148,29 +152,12 @@ int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories&
     }
 
     // ---- everything that can be checked before a frame is rendered ----
+    // Outputs: only regular files (or links to them) are overwritten, and every name fits.
+    std::string target, hashesTarget, videoTarget;
     for (const std::string& f : o.stillFiles)
-        if (!CanCreate(f, &error)) return fail(error, 2);
-    if (!o.framesDir.empty()) {
-        if (Exists(o.framesDir) ? !IsDir(o.framesDir) || access(o.framesDir.c_str(), W_OK) != 0
-                                : !IsDir(Parent(o.framesDir)) || access(Parent(o.framesDir).c_str(), W_OK) != 0)
-            return fail("cannot write frames into " + o.framesDir + ": not a writable folder", 2);
-    }
-    if (!o.hashesFile.empty() && !CanCreate(o.hashesFile, &error)) return fail(error, 2);
-    std::string ffmpeg, music;
-    if (!o.videoFile.empty()) {
-        if (!CanCreate(o.videoFile, &error)) return fail(error, 2);
-        ffmpeg = FindFfmpeg();
-        if (ffmpeg.empty())
-            return fail("ffmpeg not found on PATH: install the Debian package ffmpeg (apt-get install ffmpeg)", 2);
-        if (!o.noAudio) {
-            music = FindMusic(o, programPath);
-            if (music.empty())
-                return fail("music file " + (o.music.empty() ? std::string("Harvela.ogg") : o.music) +
-                                " not found (looked in the current folder and beside the program); give --music "
-                                "FILE, or --no-audio for a silent video",
-                            2);
-        }
-    }
+        if (!CheckOutputPath(f, &target, &error)) return fail(error, 2);
+    if (!o.hashesFile.empty() && !CheckOutputPath(o.hashesFile, &hashesTarget, &error)) return fail(error, 2);
+    if (!o.videoFile.empty() && !CheckOutputPath(o.videoFile, &videoTarget, &error)) return fail(error, 2);
     const int64_t rangeFirst = FrameAtOrAfter(o.fps, o.from);
     const int64_t rangeLast = FrameAtOrAfter(o.fps, o.to) - 1;  // the range is [from, to)
     const bool wantsRange = !o.framesDir.empty() || !o.videoFile.empty();
@@ -178,6 +165,26 @@ int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories&
         return fail("no frame at " + std::to_string(o.fps) + " fps lies in " + std::to_string(o.from) + " ... " +
                         std::to_string(o.to) + " ms",
                     2);
+    if (!o.framesDir.empty()) {
+        // The folder, then the frames' names in it (the longest is the last).
+        const bool exists = Exists(o.framesDir);
+        if (exists ? !IsDir(o.framesDir) || access(o.framesDir.c_str(), W_OK) != 0
+                   : !IsDir(Folder(o.framesDir)) || access(Folder(o.framesDir).c_str(), W_OK) != 0)
+            return fail("cannot write frames into " + o.framesDir + ": not a writable folder", 2);
+        if (!NameFits(FrameFile(o.framesDir, rangeLast), &error)) return fail(error, 2);
+        for (int64_t n = rangeFirst; exists && n <= rangeLast; ++n)
+            if (!CheckOutputPath(FrameFile(o.framesDir, n), &target, &error)) return fail(error, 2);
+    }
+    std::string ffmpeg, music;
+    if (!o.videoFile.empty()) {
+        ffmpeg = FindFfmpeg();
+        if (ffmpeg.empty())
+            return fail("ffmpeg not found on PATH: install the Debian package ffmpeg (apt-get install ffmpeg)", 2);
+        if (!o.noAudio) {
+            music = FindMusic(o, programPath, &error);
+            if (music.empty()) return fail(error, 2);
+        }
+    }
     std::multimap<int64_t, std::string> stills;
     int64_t lastFrame = wantsRange ? rangeLast : -1;
     for (size_t i = 0; i < o.stillTimes.size(); ++i) {
@@ -194,17 +201,18 @@ int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories&
     if (!o.framesDir.empty() && !IsDir(o.framesDir) && mkdir(o.framesDir.c_str(), 0777) != 0)
         return fail("cannot make the folder " + o.framesDir + ": " + std::strerror(errno), 2);
     OutputFile hashes;
-    if (!o.hashesFile.empty() && !hashes.Open(o.hashesFile, &error)) return fail(error, 1);
+    if (!o.hashesFile.empty() && !hashes.Open(hashesTarget, &error)) return fail(error, 1);
     VideoEncoder video;
     if (!o.videoFile.empty()) {
         VideoEncoder::Settings s;
         s.ffmpeg = ffmpeg;
-        s.file = o.videoFile;
+        s.file = videoTarget;
         s.fps = o.fps;
         s.scale = o.scale;
         s.music = music;
         s.musicStart = o.from / 1000.0;
         s.frames = rangeLast - rangeFirst + 1;
+        s.lossless = o.lossless;
         if (!video.Start(s, &error)) return fail(error, 1);
     }
 
@@ -214,6 +222,21 @@ int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories&
     SeedRandom(0);  // the window would seed from the clock; the first scene reseeds in any case
     std::string sinkError;
     Progress progress(err, expectedFrames);
+    FrameHashBatch batch(kScreenPixels);
+    std::pair<int64_t, int32_t> batchTimes[FrameHashBatch::kFrames];
+    auto writeHashes = [&] {
+        uint64_t h[FrameHashBatch::kFrames];
+        const size_t n = batch.Size();
+        batch.Hash(h);
+        for (size_t i = 0; i < n; ++i) {
+            if (std::fprintf(hashes.Stream(), "%lld %d %016llx\n", static_cast<long long>(batchTimes[i].first),
+                             batchTimes[i].second, static_cast<unsigned long long>(h[i])) < 0) {
+                sinkError = "cannot write " + o.hashesFile + ": " + std::strerror(errno);
+                return false;
+            }
+        }
+        return true;
+    };
     CaptureDriver driver(o.fps, [&](int64_t frame, int32_t t) {
         const uint32_t* pixels = block.Frame();
         for (auto [it, end] = stills.equal_range(frame); it != end; ++it) {
@@ -221,18 +244,12 @@ int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories&
             progress.Message("wrote " + it->second + " (frame " + std::to_string(frame) + ", music time " +
                              std::to_string(t) + " ms)");
         }
-        if (!o.hashesFile.empty() &&
-            std::fprintf(hashes.Stream(), "%lld %d %016llx\n", static_cast<long long>(frame), t,
-                         static_cast<unsigned long long>(HashFrame(pixels, kScreenPixels))) < 0) {
-            sinkError = "cannot write " + o.hashesFile + ": " + std::strerror(errno);
-            return false;
+        if (!o.hashesFile.empty()) {
+            batchTimes[batch.Size()] = {frame, t};
+            if (batch.Add(pixels) && !writeHashes()) return false;
         }
         if (frame < rangeFirst || frame > rangeLast) return true;
-        if (!o.framesDir.empty()) {
-            char name[32];
-            std::snprintf(name, sizeof name, "/frame-%06lld.png", static_cast<long long>(frame));
-            if (!WritePngFile(o.framesDir + name, pixels, &sinkError)) return false;
-        }
+        if (!o.framesDir.empty() && !WritePngFile(FrameFile(o.framesDir, frame), pixels, &sinkError)) return false;
         if (!o.videoFile.empty() && !video.Write(pixels, &sinkError)) return false;
         return true;
     });
@@ -259,6 +276,7 @@ int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories&
         return fail(sinkError, 1);
     }
     if (!o.hashesFile.empty()) {
+        if (!writeHashes()) return fail(sinkError, 1);
         if (!hashes.Commit(&error)) return fail(error, 1);
         std::fprintf(err, "wrote %s (%lld frames at %d fps)\n", o.hashesFile.c_str(),
                      static_cast<long long>(driver.Frame()), o.fps);

@@ -20,6 +20,7 @@ struct CaptureOptions {
     int32_t to = kShowEnd;
     int32_t scale = 1;                    // --scale: nearest-neighbour enlargement of the video
     bool noAudio = false;                 // --no-audio: a silent video
+    bool lossless = false;                // --lossless: FFV1 video (and FLAC music) in Matroska
     std::string music;                    // --music: the music file; empty = Harvela.ogg found
                                           //   in the current directory or beside the program
     bool help = false;                    // --help

@@ -21,6 +21,8 @@ const char* CaptureUsage() {
            "  --scale N               enlarge the video N times, nearest neighbour, 1 ... 8 (default 1)\n"
            "  --music FILE            the music (default Harvela.ogg here or beside the program)\n"
            "  --no-audio              a silent video\n"
+           "  --lossless              the video as FFV1 (every pixel exact) with the music as FLAC,\n"
+           "                          in Matroska (FILE.mkv)\n"
            "  --help                  this text\n";
 }
 
@@ -28,10 +30,14 @@ namespace {
 // A whole decimal number in [lo, hi]; the message names the option and the range.
 bool ParseInt(const std::string& option, const std::string& text, int64_t lo, int64_t hi, const char* unit,
               int32_t* out, std::string* error) {
+    // Plain digits (a leading minus only to say the value is out of range): strtoll alone would
+    // also take leading spaces and a plus sign.
+    const size_t digits = text.rfind('-', 0) == 0 ? 1 : 0;
+    const bool plain = text.size() > digits && text.find_first_not_of("0123456789", digits) == std::string::npos;
     char* end = nullptr;
     errno = 0;
-    const long long v = std::strtoll(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || errno == ERANGE) {
+    const long long v = plain ? std::strtoll(text.c_str(), &end, 10) : 0;
+    if (!plain || errno == ERANGE) {
         *error = option + ": '" + text + "' is not a whole number";
         return false;
     }
@@ -53,8 +59,8 @@ bool ParseCaptureOptions(const std::vector<std::string>& args, CaptureOptions* o
             o->help = true;
             continue;
         }
-        if (a == "--no-audio") {
-            o->noAudio = true;
+        if (a == "--no-audio" || a == "--lossless") {
+            (a == "--no-audio" ? o->noAudio : o->lossless) = true;
             continue;
         }
         const bool takesValue = a == "--at" || a == "--out" || a == "--frames" || a == "--video" || a == "--hashes" ||
@@ -114,8 +120,14 @@ bool ParseCaptureOptions(const std::vector<std::string>& args, CaptureOptions* o
         *error = "--from " + std::to_string(o->from) + " must be before --to " + std::to_string(o->to);
         return false;
     }
-    if (o->videoFile.empty() && (scaleGiven || musicGiven || o->noAudio)) {
-        *error = "--scale, --music and --no-audio apply to --video only";
+    if (o->videoFile.empty() && (scaleGiven || musicGiven || o->noAudio || o->lossless)) {
+        *error = "--scale, --music, --no-audio and --lossless apply to --video only";
+        return false;
+    }
+    const std::string mkv = ".mkv";
+    if (o->lossless && (o->videoFile.size() < mkv.size() ||
+                        o->videoFile.compare(o->videoFile.size() - mkv.size(), mkv.size(), mkv) != 0)) {
+        *error = "--lossless writes Matroska: name the video FILE.mkv";
         return false;
     }
     return true;

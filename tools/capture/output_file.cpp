@@ -1,5 +1,6 @@
 #include "tools/capture/output_file.h"
 
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,29 +9,112 @@
 #include <cstring>
 #include <vector>
 
-bool OutputFile::Open(const std::string& path, std::string* error) {
-    Abandon();
-    final_ = path;
-    // mkstemp makes a new regular file of a name no one else holds, never following a link.
-    std::vector<char> name(path.begin(), path.end());
-    const char suffix[] = ".part-XXXXXX";
-    name.insert(name.end(), suffix, suffix + sizeof suffix);
-    const int fd = mkstemp(name.data());
-    if (fd < 0) {
-        *error = "cannot write " + path + ": " + std::strerror(errno);
+std::string Folder(const std::string& p) {
+    const size_t slash = p.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : p.substr(0, slash);
+}
+
+namespace {
+const char* Kind(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+}  // namespace
+
+bool NameFits(const std::string& path, std::string* error) {
+    if (path.size() >= PATH_MAX) {
+        *error = "cannot write a file named with " + std::to_string(path.size()) + " characters: longer than the " +
+                 std::to_string(PATH_MAX - 1) + " the system allows";
         return false;
     }
-    temp_ = name.data();
-    // mkstemp gives 0600; a finished output gets the usual permissions of a new file.
+    size_t begin = 0;
+    while (begin < path.size()) {
+        size_t end = path.find('/', begin);
+        if (end == std::string::npos) end = path.size();
+        if (end - begin > NAME_MAX) {
+            *error = "cannot write " + path.substr(0, 40) + "...: a name in it has " + std::to_string(end - begin) +
+                     " characters, more than the " + std::to_string(NAME_MAX) + " the system allows";
+            return false;
+        }
+        begin = end + 1;
+    }
+    return true;
+}
+
+bool CheckOutputPath(const std::string& path, std::string* target, std::string* error) {
+    if (!NameFits(path, error)) return false;
+    struct stat link, st;
+    if (lstat(path.c_str(), &link) != 0) {
+        if (errno != ENOENT) {
+            *error = "cannot write " + path + ": " + std::strerror(errno);
+            return false;
+        }
+        *target = path;
+    } else if (stat(path.c_str(), &st) != 0) {
+        *error = "cannot write " + path + ": it is a link to nothing (" + std::strerror(errno) + ")";
+        return false;
+    } else if (!S_ISREG(st.st_mode)) {
+        *error = "cannot write " + path + ": it is " + (S_ISLNK(link.st_mode) ? "a link to " : "") + Kind(st.st_mode);
+        return false;
+    } else if (S_ISLNK(link.st_mode)) {
+        char* resolved = realpath(path.c_str(), nullptr);
+        if (!resolved) {
+            *error = "cannot write " + path + ": " + std::strerror(errno);
+            return false;
+        }
+        *target = resolved;
+        std::free(resolved);
+    } else {
+        *target = path;
+    }
+    const std::string dir = Folder(*target);
+    struct stat d;
+    if (stat(dir.c_str(), &d) != 0 || !S_ISDIR(d.st_mode) || access(dir.c_str(), W_OK) != 0) {
+        *error = "cannot write " + path + ": folder " + dir + " does not exist or is not writable";
+        return false;
+    }
+    return true;
+}
+
+int MakeTempBeside(const std::string& target, std::string* temp, std::string* error) {
+    // A short name of its own, so any name that fits the system has room for its temporary one;
+    // mkstemp makes it new and exclusive, never following a link.
+    std::string name = Folder(target) + "/.harvela-capture-XXXXXX";
+    const int fd = mkstemp(name.data());
+    if (fd < 0) {
+        *error = "cannot write " + target + ": " + std::strerror(errno);
+        return -1;
+    }
+    // mkstemp gives 0600; a finished file gets the usual permissions of a new one.
     const mode_t mask = umask(0);
     umask(mask);
     fchmod(fd, 0666 & ~mask);
+    *temp = name;
+    return fd;
+}
+
+bool RenameInto(const std::string& temp, const std::string& target, std::string* error) {
+    if (std::rename(temp.c_str(), target.c_str()) == 0) return true;
+    *error = "cannot write " + target + ": " + std::strerror(errno);
+    std::remove(temp.c_str());
+    return false;
+}
+
+bool OutputFile::Open(const std::string& target, std::string* error) {
+    Abandon();
+    final_ = target;
+    const int fd = MakeTempBeside(target, &temp_, error);
+    if (fd < 0) return false;
     stream_ = fdopen(fd, "wb");
     if (!stream_) {
+        *error = "cannot write " + target + ": " + std::strerror(errno);
         close(fd);
-        std::remove(temp_.c_str());
-        temp_.clear();
-        *error = "cannot write " + path + ": " + std::strerror(errno);
+        Abandon();
         return false;
     }
     return true;
@@ -38,23 +122,17 @@ bool OutputFile::Open(const std::string& path, std::string* error) {
 
 bool OutputFile::Commit(std::string* error) {
     const bool written = std::fflush(stream_) == 0 && !std::ferror(stream_);
-    const int savedErrno = errno;
+    const int writeErrno = errno;
     const bool closed = std::fclose(stream_) == 0;
     stream_ = nullptr;
     if (!written || !closed) {
-        std::remove(temp_.c_str());
-        temp_.clear();
-        *error = "cannot write " + final_ + ": " + std::strerror(written ? errno : savedErrno);
+        *error = "cannot write " + final_ + ": " + std::strerror(written ? errno : writeErrno);
+        Abandon();
         return false;
     }
-    if (std::rename(temp_.c_str(), final_.c_str()) != 0) {
-        *error = "cannot write " + final_ + ": " + std::strerror(errno);
-        std::remove(temp_.c_str());
-        temp_.clear();
-        return false;
-    }
+    const std::string temp = temp_;
     temp_.clear();
-    return true;
+    return RenameInto(temp, final_, error);
 }
 
 void OutputFile::Abandon() {

@@ -13,9 +13,7 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 }  // namespace
 
-bool WritePng(const std::string& path, const uint32_t* pixels, int32_t width, int32_t height) {
-    File f(std::fopen(path.c_str(), "wb"));
-    if (!f) return false;
+bool WritePng(std::FILE* f, const uint32_t* pixels, int32_t width, int32_t height) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -27,7 +25,7 @@ bool WritePng(const std::string& path, const uint32_t* pixels, int32_t width, in
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, f.get());
+    png_init_io(png, f);
     // Level 3 of zlib: most of the size of level 9 at a fraction of the time, for frame runs.
     png_set_compression_level(png, 3);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
@@ -44,7 +42,7 @@ bool WritePng(const std::string& path, const uint32_t* pixels, int32_t width, in
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return std::fflush(f.get()) == 0 && !std::ferror(f.get());
+    return std::fflush(f) == 0 && !std::ferror(f);
 }
 
 bool ReadPng(const std::string& path, int32_t* width, int32_t* height, std::vector<uint32_t>* pixels) {

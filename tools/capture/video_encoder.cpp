@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "gfx/framebuffer.h"
+#include "tools/capture/output_file.h"
 
 extern char** environ;
 
@@ -35,6 +36,10 @@ std::string FindFfmpeg() {
 }
 
 namespace {
+// x264's speed and quality for the default video; see the README for how they were chosen.
+const char* const kPreset = "medium";
+const char* const kCrf = "16";
+
 std::string Format(const char* fmt, double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, fmt, v);
@@ -56,28 +61,38 @@ VideoEncoder::~VideoEncoder() { Abandon(); }
 
 bool VideoEncoder::Start(const Settings& s, std::string* error) {
     final_ = s.file;
-    temp_ = s.file + ".part";
+    // ffmpeg overwrites (-y) the new empty file made for it, never anything already there.
+    const int tempFd = MakeTempBeside(s.file, &temp_, error);
+    if (tempFd < 0) return false;
+    close(tempFd);
     std::vector<std::string> args = {
         s.ffmpeg, "-hide_banner", "-loglevel", "error", "-y",
         "-f", "rawvideo", "-pixel_format", "bgr0",
         "-video_size", std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight),
         "-framerate", std::to_string(s.fps), "-i", "-"};
     if (!s.music.empty()) {
-        args.insert(args.end(), {"-ss", Format("%.3f", s.musicStart), "-i", s.music, "-map", "0:v", "-map", "1:a"});
+        args.insert(args.end(), {"-ss", Format("%.3f", s.musicStart), "-i", "file:" + s.music, "-map", "0:v", "-map", "1:a"});
     }
     if (s.scale > 1) {
         // Nearest neighbour before the 4:2:0 conversion keeps the pixel edges sharp.
         args.insert(args.end(), {"-vf", "scale=" + std::to_string(kScreenWidth * s.scale) + ":" +
                                             std::to_string(kScreenHeight * s.scale) + ":flags=neighbor"});
     }
-    args.insert(args.end(), {"-c:v", "libx264", "-crf", "16", "-pix_fmt", "yuv420p"});
-    if (!s.music.empty()) args.insert(args.end(), {"-c:a", "aac", "-b:a", "192k"});
+    if (s.lossless) {
+        // FFV1 keeps the bgr0 bytes as they are; version 3 codes slices in parallel.
+        args.insert(args.end(), {"-c:v", "ffv1", "-level", "3", "-slices", "4", "-pix_fmt", "bgr0"});
+        if (!s.music.empty()) args.insert(args.end(), {"-c:a", "flac"});
+    } else {
+        args.insert(args.end(), {"-c:v", "libx264", "-preset", kPreset, "-crf", kCrf, "-pix_fmt", "yuv420p"});
+        if (!s.music.empty()) args.insert(args.end(), {"-c:a", "aac", "-b:a", "192k"});
+    }
     args.insert(args.end(), {"-t", Format("%.6f", static_cast<double>(s.frames) / s.fps), "-f", Container(s.file),
-                             temp_});
+                             "file:" + temp_});
 
     int fds[2];
     if (pipe(fds) != 0) {
         *error = std::string("cannot make a pipe to ffmpeg: ") + std::strerror(errno);
+        std::remove(temp_.c_str());
         return false;
     }
     fcntl(fds[1], F_SETFD, FD_CLOEXEC);
@@ -94,6 +109,7 @@ bool VideoEncoder::Start(const Settings& s, std::string* error) {
     if (rc != 0) {
         close(fds[1]);
         pid_ = -1;
+        std::remove(temp_.c_str());
         *error = "cannot start " + s.ffmpeg + ": " + std::strerror(rc);
         return false;
     }
@@ -129,12 +145,7 @@ bool VideoEncoder::Finish(std::string* error) {
         *error = "ffmpeg failed (exit status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")";
         return false;
     }
-    if (std::rename(temp_.c_str(), final_.c_str()) != 0) {
-        *error = "cannot rename " + temp_ + " to " + final_ + ": " + std::strerror(errno);
-        std::remove(temp_.c_str());
-        return false;
-    }
-    return true;
+    return RenameInto(temp_, final_, error);
 }
 
 void VideoEncoder::Abandon() {

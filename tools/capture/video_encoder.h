@@ -19,6 +19,7 @@ public:
         std::string music;      // empty: silent
         double musicStart = 0;  // seconds into the music of the first frame
         int64_t frames = 0;     // frames that will be written; the output lasts frames / fps
+        bool lossless = false;  // FFV1 and FLAC in Matroska instead of H.264 and AAC
     };
     VideoEncoder() = default;
     ~VideoEncoder();  // an unfinished video is abandoned: ffmpeg stopped, partial file removed

@@ -551,12 +551,13 @@ Song ComposeHarvela() {
     Story(s);
     Climax(s);
     Campfire(s);
-    // The arc, in dB on the master: fade in over the first 10 s; the story hushed and
-    // building, the climax above everything, the campfire quiet; the closing chord at
-    // 245 s at the campfire's level, then a fade with the picture's, silent at 253 s.
+    // The arc, in dB on the master: fade in over the first 10 s; a slow build from the first
+    // flare to the serpent's last cue; the story hushed and building, the climax above
+    // everything, the campfire quiet; the closing chord at 245 s at the campfire's level,
+    // then a fade with the picture's, silent at 253 s.
     s.Points(s.song.master, {{s.Sec(0.0), 0.0}});
-    s.Level({{10.0, 0.0},
-             {159.9, 0.0}, {160.1, -5.0}, {175.0, -5.0}, {186.6, -2.0},
+    s.Level({{10.0, 0.0}, {53.3, 0.0}, {53.4, -1.2},
+             {159.9, 0.8}, {160.1, -5.0}, {175.0, -5.0}, {186.6, -2.0},
              {186.7, 2.5}, {213.2, 2.5}, {213.4, -3.0},
              {246.5, -3.0}, {250.0, -7.0}, {252.0, -13.0}, {252.7, -24.0}});
     s.Points(s.song.master, {{s.Sec(253.0), 0.0}});

@@ -10,9 +10,10 @@ namespace {
 
 constexpr Vec3 kX{1, 0, 0}, kY{0, 1, 0}, kZ{0, 0, 1};
 
-// One cross-section of a limb: distance t along its axis and the two radii.
+// One cross-section of a limb: distance t along its axis, the two radii, and how far its centre
+// lies off the axis toward b (a chin in front of the neck, a sole below the ankle).
 struct Section {
-    double t, ra, rb;
+    double t, ra, rb, shift = 0;
 };
 
 // A tube along `dir` from `origin` through the given sections, elliptic in the plane of a
@@ -21,7 +22,7 @@ void AddLimb(MeshBuilder& m, Vec3 origin, Vec3 dir, Vec3 a, Vec3 b, const std::v
              double capStart, double capEnd, int around) {
     std::vector<std::vector<Vec3>> rings;
     for (const Section& s : sections)
-        rings.push_back(EllipseRing(Plus(origin, Scale(dir, s.t)), a, b, s.ra, s.rb, around));
+        rings.push_back(EllipseRing(Plus(origin, Plus(Scale(dir, s.t), Scale(b, s.shift))), a, b, s.ra, s.rb, around));
     m.AddTube(rings, Plus(origin, Scale(dir, capStart)), Plus(origin, Scale(dir, capEnd)));
 }
 
@@ -33,37 +34,46 @@ void AddLimb(MeshBuilder& m, Vec3 origin, Vec3 dir, Vec3 a, Vec3 b, const std::v
 struct FigureBuilder {
     double lift;
     bool coveredHips;
+    // The walker's arms, set for scene four's swing. Its motion turns each upper arm out and
+    // back from the shoulder and bends the forearm up to 34 units (1/256 turn) above its stored
+    // line; stored straight out along x, the elbows splay wide and the forearms rise to the
+    // shoulders, crossing the face as the low camera sees it at mid-scene. The elbow joint may
+    // lie anywhere on the forearm's hinge axis (z through its pivot), so it sits elbowForward
+    // toward the viewer, which brings the swung elbow in to the waist; the forearm is stored
+    // turned forearmForward toward the viewer and forearmDown below the upper arm's line.
+    double elbowForward, forearmForward, forearmDown;
 
     Vec3 P(double x, double y, double z) const { return {x, y + lift, z}; }
 
     MeshObjectDesc Torso(const char* parent) const {
         // The figure sways and somersaults about its pelvis.
         MeshBuilder m("torso", parent, P(0, -94, 0));
-        // Neck base, shoulders, chest, waist, hips and crotch; x half widths, z half depths.
-        std::vector<Section> rings{{-153, 6, 5},   {-149, 15, 8}, {-144, 21, 10},
-                                   {-136, 21, 11}, {-126, 19, 11}, {-116, 15, 9.5},
-                                   {-104, 16, 9.5}, {-94, 17, 10}, {-86, 12, 8.5}};
+        // Neck base, sloping shoulders, chest, waist, hips and crotch; x half widths, z half
+        // depths, the chest a little forward of the back.
+        std::vector<Section> rings{{-155, 5, 4.5, 0.5}, {-152, 11, 6.5, 0.5}, {-148, 19, 9, 0},
+                                   {-143, 22.5, 10.5, -0.5}, {-136, 21.5, 11.5, -1}, {-126, 18.5, 11, -0.5},
+                                   {-116, 14.5, 9.5, 0}, {-104, 15.5, 9.5, 0}, {-94, 17, 10, 0}, {-86, 12, 8.5, 0}};
         if (coveredHips) {
             // Wide enough to hold the thighs (centred 9 off the middle) with a margin all round.
-            rings[7] = {-94, 19.5, 12};
-            rings[8] = {-86, 18, 12};
+            rings[8] = {-94, 19.5, 12};
+            rings[9] = {-86, 18, 12};
         }
-        AddLimb(m, P(0, 0, 0), kY, kX, kZ, rings, -155, -81, 14);
+        AddLimb(m, P(0, 0, 0), kY, kX, kZ, rings, -157, -81, 14);
         return m.Take();
     }
 
     MeshObjectDesc Head() const {
         // The head nods and turns about the base of the neck.
         MeshBuilder m("head", "torso", P(0, -150, 0));
-        // Skull: an ellipsoid 20 wide, 28 high and 23 deep, its top at -184; chin forward.
-        const double cy = -170, ry = 14;
-        std::vector<Section> skull;
-        for (int i = 1; i < 10; ++i) {
-            const double a = 3.141592653589793 * i / 10;
-            skull.push_back({cy - ry * std::cos(a), 10 * std::sin(a), 11.5 * std::sin(a)});
-        }
-        AddLimb(m, P(0, 0, -1), kY, kX, kZ, skull, cy - ry, cy + ry, 12);
-        AddLimb(m, P(0, 0, 0.5), kY, kX, kZ, {{-162, 4.5, 4.5}, {-148, 5, 5}}, -163, -146, 8);
+        // The neck, from inside the shoulders up into the skull, leaning a little forward.
+        AddLimb(m, P(0, 0, 0), kY, kX, kZ, {{-149, 4.6, 4.8, 0.5}, {-156, 4.2, 4.4, 0}, {-163, 4.4, 4.6, -0.5}}, -147,
+                -165, 8);
+        // The skull from crown to chin, 20 wide and 24 deep: the back of the head bulges
+        // behind the neck, the jaw narrows and the chin juts toward the viewer (-z).
+        AddLimb(m, P(0, 0, 0), kY, kX, kZ,
+                {{-183, 5, 6, 1.5}, {-180.5, 8.2, 9.8, 1}, {-176.5, 9.8, 11.6, 0.5}, {-172, 10, 12, 0},
+                 {-168, 9.4, 11.2, -1}, {-164.5, 8.4, 10, -2}, {-161.5, 6.8, 8, -3}, {-159.5, 4.6, 5.4, -4}},
+                -184, -158.5, 14);
         return m.Take();
     }
 
@@ -80,27 +90,41 @@ struct FigureBuilder {
     MeshObjectDesc Shin(const char* name, const char* parent, double side) const {
         MeshBuilder m(name, parent, P(9 * side, -50, 0));  // the knee
         AddLimb(m, P(9 * side, 0, 0), kY, kX, kZ,
-                {{-54, 5.5, 6}, {-42, 5.5, 6.5}, {-24, 4, 4.5}, {-8, 3, 3.5}}, -56, -4, 10);
-        // The foot reaches forward from the ankle.
-        m.AddBox(P(9 * side - 4, -7, -15), P(9 * side + 4, 0, 4));
+                {{-54, 5.5, 6}, {-42, 5.5, 6.5, 0.5}, {-24, 4, 4.5}, {-8, 3, 3.5}}, -56, -4, 10);
+        // The foot, a shoe from heel to toe along -z, its sole on the ground.
+        AddLimb(m, P(9 * side, 0, 0), Scale(kZ, -1), kX, kY,
+                {{-4, 3.4, 3.3, -3.3}, {0, 4, 3.7, -3.6}, {6, 4.4, 3, -2.9}, {11, 4.2, 2.2, -2.2}, {14, 3.4, 1.6, -1.7}},
+                -5.5, 15.5, 10);
         return m.Take();
     }
 
-    // The upper arm, out along x from the shoulder to the elbow.
+    // The upper arm, out from the shoulder to the elbow, with a rounded shoulder.
     MeshObjectDesc UpperArm(const char* name, double side) const {
-        MeshBuilder m(name, "torso", P(21 * side, -142, 0));
-        const Vec3 dir = Scale(kX, side);
-        AddLimb(m, P(0, -142, 0), dir, kY, kZ, {{16, 6.5, 6.5}, {24, 6, 6}, {38, 4.8, 5}, {50, 4.2, 4.4}}, 13,
-                54, 10);
+        const Vec3 shoulder = P(21 * side, -142, 0), elbow = P(50 * side, -142, -elbowForward);
+        MeshBuilder m(name, "torso", shoulder);
+        const Vec3 dir = Normalize(Minus(elbow, shoulder));
+        const double len = Length(Minus(elbow, shoulder));
+        AddLimb(m, shoulder, dir, kY, Scale(Cross(dir, kY), side),
+                {{-6, 6.8, 7}, {-2, 7.4, 7.4}, {5, 6.2, 6.2}, {len * 0.6, 4.8, 5}, {len, 4.2, 4.4}}, -9, len + 4, 10);
         return m.Take();
     }
 
-    // The forearm with its hand, hinged at the elbow; the hand is flat with its palm down.
+    // The forearm with its hand, hinged at the elbow and set as above; a loose fist with its
+    // thumb toward the viewer.
     MeshObjectDesc Forearm(const char* name, const char* parent, double side) const {
-        MeshBuilder m(name, parent, P(50 * side, -142, 0));
+        const Vec3 elbow = P(50 * side, -142, 0);
+        MeshBuilder m(name, parent, elbow);
         const Vec3 dir = Scale(kX, side);
-        AddLimb(m, P(0, -142, 0), dir, kY, kZ, {{48, 4.3, 4.5}, {60, 4, 4.2}, {75, 3, 3.2}}, 45, 78, 10);
-        AddLimb(m, P(0, -142, 0), dir, kY, kZ, {{75, 2, 3.4}, {82, 2.3, 4.6}, {89, 1.8, 3.8}}, 73, 93, 8);
+        AddLimb(m, P(0, -142, 0), dir, kY, kZ, {{48, 4.3, 4.5}, {60, 4, 4.2}, {73, 2.7, 3}}, 45, 75, 10);
+        AddLimb(m, P(0, -142, 0), dir, kY, kZ, {{73, 2.6, 3.2}, {77, 3.4, 4.4}, {82, 3.8, 4.8}, {86, 3.4, 4.4}}, 72, 89,
+                10);
+        const Vec3 thumb = Normalize({side * 0.5, 0.3, -0.8});
+        const Vec3 across = Normalize(Cross(thumb, kY));
+        AddLimb(m, P(76 * side, -141, -3), thumb, across, Cross(thumb, across), {{0, 1.7, 1.7}, {5, 1.4, 1.4}}, -1,
+                6.5, 6);
+        m.MoveVertices(0, [&](Vec3 p) {
+            return Plus(EngineRotate(p, elbow, 0, -side * forearmForward, side * forearmDown), {0, 0, -elbowForward});
+        });
         return m.Take();
     }
 
@@ -154,12 +178,12 @@ MeshObjectDesc Skyline() {
 std::vector<MeshObjectDesc> BuildSkylineWalker() {
     std::vector<MeshObjectDesc> objects;
     objects.push_back(Skyline());
-    FigureBuilder{20, false}.Append(objects, "skyline");  // feet near y = 20, below the ring's ground
+    FigureBuilder{20, false, 12, 20, 20}.Append(objects, "skyline");  // feet near y = 20, below the ring's ground
     return objects;
 }
 
 std::vector<MeshObjectDesc> BuildHopper() {
     std::vector<MeshObjectDesc> objects;
-    FigureBuilder{0, true}.Append(objects, "");
+    FigureBuilder{0, true, 0, 0, 0}.Append(objects, "");
     return objects;
 }

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Builds the show for 32-bit Windows: harvela.exe, harvela-capture.exe and the Windows tests in
+# build-win32/. Installs what is missing (as root), and cross-builds the libraries Debian has no
+# Windows build of (libjpeg-turbo, libogg, libvorbis, libpng) from Debian's source packages into
+# a prefix outside the tree, once; later runs reuse it.
+#   HARVELA_WIN32_PREFIX  where the cross-built libraries go (default /opt/harvela-win32)
+#   HARVELA_WIN32_BUILD   the build directory (default build-win32)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+prefix=${HARVELA_WIN32_PREFIX:-/opt/harvela-win32}
+build=${HARVELA_WIN32_BUILD:-$root/build-win32}
+toolchain=$root/cmake/mingw-i686.cmake
+jobs=$(nproc)
+say() { echo "build-win32: $*"; }
+fail() { echo "build-win32: FAILED: $*" >&2; exit 1; }
+
+# The cross compiler, GoogleTest's sources, Wine to run and test the result (32-bit, so i386
+# packages), nasm for libjpeg-turbo's SIMD code, the tools of the tests under Wine, zip for the
+# package and unzip for its test. Wine keeps its Recommends: they bring the i386 OpenGL, X and
+# font libraries it loads.
+packages=(g++-mingw-w64-i686 libz-mingw-w64-dev googletest nasm dpkg-dev wine wine32:i386
+          xvfb xauth openbox xdotool x11-utils imagemagick zip unzip)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  [ "$(id -u)" -eq 0 ] || fail "missing packages (run as root, or install them): ${missing[*]}"
+  say "installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+  apt-get update -q
+  apt-get install -y -q "${missing[@]}"
+fi
+
+# The libraries, built once with the same toolchain file (SSE2, no contraction) as the show.
+stamp=$prefix/.harvela-libs-1
+if [ ! -e "$stamp" ]; then
+  say "building libjpeg-turbo, libogg, libvorbis and libpng into $prefix"
+  mkdir -p "$prefix"
+  src=$prefix/src
+  rm -rf "$src" && mkdir -p "$src"
+  sources=/etc/apt/sources.list.d/debian.sources
+  # From the release itself: the security archive's sources are not always on the mirror.
+  fetch() { (cd "$src" && apt-get source -q libjpeg-turbo/bookworm libogg/bookworm libvorbis/bookworm libpng1.6/bookworm); }
+  if ! fetch >"$src/fetch.log" 2>&1; then
+    # Source packages need deb-src entries: add them for the fetch, then take them away again.
+    [ "$(id -u)" -eq 0 ] && [ -f "$sources" ] || fail "apt-get source failed (see $src/fetch.log)"
+    sed -i 's/^Types: deb$/Types: deb deb-src/' "$sources"
+    apt-get update -q >>"$src/fetch.log" 2>&1
+    fetch >>"$src/fetch.log" 2>&1 || { sed -i 's/^Types: deb deb-src$/Types: deb/' "$sources"; fail "apt-get source failed (see $src/fetch.log)"; }
+    sed -i 's/^Types: deb deb-src$/Types: deb/' "$sources"
+  fi
+  one() { find "$src" -maxdepth 1 -type d -name "$1" | head -1; }
+  cmake_lib() {  # source dir, build dir, extra options
+    local s=$1 b=$2; shift 2
+    cmake -S "$s" -B "$b" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DMINGW_PREFIX="$prefix" \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >"$b.log" 2>&1 &&
+    cmake --build "$b" -j"$jobs" >>"$b.log" 2>&1 && cmake --install "$b" >>"$b.log" 2>&1 ||
+      fail "building $(basename "$s") (see $b.log)"
+  }
+  cmake_lib "$(one 'libjpeg-turbo-*')" "$src/b-jpeg" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+    -DWITH_TURBOJPEG=OFF -DREQUIRE_SIMD=ON
+  cmake_lib "$(one 'libogg-*')" "$src/b-ogg" -DBUILD_SHARED_LIBS=OFF -DINSTALL_DOCS=OFF
+  cmake_lib "$(one 'libvorbis-*')" "$src/b-vorbis" -DBUILD_SHARED_LIBS=OFF
+  cmake_lib "$(one 'libpng1.6-*')" "$src/b-png" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+    -DPNG_EXECUTABLES=OFF -DPNG_BUILD_ZLIB=OFF
+  # libpng's .pc asks for zlib; Debian's Windows zlib comes without one.
+  if [ ! -e "$prefix/lib/pkgconfig/zlib.pc" ]; then
+    cat >"$prefix/lib/pkgconfig/zlib.pc" <<PC
+prefix=/usr/i686-w64-mingw32
+Name: zlib
+Description: zlib compression library (Debian's Windows build)
+Version: 1.2.13
+Libs: -L\${prefix}/lib -lz
+Cflags: -I\${prefix}/include
+PC
+  fi
+  rm -rf "$src"
+  touch "$stamp"
+fi
+
+say "building into $build"
+mkdir -p "$build"
+cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DMINGW_PREFIX="$prefix" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHARVELA_TESTS=ON -DHARVELA_BENCH=OFF >"$build/configure.log" 2>&1 ||
+  { cat "$build/configure.log" >&2; fail "configure"; }
+cmake --build "$build" -j"$jobs" --target harvela harvela-capture win32_platform_tests window_probe || fail "build"
+say "done: $build/bin/harvela.exe"

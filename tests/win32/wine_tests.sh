@@ -1,0 +1,277 @@
+#!/usr/bin/env bash
+# The Windows build under Wine on private X servers: the cross-built platform tests, the whole
+# show's frame hashes against the Linux build's, and the program itself: its dialog, the window,
+# full screen at 32 and 16 bits in a virtual desktop, Escape, and the show ending by itself.
+# Usage: wine_tests.sh [BUILD_DIR]   (default build-win32; the Linux build is build/)
+# Any failure ends the script with one line "win32 tests: FAILED: ...".
+set -uo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(readlink -f "${1:-$root/build-win32}")
+bin=$build/bin
+linux_capture=${HARVELA_LINUX_CAPTURE:-$root/build/bin/harvela-capture}
+caption='Tordune - Harvela'
+work=$(mktemp -d /tmp/harvela-wine.XXXXXX)
+t0=$(date +%s)
+
+pids=()
+say() { echo "win32 tests: [$(( $(date +%s) - t0 )) s] $*"; }
+cleanup() {
+  for prefix in "$work"/prefix-*; do
+    [ -d "$prefix" ] && WINEPREFIX=$prefix timeout 20 wineserver -k >/dev/null 2>&1 </dev/null
+  done
+  for ((i=${#pids[@]}-1; i>=0; i--)); do kill "${pids[i]}" 2>/dev/null; done
+  sleep 0.3
+  for ((i=${#pids[@]}-1; i>=0; i--)); do kill -9 "${pids[i]}" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "win32 tests: FAILED: $*"
+  exit 1
+}
+
+for tool in wine wineboot wineserver Xvfb openbox xdotool xwininfo xprop import convert unzip timeout; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/build-win32.sh installs it)"
+done
+for exe in harvela.exe harvela-capture.exe win32_platform_tests.exe window_probe.exe Harvela.ogg; do
+  [ -e "$bin/$exe" ] || fail "$bin/$exe is missing (build with scripts/build-win32.sh)"
+done
+
+# --- helpers -------------------------------------------------------------------------------
+
+# A private X server with openbox; prints the display.
+start_x() {  # NAME SIZE
+  local fifo=$work/$1.displayfd num
+  mkfifo "$fifo"
+  Xvfb -displayfd 4 -screen 0 "$2"x24 -nolisten tcp 4>"$fifo" >"$work/$1.xvfb.log" 2>&1 </dev/null &
+  pids+=($!)
+  read -r -t 20 num <"$fifo" || return 1
+  DISPLAY=:$num openbox --sm-disable >"$work/$1.openbox.log" 2>&1 </dev/null &
+  pids+=($!)
+  for _ in $(seq 100); do
+    DISPLAY=:$num xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { echo ":$num"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# A fresh 32-bit Wine prefix. DirectDraw draws through GDI: Wine's OpenGL renderer needs a GL
+# driver, and without one DirectDrawCreate crashes the process. Wine's own services run with
+# their output detached, so they never hold a pipe of whoever runs these tests; the prefix's
+# server stays up (-p) until the end, so each program starts in a second, not ten.
+make_prefix() {  # NAME
+  local p=$work/prefix-$1
+  (
+    export WINEPREFIX=$p
+    timeout 240 wineboot -i >"$work/$1.wineboot.log" 2>&1 </dev/null || exit 1
+    timeout 60 wineserver -w >/dev/null 2>&1 </dev/null
+    (wineserver -p >/dev/null 2>&1 </dev/null &)
+    timeout 60 wine reg add 'HKCU\Software\Wine\Direct3D' /v renderer /t REG_SZ /d gdi /f >/dev/null 2>&1 </dev/null
+  ) || return 1
+}
+
+# Whether programs of the prefix start on a 1024x768 virtual desktop (the display modes DirectDraw
+# can switch to) or straight on the X server (only the screen's own size).
+virtual_desktop() {  # on|off
+  if [ "$1" = on ]; then
+    # A desktop of its own name: the default one already exists, without a virtual screen.
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Harvela /f >/dev/null 2>&1 </dev/null &&
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Harvela /d 1024x768 /f >/dev/null 2>&1 </dev/null
+  else
+    wine reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1 </dev/null
+    true
+  fi
+}
+
+probe() { timeout 90 wine "$bin/window_probe.exe" "$@" 2>/dev/null </dev/null | tr -d '\r'; }
+
+# Starts harvela.exe in its folder (where Harvela.ogg is); sets $show to its pid.
+start_show() {  # LOGNAME [TIMEOUT]
+  (cd "$app" && exec timeout -k 5 "${2:-120}" wine harvela.exe >"$work/$1.out" 2>&1 </dev/null) &
+  show=$!
+}
+
+# Waits for the show to end; sets $rc to its exit code (124 when the timeout ended it).
+wait_show() {
+  wait "$show"
+  rc=$?
+}
+
+# The X window with the given name; empty when there is none.
+window_named() { xdotool search --name "^$1\$" 2>/dev/null | head -1; }
+
+# The box of a screenshot's pixels that are not black: WxH+X+Y.
+bounds() { convert "$1" -threshold 0 -format '%@' info:; }
+
+# The dialog as the probe describes it: the resource's layout exactly; the list "Windowed mode"
+# then only modes of 512 or 640 by 384, 400 or 480 at 16, 24 or 32 bits, 512x384 32bpp
+# preselected when offered and "Windowed mode" otherwise; "VSync" checked.
+check_dialog() {  # FILE
+  cat >"$work/dialog.expected" <<'TXT'
+dialog "Tordune - Harvela" client 172x53
+caption 1 sysmenu 1 modalframe 1 appwindow 1
+control -1 Static "Select resolution (512x384x32bpp recommended)" at 6,6 size 162x8 style 0000
+control 1001 ComboBox "" at 6,18 size 114x- style 0003
+control 1002 Button "VSync" at 126,18 size 35x10 style 0003
+checked 1
+control 1 Button "Run" at 6,36 size 114x12 style 0001
+control 2 Button "Quit" at 126,36 size 42x12 style 0000
+TXT
+  grep -v -E '^(item|selected) ' "$1" | diff "$work/dialog.expected" - >"$work/dialog.diff" ||
+    { cat "$work/dialog.diff"; fail "the start-up dialog differs from its resource (diff above)"; }
+  grep -q '^item 0 "Windowed mode"$' "$1" || fail "the list's first entry is not \"Windowed mode\""
+  grep -E '^item [1-9][0-9]* ' "$1" | grep -v -q -E '"(512|640)x(384|400|480) (16|24|32)bpp"$' &&
+    { cat "$1"; fail "the list offers a mode outside 512 or 640 by 384, 400 or 480 at 16, 24 or 32 bits"; }
+  local best
+  best=$(awk '$1 == "item" && $3 " " $4 == "\"512x384 32bpp\"" {print $2}' "$1")
+  grep -q "^selected ${best:-0}\$" "$1" || { cat "$1"; fail "the preselected entry is not ${best:-0}"; }
+}
+
+# --- 1. the platform's unit tests, cross-built ----------------------------------------------
+
+make_prefix main || fail "the Wine prefix could not be made (see $work/main.wineboot.log)"
+export WINEPREFIX=$work/prefix-main WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+say "Wine prefix ready"
+(cd "$build" && timeout 300 ctest --output-on-failure -R '^win32_' >"$work/ctest.log" 2>&1 </dev/null) ||
+  { cat "$work/ctest.log"; fail "the cross-built platform tests (ctest in $build)"; }
+say "cross-built platform tests passed"
+
+# --- 2. the program: dialog, window, Escape ---------------------------------------------------
+
+# The program as packed for Windows when there is a package, else as built.
+app=$bin
+if [ -e "$build/Harvela-win32.zip" ]; then
+  (cd "$work" && unzip -q "$build/Harvela-win32.zip") || fail "the package does not unpack"
+  app=$work/Harvela
+  for f in harvela.exe Harvela.ogg README.txt; do [ -s "$app/$f" ] || fail "the package has no $f"; done
+fi
+
+DISPLAY=$(start_x plain 1024x768) || fail "Xvfb or openbox did not start"
+export DISPLAY
+virtual_desktop off
+start_show windowed
+probe dialog 60 "Z:$app/harvela.exe" >"$work/dialog-plain.txt"
+check_dialog "$work/dialog-plain.txt"
+dialog=$(window_named "$caption")
+[ -n "$dialog" ] || fail "no X window for the dialog"
+xdotool windowactivate --sync "$dialog" key Return 2>/dev/null
+win=$(probe window 60)
+[ "$win" = "window \"$caption\" client 512x384" ] || fail "after Enter: expected the 512x384 window, got: $win"
+sleep 3
+x=$(window_named "$caption")
+[ -n "$x" ] || fail "no X window for the show"
+import -window "$x" "$work/windowed.png" 2>/dev/null || fail "no screenshot of the window"
+size=$(identify -format '%wx%h' "$work/windowed.png")
+[ "$size" = 512x384 ] || fail "the window's picture is $size, not 512x384"
+# The show's picture fills its 300-row band between the black letterbox bands, edge to edge.
+box=$(bounds "$work/windowed.png")
+[ "$box" = "512x300+0+42" ] || fail "the window's lit area is $box, expected the picture band 512x300+0+42"
+xdotool windowactivate --sync "$x" key Escape 2>/dev/null
+wait_show
+[ "$rc" = 0 ] || fail "Escape: exit code $rc, expected 0"
+say "dialog, window and Escape passed"
+
+# Quit in the dialog: nothing else is created and the exit code is 0.
+start_show quit
+probe dialog 60 "Z:$app/harvela.exe" >/dev/null
+dialog=$(window_named "$caption")
+xdotool windowactivate --sync "$dialog" key Escape 2>/dev/null
+wait_show
+[ "$rc" = 0 ] || fail "Quit in the dialog: exit code $rc, expected 0"
+grep -q "^window " <(probe window 1) && fail "Quit in the dialog still opened the window"
+say "Quit in the dialog passed"
+
+# --- 3. full screen in a virtual desktop ---------------------------------------------------
+
+virtual_desktop on || fail "could not set up the virtual desktop"
+
+# Chooses the mode with this label in the dialog by keys, then Run; the show then runs full screen.
+run_fullscreen() {  # LABEL NAME
+  start_show "$2"
+  probe dialog 60 "Z:$app/harvela.exe" >"$work/dialog-$2.txt"
+  local want selected
+  want=$(awk -v l="\"$1\"" '$1 == "item" && $3 " " $4 == l {print $2}' "$work/dialog-$2.txt")
+  selected=$(awk '$1 == "selected" {print $2}' "$work/dialog-$2.txt")
+  [ -n "$want" ] || { cat "$work/dialog-$2.txt"; fail "the dialog does not offer $1"; }
+  local desk
+  desk=$(xdotool search --name '^Harvela - Wine desktop$' 2>/dev/null | head -1)
+  [ -n "$desk" ] || fail "no Wine virtual desktop window"
+  xdotool windowactivate --sync "$desk" 2>/dev/null
+  local key=Down n=$((want - selected))
+  if [ "$n" -lt 0 ]; then key=Up; n=$((-n)); fi
+  for ((i = 0; i < n; i++)); do xdotool key "$key"; done
+  xdotool key Return
+  sleep 4
+  import -window "$desk" "$work/$2.png" 2>/dev/null || fail "no screenshot of the desktop"
+  xdotool key Escape
+  wait_show
+  [ "$rc" = 0 ] || fail "$1 full screen: Escape gave exit code $rc, expected 0"
+}
+
+run_fullscreen "640x480 32bpp" full32
+check_dialog "$work/dialog-full32.txt"
+grep -q '^item [0-9]* "512x384 32bpp"$' "$work/dialog-full32.txt" || fail "the virtual desktop's 512x384 32bpp is not offered"
+size=$(identify -format '%wx%h' "$work/full32.png")
+[ "$size" = 640x480 ] || fail "640x480 32bpp: the screen is $size"
+# Rows 0 to 41 and 342 to 383 of the picture are the show's black letterbox, so what is not
+# black spans exactly the picture's width at x = 64 and its middle 300 rows from y = 48 + 42.
+box=$(bounds "$work/full32.png")
+[ "$box" = "512x300+64+90" ] || fail "640x480 32bpp: the picture's lit area is $box, expected 512x300+64+90"
+say "full screen 640x480 32bpp passed (picture at 64,48)"
+
+# At 16 bits Wine shows the 5-6-5 surface widened to 8 bits per channel by repeating the top
+# bits, so a channel's low bits repeat its high ones; at 32 bits most pixels break that rule.
+off565() {  # fraction of pixels whose channels are not 5-6-5 widened
+  convert "$1" -crop 512x300+64+90 +repage -depth 8 rgb:- |
+    od -An -v -tu1 -w3 | awk '{r=$1; g=$2; b=$3; if ((r%8) != int(r/32) || (g%4) != int(g/64) || (b%8) != int(b/32)) bad++; n++}
+                             END {printf "%.4f\n", bad / n}'
+}
+run_fullscreen "640x480 16bpp" full16
+# The darkest rows of the picture fall to black at 5-6-5, so only the top and the sides are sure.
+box=$(bounds "$work/full16.png")
+[[ "$box" =~ ^512x([0-9]+)\+64\+90$ ]] && [ "${BASH_REMATCH[1]}" -le 300 ] ||
+  fail "640x480 16bpp: the picture's lit area is $box, expected 512 wide from (64, 90) and at most 300 rows"
+bad16=$(off565 "$work/full16.png")
+bad32=$(off565 "$work/full32.png")
+awk -v a="$bad16" 'BEGIN{exit !(a == 0)}' || fail "640x480 16bpp: $bad16 of the pixels are not 5-6-5 colours"
+awk -v a="$bad32" 'BEGIN{exit !(a > 0.5)}' || fail "the 5-6-5 check cannot tell 32 bits from 16 ($bad32)"
+say "full screen 640x480 16bpp passed (5-6-5 colours)"
+virtual_desktop off
+
+# --- 4. frame hashes against the Linux build, and the whole show once --------------------------
+
+# The show runs its 253 s on the clock (no sound device) and must quit by itself: started
+# here, it plays while the hashes are computed.
+start_show whole 400
+long_start=$(date +%s)
+probe dialog 60 "Z:$app/harvela.exe" >/dev/null
+dialog=$(window_named "$caption")
+xdotool windowactivate --sync "$dialog" key Return 2>/dev/null
+
+if [ -x "$linux_capture" ] && "$linux_capture" --help 2>&1 | grep -q -- '--hashes'; then
+  (cd "$work" && timeout 1800 "$linux_capture" --hashes linux.txt --fps 60 >linux.log 2>&1 </dev/null) &
+  lin=$!
+  (cd "$work" && timeout 1800 wine "$bin/harvela-capture.exe" --hashes wine.txt --fps 60 >wine.log 2>&1 </dev/null)
+  wrc=$?
+  wait "$lin"
+  lrc=$?
+  [ "$lrc" = 0 ] || { tail -5 "$work/linux.log"; fail "Linux harvela-capture --hashes: exit code $lrc"; }
+  [ "$wrc" = 0 ] || { tail -5 "$work/wine.log"; fail "harvela-capture.exe --hashes: exit code $wrc"; }
+  tr -d '\r' <"$work/wine.txt" >"$work/wine.lf.txt"
+  lines=$(wc -l <"$work/linux.txt")
+  [ "$lines" -gt 15000 ] || fail "the Linux hashes hold only $lines frames"
+  if ! cmp -s "$work/linux.txt" "$work/wine.lf.txt"; then
+    first=$(diff "$work/linux.txt" "$work/wine.lf.txt" | head -3 | tr '\n' ' ')
+    fail "frame hashes differ from the Linux build's ($(diff "$work/linux.txt" "$work/wine.lf.txt" | grep -c '^<') lines; first: $first)"
+  fi
+  say "all $lines frame hashes at 60 fps equal the Linux build's"
+else
+  say "SKIPPED the frame hashes: $linux_capture has no --hashes yet"
+fi
+
+wait_show
+long=$(( $(date +%s) - long_start ))
+[ "$rc" = 0 ] || fail "the whole show: exit code $rc after $long s, expected 0 when it ends by itself"
+[ "$long" -ge 253 ] || fail "the whole show ended after $long s, before its 253 s"
+say "the whole show quit by itself after $long s"
+say "all passed"
