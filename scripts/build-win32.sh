@@ -85,5 +85,5 @@ mkdir -p "$build"
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DMINGW_PREFIX="$prefix" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHARVELA_TESTS=ON -DHARVELA_BENCH=OFF >"$build/configure.log" 2>&1 ||
   { cat "$build/configure.log" >&2; fail "configure"; }
-cmake --build "$build" -j"$jobs" --target harvela harvela-capture win32_platform_tests window_probe || fail "build"
+cmake --build "$build" -j"$jobs" --target harvela harvela-capture win32_platform_tests win32_music_tests window_probe || fail "build"
 say "done: $build/bin/harvela.exe"

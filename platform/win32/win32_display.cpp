@@ -30,7 +30,9 @@ public:
     bool EnterFullscreen(int32_t width, int32_t height, int32_t bits) override;
     void LeaveFullscreen() override;
     bool Fullscreen() const override { return fullscreen_; }
+    // Full screen only: DrawDib's windowed picture is not paced (the vertical blank is DirectDraw's).
     void SetVSync(bool on) override { vsync_ = on; }
+    bool Minimised() const override { return hwnd_ && (IsIconic(hwnd_) || !IsWindowVisible(hwnd_)); }
     void Present(const uint32_t* pixels, int32_t width, int32_t height) override;
     bool HandleOneEvent() override;
     void PostQuit() override { PostQuitMessage(0); }

@@ -29,7 +29,7 @@ for target in scene picture music; do
     -artifact_prefix="$build/findings/$target-" "$work" "$root/tests/fuzz/corpus/$target" >"$log" 2>&1
   rc=$?
   set -e
-  grep -E '^#[0-9]+ +(INITED|DONE)|^stat::(number_of_executed_units|peak_rss_mb)' "$log" || true
+  grep -E '^#[0-9]+[[:space:]]+(INITED|DONE)|^stat::(number_of_executed_units|peak_rss_mb)' "$log" || true
   if [ "$rc" -ne 0 ]; then
     tail -n 60 "$log" >&2
     echo "fuzz_$target found a fault: the input is in $build/findings" >&2

@@ -264,5 +264,49 @@ TEST(Renderer, EveryInstrumentRendersFiniteWithinTheCeiling) {
     for (size_t i = 0; i < r.TrackEnergy().size(); ++i) EXPECT_GT(r.TrackEnergy()[i], 0.0) << song.tracks[i].name;
 }
 
+// A track over the bus skips the compressor: a crash over a loud drone that drives the
+// compressor adds to the drone's output exactly what it gives alone. On the bus, the drone
+// squeezes the crash and the sum no longer adds up.
+TEST(Renderer, ATrackOverTheBusEscapesTheCompressor) {
+    auto render = [](bool withDrone, bool withCrash, bool overBus) {
+        Song song;
+        song.lengthSamples = 96000;
+        std::vector<Track> band = MakeInstruments();
+        Track drone = band[kPad];
+        drone.volumeDb = -9.0;  // drives the compressor; with the crash, still under the ceiling
+        drone.duck = 0.0;
+        drone.reverbSend = drone.delaySend = 0.0;
+        drone.chorus = false;
+        if (withDrone) AddChord(drone, 0.0, 4.8, "D3 A3 F4", 1.0);
+        Track cymbals = band[kCymbals];
+        cymbals.reverbSend = 0.0;
+        cymbals.overBus = overBus;
+        if (withCrash) AddHit(cymbals, 3.0, DrumKind::Crash, 1.0, 1.0);
+        song.tracks = {drone, cymbals};
+        Renderer r(song);
+        std::vector<float> l(96000), rr(96000);
+        r.Render(l.data(), rr.data(), 96000);
+        return l;
+    };
+    for (bool overBus : {true, false}) {
+        std::vector<float> both = render(true, true, overBus);
+        std::vector<float> drone = render(true, false, overBus);
+        std::vector<float> crash = render(false, true, overBus);
+        // From 1 s, once the compressor has settled on the drone.
+        double worst = 0.0, crashPeak = 0.0, bothPeak = 0.0;
+        for (size_t i = 48000; i < both.size(); ++i) {
+            worst = std::max(worst, std::fabs(static_cast<double>(both[i]) - drone[i] - crash[i]));
+            crashPeak = std::max(crashPeak, std::fabs(static_cast<double>(crash[i])));
+            bothPeak = std::max(bothPeak, std::fabs(static_cast<double>(both[i])));
+        }
+        ASSERT_GT(crashPeak, 0.05);
+        ASSERT_LT(bothPeak, 0.9 * kCeiling);  // the limiter stays out of it
+        if (overBus)
+            EXPECT_LT(worst, 1e-4 * crashPeak);  // float output rounding
+        else
+            EXPECT_GT(worst, 0.05 * crashPeak);
+    }
+}
+
 }  // namespace
 }  // namespace musicgen

@@ -146,7 +146,8 @@ if [ -e "$build/Harvela-win32.zip" ]; then
   for f in harvela.exe Harvela.ogg README.txt; do [ -s "$app/$f" ] || fail "the package has no $f"; done
 fi
 
-DISPLAY=$(start_x plain 1024x768) || fail "Xvfb or openbox did not start"
+# Room for the window at twice its size.
+DISPLAY=$(start_x plain 1600x1200) || fail "Xvfb or openbox did not start"
 export DISPLAY
 virtual_desktop off
 start_show windowed
@@ -166,10 +167,18 @@ size=$(identify -format '%wx%h' "$work/windowed.png")
 # The show's picture fills its 300-row band between the black letterbox bands, edge to edge.
 box=$(bounds "$work/windowed.png")
 [ "$box" = "512x300+0+42" ] || fail "the window's lit area is $box, expected the picture band 512x300+0+42"
+# The right button's menu opens at the pointer; its second entry doubles the window.
+xdotool mousemove --window "$x" 100 100 click 3 2>/dev/null
+sleep 1
+xdotool key Down Down Return 2>/dev/null
+win=$(probe window 10)
+# Twice as wide exactly; openbox may trim the height of a window this tall by a few rows.
+[[ "$win" =~ ^window\ \"$caption\"\ client\ 1024x(7[4-6][0-9])$ ]] ||
+  fail "Window Size x2 from the right button's menu: expected a 1024x768 client area, got: $win"
 xdotool windowactivate --sync "$x" key Escape 2>/dev/null
 wait_show
 [ "$rc" = 0 ] || fail "Escape: exit code $rc, expected 0"
-say "dialog, window and Escape passed"
+say "dialog, window, its menu's x2 and Escape passed"
 
 # Quit in the dialog: nothing else is created and the exit code is 0.
 start_show quit

@@ -178,6 +178,19 @@ Canvas PaintAlienWorld() {
     addRing(ringFront);
     AddGlow(c, 420.0f, 230.0f, 240.0f, 240.0f, Rgb{0.12f, 0.05f, 0.03f}, 2.0f);
     AddPlanet(c, 420.0f, 230.0f, 170.0f, Hex(0x2a0c06), Hex(0xf0a868), 0.85f, -0.45f, 503u, 7.0f, 8.0f);
+    // A great storm on the giant's face where the scene opens, enlarged four times: an oval of
+    // bands winding into a pale eye, made only of broad smooth gradients so it holds up there.
+    ForEachPixel(c, [&](int x, int y, Rgb& p) {
+        const float dx = (static_cast<float>(x) - 486.0f) / 40.0f, dy = (static_cast<float>(y) - 292.0f) / 20.0f;
+        const float r2 = dx * dx + dy * dy;
+        if (r2 >= 1.0f) return;
+        const float r = std::sqrt(r2);
+        const float swirl = std::sin(r * 9.0f - std::atan2(dy, dx) * 1.0f + 1.3f);
+        const float k = (1.0f - r2) * (1.0f - r2);
+        // Lit by lightning deep inside as much as by the sun, so it reads on the dim side too.
+        const Rgb tint = Mix(Rgb{0.8f, 0.6f, 0.5f}, Rgb{1.8f, 1.45f, 1.15f}, 0.5f + 0.5f * swirl);
+        p = Mix(p, p * tint + Rgb{0.16f, 0.09f, 0.05f} * (0.4f + 0.6f * std::exp(-r2 * 8.0f)) * (0.6f + 0.4f * swirl), k);
+    });
     AddMist(c, 405.0f, 40.0f, Hex(0x1a5058), 0.6f, 505u);
     // Table mountains: flat tops cut off by steep walls, a landscape of their own.
     auto mesaMask = [](unsigned seed, float base, float amp, float wavelength) {
@@ -589,17 +602,16 @@ Canvas PaintJaws() {
     const float fx = 300.0f + kDx, fy = 948.0f + kDy;
     const Mask man = DrawMask(kW, kH, [&](cairo_t* cr) {
         cairo_translate(cr, kDx, kDy);
-        // Hooded, cloaked, sitting cross-legged, a leg of meat raised to his mouth.
-        Polygon(cr, {{220, 872}, {246, 872}, {258, 900}, {266, 944}, {198, 946}, {204, 902}});   // cloak
+        // Hooded and cloaked, sitting hunched towards the fire with his knees drawn up, biting
+        // into a leg of meat held to his mouth.
+        Polygon(cr, {{214, 874}, {240, 870}, {252, 888}, {262, 912}, {280, 922}, {288, 934}, {284, 946}, {198, 947}, {200, 916}, {206, 890}});
         cairo_new_sub_path(cr);
-        cairo_arc(cr, 234, 864, 12, 0, 6.2831853);                                              // hood
-        Polygon(cr, {{222, 862}, {226, 848}, {236, 850}});                                       // hood's peak
-        NoisyBlob(cr, 234, 946, 40, 9, 0.04f, 908u);                                             // crossed legs
-        TaperedCurve(cr, {248, 882}, {262, 882}, {262, 868}, {252, 860}, 10.0f, 7.0f);           // raised arm
-        TaperedCurve(cr, {250, 858}, {256, 852}, {262, 846}, {270, 842}, 4.0f, 3.0f);            // bone
-        NoisyBlob(cr, 272, 842, 10, 7, 0.1f, 919u, -0.6f);                                       // the meat
-        TaperedCurve(cr, {210, 890}, {200, 912}, {206, 930}, {220, 934}, 9.0f, 7.0f);            // other arm
-        NoisyBlob(cr, 222, 934, 11, 4, 0.02f, 920u);                                             // bowl on the knee
+        cairo_arc(cr, 236, 864, 11, 0, 6.2831853);                                              // hood
+        Polygon(cr, {{222, 864}, {222, 850}, {234, 853}});                                       // hood's peak
+        TaperedCurve(cr, {250, 896}, {262, 892}, {264, 876}, {254, 866}, 10.0f, 7.0f);           // arm bent to the mouth
+        TaperedCurve(cr, {250, 866}, {258, 860}, {266, 856}, {274, 850}, 3.5f, 3.0f);            // bone
+        NoisyBlob(cr, 262, 860, 11, 7, 0.1f, 919u, -0.5f);                                       // the meat at his mouth
+        TaperedCurve(cr, {254, 904}, {262, 918}, {270, 926}, {280, 928}, 9.0f, 7.0f);            // other arm on the knees
         cairo_fill(cr);
     });
     // A dark cloak turned from the fire, its near edge lit.
@@ -608,6 +620,7 @@ Canvas PaintJaws() {
     });
     AddRimLight(c, man, 3, 0, Rgb{1.0f, 0.55f, 0.18f}, 0);
     AddRimLight(c, man, -2, -2, Hex(0x3a3040), 0);
+    AddGlow(c, 245.0f + kDx, 866.0f + kDy, 4.0f, 5.0f, Rgb{0.5f, 0.24f, 0.08f}, 1.5f);   // his face in the firelight
     AddCampfire(c, fx, fy, 30.0f, 34.0f, 909u);
     FinishPainting(c, 910u, 0.07f, 0.3f);
     return c;

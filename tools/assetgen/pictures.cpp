@@ -58,16 +58,18 @@ std::vector<PictureJob> AllPictures() {
                  [] { return PaintMatcap(Hex(0x1c0a24), Hex(0x6a2f8c), Hex(0xd9a0f0), Hex(0x5a3a20), 63u); }});
     p.push_back({"PART8", 248, 512, 600, false, "bears by a camp fire", PaintBears});
     struct Name {
-        int id, height;
+        int id, height, baseline;
         const char* text;
     };
-    // Invented handles, one per line; heights as the scene lays them out, type size and baseline
-    // the same in every picture.
-    const Name names[] = {{249, 48, "Quillon"},     {250, 53, "Marrowlight"}, {251, 46, "Oxbane"},   {252, 52, "Vesper Reed"},
-                          {253, 45, "Lanthorn"},    {254, 47, "Cinderwick"},  {255, 49, "Hollis"},   {256, 48, "Duskmere"},
-                          {257, 42, "Brannoch"},    {258, 48, "Fennick"},     {259, 46, "Gloam"},    {260, 52, "Ivory Crow"}};
+    // Invented handles, one per line, all at one type size; heights as the scene lays them out.
+    // The scene stacks each group's pictures height − 8 rows apart (first group 252, 254, 251,
+    // 255, 253, 250, 249; second 257, 260, 259, 258, 256), so each baseline row is chosen to
+    // put the lines of a group exactly 40 rows apart on screen.
+    const Name names[] = {{249, 48, 30, "Quillon"},  {250, 53, 35, "Marrowlight"}, {251, 46, 31, "Oxbane"}, {252, 52, 34, "Vesper Reed"},
+                          {253, 45, 32, "Lanthorn"}, {254, 47, 30, "Cinderwick"},  {255, 49, 33, "Hollis"}, {256, 48, 34, "Duskmere"},
+                          {257, 42, 30, "Brannoch"}, {258, 48, 34, "Fennick"},     {259, 46, 32, "Gloam"},  {260, 52, 36, "Ivory Crow"}};
     for (const Name& n : names)
-        p.push_back({"PART8", n.id, 256, n.height, true, "name", [n] { return PaintName(256, n.height, n.text); }});
+        p.push_back({"PART8", n.id, 256, n.height, true, "name", [n] { return PaintName(256, n.height, n.baseline, n.text); }});
     p.push_back({"PART8", 261, 266, 80, true, "caption", [] { return PaintText(266, 80, "thank you", "P052-Italic", 26, 16, 0.03f, 0.4f); }});
     return p;
 }

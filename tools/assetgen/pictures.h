@@ -23,7 +23,7 @@ Canvas PaintWingGlow();
 Canvas PaintPinwheel();
 Canvas PaintEmblem();
 Canvas PaintText(int w, int h, const char* text, const char* font, float marginX, float marginY, float spacing, float glow);
-Canvas PaintName(int w, int h, const char* text);
+Canvas PaintName(int w, int h, int baseline, const char* text);
 Canvas PaintTitleCard();
 Canvas PaintFire();
 Canvas PaintMountainRing();

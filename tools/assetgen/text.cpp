@@ -70,11 +70,11 @@ Canvas PaintText(int w, int h, const char* text, const char* font, float marginX
     return c;
 }
 
-Canvas PaintName(int w, int h, const char* text) {
-    // The closing list: every name at one size, left-aligned on one baseline, so the lines read
-    // as one column however tall each picture is.
+Canvas PaintName(int w, int h, int baseline, const char* text) {
+    // The closing list: every name at one size, left-aligned, so the lines read as one column
+    // however tall each picture is.
     Canvas c(w, h);
-    AddLetters(c, TextLine(w, h, text, "P052-Roman", 31.0, 22.0, 32.0, 0.04), 0.3f);
+    AddLetters(c, TextLine(w, h, text, "P052-Roman", 31.0, 22.0, baseline, 0.04), 0.3f);
     FadeBorder(c, 1, 2);
     return c;
 }

@@ -9,6 +9,16 @@
 #include <cstring>
 #include <vector>
 
+#ifdef _WIN32
+// The Windows C runtime knows no symbolic links or sockets: every name is what it says.
+#define lstat stat
+#define S_ISLNK(mode) false
+#define realpath(path, resolved) _fullpath((resolved), (path), 0)
+#endif
+#ifndef NAME_MAX
+#define NAME_MAX 255  // the longest file name on the file systems Windows writes
+#endif
+
 std::string Folder(const std::string& p) {
     const size_t slash = p.find_last_of('/');
     if (slash == std::string::npos) return ".";
@@ -20,7 +30,9 @@ const char* Kind(mode_t mode) {
     if (S_ISDIR(mode)) return "a folder";
     if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
     if (S_ISFIFO(mode)) return "a pipe";
+#ifdef S_ISSOCK
     if (S_ISSOCK(mode)) return "a socket";
+#endif
     return "not a regular file";
 }
 

@@ -49,6 +49,9 @@ const ChordShape& Chord(std::string_view name) {
 
 double Bar(double bar) { return bar * 4.0; }
 
+// +5 dB: the crash and impact of an accented hit over the passage around it.
+constexpr double kAccentGain = 1.78;
+
 // Master level before the limiter, set for an integrated loudness of about -16 LUFS.
 constexpr double kMasterGainDb = 0.8;
 
@@ -166,6 +169,20 @@ public:
         Hit(kCymbals, beat, DrumKind::Crash, 0.9 * velocity);
         if (swellBeats > 0.0) Hit(kEffects, beat - swellBeats, DrumKind::Swell, 0.9 * velocity, swellBeats);
     }
+    // A hit that must cut through a loud passage: the build into it (riser, swell, and the
+    // snare roll if `roll`) stops 35 ms short of it, the crash and impact come up 5 dB for
+    // the hit's first second, and with `boom` a deeper impact lands under them.
+    void Accent(double beat, bool roll, bool boom) {
+        const double t = (beat * kBeatSamples + static_cast<double>(song.offsetSamples)) / kSampleRateD;
+        auto dip = [&](Lane& lane) {
+            Points(lane, {{Sec(t - 0.05), 1.0}, {Sec(t - 0.035), 0.1}, {Sec(t - 0.003), 0.1}, {beat, 1.0}});
+        };
+        dip((*this)[kEffects].gain);
+        if (roll) dip((*this)[kSnare].gain);
+        Points((*this)[kCymbals].gain, {{Sec(t - 0.01), 1.0}, {beat, kAccentGain}, {Sec(t + 0.8), kAccentGain},
+                                        {Sec(t + 1.4), 1.0}});
+        if (boom) Hit(kCymbals, beat, DrumKind::Impact, 1.0, 1.0, -7.0);
+    }
     // Points of the master lane, which the renderer squares: the level in dB at a time in s.
     void Level(std::initializer_list<std::pair<double, double>> secondsDb) {
         for (const auto& [t, db] : secondsDb) Points(song.master, {{Sec(t), std::pow(10.0, db / 40.0)}});
@@ -262,9 +279,11 @@ void Fire(Score& s) {
     constexpr std::string_view kProg = "Dm Bb F C Dm Bb Gm A";
     // Flares at 53.4 s (bar 32), 59.6 s (beat 143), 65 s (bar 39) and 73 s (beat 175).
     s.Flash(Bar(32), 1.0, 0.0);
+    s.Accent(Bar(32), true, false);
     s.Flash(143.0, 0.8, 3.0);
     s.Flash(Bar(39), 0.85, 4.0);
     s.Flash(175.0, 0.85, 3.0);
+    s.Accent(175.0, false, false);  // the snare's fill lands on this flare: keep it
 
     // The beat is established: four on the floor from the first flare; hats and snare join
     // at the second flare, with a tom fill before it and before the fourth.
@@ -369,6 +388,7 @@ void Serpent(Score& s) {
     // and the drone; the tribal toms lead into bar 80.
     const double downbeat = s.Sec(132.0);
     s.Flash(downbeat, 0.9, 0.0);
+    s.Accent(downbeat, true, false);
     s.Hit(kKick, downbeat, DrumKind::Kick, 1.0);
     s.Stab(downbeat, "Dm", 0.8, 2.0);
     AddChord(s[kDrone], downbeat, Bar(88) - 0.5 - downbeat, "D1 D2 A2", 0.8);
@@ -396,6 +416,7 @@ void Serpent(Score& s) {
     };
     constexpr Cue kCues[] = {{352, "Dm"}, {356, "Eb"}, {360, "Dm"}, {364, "Bb"},
                              {368, "C"},  {373, "A"},  {380, "Dm"}};
+    s.Accent(kCues[0].beat, false, false);
     for (const Cue& c : kCues) {
         s.Stab(c.beat, c.chord, 1.0);
         s.Hit(kCymbals, c.beat, DrumKind::Impact, 0.85);
@@ -473,6 +494,8 @@ void Climax(Score& s) {
     // 186.7 s: the flash, and everything at once.
     s.Flash(Bar(112), 1.0, 0.0);
     s.Flash(Bar(120), 0.8, 2.0);  // the lift
+    s.Accent(Bar(112), true, true);
+    s.Accent(Bar(120), true, true);
     s.Pads(kPad, 112, 1, kClimaxProg, 0.85);
     s.Pads(kPad, 120, 1, kClimaxLifted, 0.85);
     s.Bass(112, 1, kClimaxProg, "1.1.8.1.5.1.8.5.", 0.95);

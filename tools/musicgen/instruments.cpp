@@ -184,6 +184,7 @@ std::vector<Track> MakeInstruments() {
     t[kHats] = DrumTrack("hats", 2.0, 0.2, 0.05);
     t[kToms] = DrumTrack("toms", -4.0, -0.1, 0.2);
     t[kCymbals] = DrumTrack("cymbals", -5.0, 0.0, 0.3);
+    t[kCymbals].overBus = true;  // crashes and impacts mark the picture's hits: never squeezed
     t[kEffects] = DrumTrack("effects", -11.0, 0.0, 0.35);
     t[kEffects].delaySend = 0.15;
     t[kDrone] = SynthTrack("drone", DronePatch(), -20.0, 0.0, 0.0, 0.3, 0.3);

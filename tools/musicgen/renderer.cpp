@@ -32,7 +32,7 @@ Renderer::Renderer(const Song& song)
       reverb_(song.reverbDecay, 5200.0, 28.0),
       compressor_(-14.0, 2.0, 12.0, 220.0, 6.0),
       limiter_(kCeiling, 96, 120.0),
-      blockL_(kBlock), blockR_(kBlock), trackL_(kBlock), trackR_(kBlock), duck_(kBlock),
+      blockL_(kBlock), blockR_(kBlock), overL_(kBlock), overR_(kBlock), trackL_(kBlock), trackR_(kBlock), duck_(kBlock),
       energy_(song.tracks.size(), 0.0),
       outL_(kBlock), outR_(kBlock) {
     for (const Track& t : song.tracks) {
@@ -88,6 +88,8 @@ void Renderer::RenderSidechain(int n) {
 void Renderer::RenderBlock(int n) {
     std::fill(blockL_.begin(), blockL_.begin() + n, 0.0);
     std::fill(blockR_.begin(), blockR_.begin() + n, 0.0);
+    std::fill(overL_.begin(), overL_.begin() + n, 0.0);
+    std::fill(overR_.begin(), overR_.begin() + n, 0.0);
     double sendDL[kBlock] = {}, sendDR[kBlock] = {}, sendRL[kBlock] = {}, sendRR[kBlock] = {};
     RenderSidechain(n);
     int64_t blockStart = internal_;
@@ -151,6 +153,8 @@ void Renderer::RenderBlock(int n) {
         double g0 = tr.gain.At(static_cast<double>(blockStart - song_.offsetSamples) / kBeatSamples);
         double g1 = tr.gain.At(static_cast<double>(blockEnd - song_.offsetSamples) / kBeatSamples);
         double e = 0.0;
+        std::vector<double>& mixL = tr.overBus ? overL_ : blockL_;
+        std::vector<double>& mixR = tr.overBus ? overR_ : blockR_;
         for (int s = 0; s < n; ++s) {
             double g = g0 + (g1 - g0) * (static_cast<double>(s) / n);
             g *= 1.0 - tr.duck * duck_[s];
@@ -158,8 +162,8 @@ void Renderer::RenderBlock(int n) {
             double r = trackR_[s] * g * ts.gainR;
             if (ts.chorus) ts.chorus->Process(l, r);
             e += l * l + r * r;
-            blockL_[s] += l;
-            blockR_[s] += r;
+            mixL[s] += l;
+            mixR[s] += r;
             sendDL[s] += l * tr.delaySend;
             sendDR[s] += r * tr.delaySend;
             sendRL[s] += l * tr.reverbSend;
@@ -183,6 +187,8 @@ void Renderer::RenderBlock(int n) {
             r = eqR_[b].Process(r);
         }
         compressor_.Process(l, r);
+        l += overL_[s];
+        r += overR_[s];
         double m = m0 + (m1 - m0) * (static_cast<double>(s) / n);
         // Fades follow the square of the lane: even to the ear rather than to the meter.
         double g = masterGain * m * m;

@@ -56,7 +56,7 @@ private:
     std::vector<Biquad> eqL_, eqR_;  // the master equaliser, band by band
     int64_t position_ = 0;   // next output sample
     int64_t internal_ = 0;   // next sample into the limiter (ahead by its latency)
-    std::vector<double> blockL_, blockR_, trackL_, trackR_, duck_;
+    std::vector<double> blockL_, blockR_, overL_, overR_, trackL_, trackR_, duck_;
     std::vector<double> energy_;
     std::vector<float> outL_, outR_;  // rendered block not yet handed out
     int outPos_ = 0, outLen_ = 0;

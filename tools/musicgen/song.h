@@ -41,6 +41,7 @@ struct Track {
     double duck = 0.0;        // 0 ... 1: how far the kick pushes this track down
     bool sidechain = false;   // its onsets drive the ducking of the other tracks
     bool mono = false;        // a new note chokes the sounding ones (bass and lead lines)
+    bool overBus = false;     // joins the mix after the bus compressor, so hits keep their edge
     Lane gain{{}, 1.0};       // volume automation, linear factor
     Lane cutoff{{}, 0.0};     // filter automation, octaves
     std::vector<Note> notes;

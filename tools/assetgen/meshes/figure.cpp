@@ -68,12 +68,13 @@ struct FigureBuilder {
         // The neck, from inside the shoulders up into the skull, leaning a little forward.
         AddLimb(m, P(0, 0, 0), kY, kX, kZ, {{-149, 4.6, 4.8, 0.5}, {-156, 4.2, 4.4, 0}, {-163, 4.4, 4.6, -0.5}}, -147,
                 -165, 8);
-        // The skull from crown to chin, 20 wide and 24 deep: the back of the head bulges
+        // The skull from crown to chin, 20 wide and 24 deep, set high on the neck so the neck shows
+        // above the near shoulder from the walker's low camera: the back of the head bulges
         // behind the neck, the jaw narrows and the chin juts toward the viewer (-z).
         AddLimb(m, P(0, 0, 0), kY, kX, kZ,
-                {{-183, 5, 6, 1.5}, {-180.5, 8.2, 9.8, 1}, {-176.5, 9.8, 11.6, 0.5}, {-172, 10, 12, 0},
-                 {-168, 9.4, 11.2, -1}, {-164.5, 8.4, 10, -2}, {-161.5, 6.8, 8, -3}, {-159.5, 4.6, 5.4, -4}},
-                -184, -158.5, 14);
+                {{-185, 5, 6, 1.5}, {-182.5, 8.2, 9.8, 1}, {-178.5, 9.8, 11.6, 0.5}, {-174, 10, 12, 0},
+                 {-170, 9.4, 11.2, -1}, {-166.5, 8.4, 10, -2}, {-163.5, 6.8, 8, -3}, {-161.5, 4.6, 5.4, -4}},
+                -186, -160.5, 14);
         return m.Take();
     }
 
@@ -105,7 +106,7 @@ struct FigureBuilder {
         const Vec3 dir = Normalize(Minus(elbow, shoulder));
         const double len = Length(Minus(elbow, shoulder));
         AddLimb(m, shoulder, dir, kY, Scale(Cross(dir, kY), side),
-                {{-6, 6.8, 7}, {-2, 7.4, 7.4}, {5, 6.2, 6.2}, {len * 0.6, 4.8, 5}, {len, 4.2, 4.4}}, -9, len + 4, 10);
+                {{-6, 6.4, 6.6}, {-2, 6.9, 7}, {5, 6, 6}, {len * 0.6, 4.8, 5}, {len, 4.2, 4.4}}, -9, len + 4, 10);
         return m.Take();
     }
 

@@ -1,0 +1,141 @@
+// The waveOut music under Wine: the position is what the device has played, never ahead of the
+// wall clock and never going back; without a device or without music it is the clock from Play.
+// The cases that need a device run when Wine has one and are skipped otherwise. The test
+// script's Wine has none; to run them, start a PulseAudio server with a null sink
+// (pulseaudio -n --load="module-null-sink" --load="module-native-protocol-unix socket=S") and
+// run this program under Wine with PULSE_SERVER=unix:S. On a busy machine the sink's pace wavers.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "platform/win32/win32_music.h"
+#include "tests/platform/ogg_files.h"
+
+namespace {
+
+using ogg_files::WriteOgg;
+using Clock = std::chrono::steady_clock;
+
+class WaveMusic : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("harvela_wave_" + std::to_string(GetCurrentProcessId()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+        music_ = CreateWaveOutMusic();
+    }
+    void TearDown() override {
+        music_->Close();
+        music_->CloseLibrary();
+        music_.reset();
+        std::filesystem::remove_all(dir_);
+    }
+    std::string Path(const char* name) const { return (dir_ / name).string(); }
+    static bool HaveDevice() { return waveOutGetNumDevs() > 0; }
+
+    // Plays path; returns what the start said on stderr.
+    std::string Start(const std::string& path) {
+        ::testing::internal::CaptureStderr();
+        music_->InitLibrary();
+        music_->Open(path.c_str());
+        music_->Play();
+        start_ = Clock::now();
+        return ::testing::internal::GetCapturedStderr();
+    }
+    int64_t SinceStart() const {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count();
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<MusicPlayer> music_;
+    Clock::time_point start_;
+};
+
+TEST_F(WaveMusic, RealStreamFollowsPlayback) {
+    if (!HaveDevice()) {
+        GTEST_SKIP() << "no wave output device";
+    }
+    WriteOgg(Path("tone.ogg"), 3.0);
+    EXPECT_EQ(Start(Path("tone.ogg")), "");
+    int32_t last = 0, first = -1;
+    int64_t firstAt = 0;
+    while (SinceStart() < 1500) {
+        const int32_t p = music_->Position();
+        const int64_t now = SinceStart();
+        EXPECT_GE(p, last);
+        // Never ahead of the time since play by more than the sound server's own buffer (Wine
+        // counts what PulseAudio took as played); the eight queued buffers are far more.
+        EXPECT_LE(p, now + 100);
+        if (first < 0 && p > 0) {
+            first = p;
+            firstAt = now;
+        }
+        // Once sound flows it keeps pace with the clock, within the device's reporting steps.
+        if (first >= 0) {
+            EXPECT_NEAR(p - first, now - firstAt, 100) << "at " << now << " ms";
+        }
+        last = p;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_GE(first, 0);
+    EXPECT_LT(firstAt, 300);  // sound starts promptly
+    EXPECT_GT(last, 1100);
+}
+
+TEST_F(WaveMusic, PositionKeepsGrowingPastTheEndOfTheMusic) {
+    if (!HaveDevice()) {
+        GTEST_SKIP() << "no wave output device";
+    }
+    WriteOgg(Path("short.ogg"), 0.3);
+    Start(Path("short.ogg"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const int32_t p = music_->Position();
+    EXPECT_GT(p, 700);
+    EXPECT_LE(p, SinceStart() + 100);
+}
+
+TEST_F(WaveMusic, NoDeviceRunsOnTheClock) {
+    if (HaveDevice()) {
+        GTEST_SKIP() << "a wave output device is present";
+    }
+    WriteOgg(Path("tone.ogg"), 0.5);
+    const std::string err = Start(Path("tone.ogg"));
+    EXPECT_NE(err.find("no audio output"), std::string::npos) << err;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_NEAR(music_->Position(), SinceStart(), 5);
+    EXPECT_GE(music_->Position(), 200);
+}
+
+TEST_F(WaveMusic, MissingFileRunsOnTheClock) {
+    const std::string err = Start(Path("Harvela.ogg"));
+    EXPECT_NE(err.find(HaveDevice() ? "cannot open" : "no audio output"), std::string::npos) << err;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const int32_t p = music_->Position();
+    EXPECT_NEAR(p, SinceStart(), 5);
+    EXPECT_GE(p, 200);
+}
+
+TEST_F(WaveMusic, FileThatIsNotOggVorbisRunsOnTheClock) {
+    std::ofstream(Path("Harvela.ogg")) << "RIFF....WAVEfmt this is no Ogg stream at all";
+    const std::string err = Start(Path("Harvela.ogg"));
+    if (HaveDevice()) {
+        EXPECT_NE(err.find("not an Ogg Vorbis file"), std::string::npos) << err;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_NEAR(music_->Position(), SinceStart(), 5);
+    int32_t last = 0;
+    for (int i = 0; i < 20; ++i) {
+        const int32_t p = music_->Position();
+        EXPECT_GE(p, last);
+        last = p;
+    }
+}
+
+}  // namespace
