@@ -1,18 +1,14 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
-# harvela_area(NAME dir...): an object library of every .cpp in the given folders.
+# harvela_area(NAME dir...): a static library of every .cpp in the given folders. Static
+# rather than object libraries so that a target's dependencies reach whoever links it.
 function(harvela_area name)
   set(srcs)
   foreach(dir ${ARGN})
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND srcs ${found})
   endforeach()
-  if(NOT srcs)  # a folder with no sources yet still gives a target
-    set(empty ${CMAKE_BINARY_DIR}/generated/${name}_empty.cpp)
-    file(WRITE ${empty} "")
-    set(srcs ${empty})
-  endif()
-  add_library(${name} OBJECT ${srcs})
+  add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
 endfunction()
 
@@ -35,8 +31,7 @@ function(harvela_test name)
       set(src ${CMAKE_CURRENT_SOURCE_DIR}/${src})
     endif()
     if(NOT EXISTS ${src})
-      message(WARNING "${name}: ${src} does not exist; the test program is left out")
-      return()
+      message(FATAL_ERROR "${name}: test source ${src} does not exist")
     endif()
   endforeach()
   add_executable(${name} ${T_SOURCES})

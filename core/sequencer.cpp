@@ -1,22 +1,6 @@
 #include "core/sequencer.h"
 
-#include <cstring>
-
 #include "core/clock.h"
-#include "gfx/framebuffer.h"
-
-namespace {
-struct MasterSpan {
-    int32_t start, duration;
-};
-// Scene one ... eight; each span is a single Linear 0 -> 255 track, only its phase is read.
-constexpr MasterSpan kMasterSpans[kPartCount] = {
-    {0, 53400},      {53400, 26600},  {80000, 26700},  {106700, 25300},
-    {132000, 28000}, {160000, 26700}, {186700, 26700}, {213400, 39600},
-};
-constexpr int32_t kLetterboxPixels = 42 * 512;      // 21504: the 42-row band
-constexpr int32_t kLowerBandStart = 342 * 512;      // 175104: first pixel of row 342
-}  // namespace
 
 Sequencer::Sequencer(ShowDriver& driver, const PartFactories& factories)
     : driver_(driver), factories_(factories) {}
@@ -29,10 +13,10 @@ void Sequencer::Build() {
         parts_[i] = factories_[i]();
         if (parts_[i]) parts_[i]->Setup();
     }
-    master_ = std::make_unique<TrackList>();
+    master_ = TrackList();
     for (int i = 0; i < kPartCount; ++i)
-        master_->AddTrack(MasterId(i), new Track(Linear, 0.0, 255.0, kMasterSpans[i].start,
-                                                 kMasterSpans[i].duration, 1, 0));
+        master_.AddTrack(MasterId(i), {.mode = Linear, .from = 0.0, .to = 255.0, .start = kSceneSpans[i].start,
+                                       .duration = kSceneSpans[i].duration});
     counterFrequency_ = driver_.CounterFrequency();
     driver_.InitSound();
 }
@@ -49,7 +33,7 @@ void Sequencer::DrawFrame() {
     MusicTime = driver_.MusicPosition();
     lastDrawn_ = -1;
     for (int i = 0; i < kPartCount; ++i) {
-        if (master_->TrackPhase(MasterId(i), MusicTime) == 0) {
+        if (master_.TrackPhase(MasterId(i), MusicTime) == 0) {
             if (parts_[i]) {
                 parts_[i]->Draw(MusicTime);
                 lastDrawn_ = i;
@@ -57,20 +41,12 @@ void Sequencer::DrawFrame() {
             break;
         }
     }
-    if (master_->TrackPhase(MasterId(kPartCount - 1), MusicTime) == 1) driver_.PostQuit();
+    if (master_.TrackPhase(MasterId(kPartCount - 1), MusicTime) == 1) driver_.PostQuit();
     driver_.Present();
 }
 
 void Sequencer::Teardown() {
     driver_.CloseSound();
-    master_.reset();
+    master_ = TrackList();
     for (int i = kPartCount - 1; i >= 0; --i) parts_[i].reset();
-}
-
-void ClearLetterbox() {
-    // The bands are addressed as in the 512x384 frame; a smaller target (a retargeted
-    // picture) is left alone rather than written past its end.
-    if (!Framebuffer || static_cast<int64_t>(FramebufferWidth) * FramebufferHeight < kScreenPixels) return;
-    std::memset(Framebuffer, 0, kLetterboxPixels * sizeof(uint32_t));
-    std::memset(Framebuffer + kLowerBandStart, 0, kLetterboxPixels * sizeof(uint32_t));
 }

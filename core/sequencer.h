@@ -12,6 +12,17 @@
 constexpr int kPartCount = 8;
 constexpr int32_t kShowEnd = 253000;  // ms; the last master span ends here
 
+// The master spans of scene one ... eight in ms; each is a single Linear 0 -> 255 track of
+// the master list, of which only the phase is read.
+struct SceneSpan {
+    int32_t start, duration;
+    constexpr int32_t End() const { return start + duration; }
+};
+constexpr SceneSpan kSceneSpans[kPartCount] = {
+    {0, 53400},      {53400, 26600},  {80000, 26700},  {106700, 25300},
+    {132000, 28000}, {160000, 26700}, {186700, 26700}, {213400, 39600},
+};
+
 // The eight constructors in show order; an empty slot is a scene not present.
 using PartFactories = std::array<PartFactory, kPartCount>;
 
@@ -41,11 +52,8 @@ private:
     ShowDriver& driver_;
     PartFactories factories_;
     std::array<std::unique_ptr<DemoPart>, kPartCount> parts_;
-    std::unique_ptr<TrackList> master_;
+    TrackList master_;
     int64_t lastCounter_ = 0;
     int64_t counterFrequency_ = 1;
     int lastDrawn_ = -1;
 };
-
-// Clears rows 0-41 and 342-383 of the 512x384 Framebuffer (whatever the current target size).
-void ClearLetterbox();

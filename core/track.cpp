@@ -16,14 +16,6 @@ inline int32_t Mul32(int32_t a, int32_t b) {
 }
 }  // namespace
 
-Track::Track(int32_t mode_, double from_, double to_, int32_t start_, int32_t duration_, int32_t repeats_, int32_t gap_)
-    : Track(mode_, from_, to_, 0.0, 0.0, start_, duration_, repeats_, gap_) {}
-
-Track::Track(int32_t mode_, double from_, double to_, double control1_, double control2_,
-             int32_t start_, int32_t duration_, int32_t repeats_, int32_t gap_)
-    : mode(mode_), from(from_), to(to_), control1(control1_), control2(control2_),
-      start(start_), duration(duration_), gap(gap_), repeats(repeats_) {}
-
 int32_t Track::End() const {
     const int32_t period = Add32(duration, gap);
     return Add32(Add32(start, duration), Mul32(repeats - 1, period));
@@ -75,22 +67,18 @@ double Track::TrackValue(int32_t t) const {
     return EndValue();
 }
 
-TrackList::TrackList() : count(0), tracks{}, ids{} {}
-
-TrackList::~TrackList() {
-    for (int32_t i = 0; i < count; ++i) delete tracks[i];
+void TrackList::AddTrack(int32_t id, const Track& track) {
+    if (entries_.size() >= kCapacity) return;
+    entries_.push_back({id, track});
 }
 
-void TrackList::AddTrack(int32_t id, Track* track) {
-    if (count >= kCapacity) return;
-    tracks[count] = track;
-    ids[count] = id;
-    ++count;
+void TrackList::AddTracks(std::span<const TrackEntry> table) {
+    for (const TrackEntry& e : table) AddTrack(e.id, e.track);
 }
 
 const Track* TrackList::Find(int32_t id) const {
-    for (int32_t i = 0; i < count; ++i)
-        if (ids[i] == id) return tracks[i];
+    for (const TrackEntry& e : entries_)
+        if (e.id == id) return &e.track;
     return nullptr;
 }
 

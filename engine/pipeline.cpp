@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/raster/draw_face.h"
 #include "engine/scene.h"
 #include "gfx/framebuffer.h"
 
@@ -18,11 +19,6 @@ constexpr int32_t kNoTexVertex = -1;
 constexpr double kFocalLength = 256.0;
 
 bool IndexInside(int32_t i, int32_t count) { return i >= 0 && i < count; }
-
-int32_t Held(int32_t count, size_t size) {
-    if (count < 0) return 0;
-    return size_t(count) > size ? int32_t(size) : count;
-}
 
 // v / |v|, or the zero vector when v has no length (a vertex whose faces cancel out, a light
 // that was never set): such a corner gets shade 0 and the middle of the environment map.
@@ -115,11 +111,8 @@ void Scene::RenderScene(int32_t dx, int32_t dy) {
     const int32_t vertexRoom = int32_t(mergedVertices.size());
     const int32_t texRoom = int32_t(mergedTexVertices.size());
     int32_t fb = 0, vb = 0, tb = 0;
-    for (const SceneObject* o : objects) {
-        // The counts as far as the arrays hold them (the fields are public).
-        const int32_t nv = Held(o->vertexCount, o->vertices.size());
-        const int32_t nf = Held(o->faceCount, o->faces.size());
-        const int32_t nt = Held(o->texVertexCount, o->texVertices.size());
+    for (const auto& o : objects) {
+        const int32_t nv = o->VertexCount(), nf = o->FaceCount(), nt = o->TexVertexCount();
         if (nf > faceRoom - fb || nv > vertexRoom - vb || nt > texRoom - tb) continue;
         for (int32_t j = 0; j < nf; ++j) {
             Face& m = mergedFaces[fb + j];
@@ -186,7 +179,7 @@ void Scene::RenderScene(int32_t dx, int32_t dy) {
         if (drawFaceHook)
             drawFaceHook(*this, a, b, c, face.normalRecord, f);
         else
-            DrawFace(a, b, c, face.normalRecord, f);
+            DrawFace(face, a, b, c, face.normalRecord, light, depthBuffer);
     };
 
     for (int32_t f = 0; f < fb; ++f) {

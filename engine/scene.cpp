@@ -24,32 +24,27 @@ bool InSubtree(const SceneObject* root, const SceneObject* node) {
 
 // ---- SceneObject ----------------------------------------------------------------------------
 
-SceneObject* SceneObject::SceneObjectFromCode(const char* name, int32_t vertexCount, int32_t faceCount,
-                                              int32_t texVertexCount, int32_t childCapacity) {
-    SceneObject* o = new SceneObject();
+std::unique_ptr<SceneObject> SceneObject::SceneObjectFromCode(const char* name, int32_t vertexCount,
+                                                              int32_t faceCount, int32_t texVertexCount,
+                                                              int32_t childCapacity) {
+    auto o = std::make_unique<SceneObject>();
     if (name) {
         std::strncpy(o->name, name, sizeof o->name - 1);
         o->name[sizeof o->name - 1] = 0;
     }
-    o->vertexCount = NonNegative(vertexCount);
-    o->faceCount = NonNegative(faceCount);
-    o->texVertexCount = NonNegative(texVertexCount);
     o->childCapacity = NonNegative(childCapacity);
-    o->vertices.resize(o->vertexCount);
-    o->faces.resize(o->faceCount);
-    o->texVertices.resize(o->texVertexCount);
+    o->vertices.resize(NonNegative(vertexCount));
+    o->faces.resize(NonNegative(faceCount));
+    o->texVertices.resize(NonNegative(texVertexCount));
     return o;
 }
 
-SceneObject::~SceneObject() = default;
-
 void SceneObject::AttachChild(SceneObject* child) {
-    if (!child || childCount >= childCapacity) return;
+    if (!child || ChildCount() >= childCapacity) return;
     // A cycle would send the recursive motion operations round forever.
     if (InSubtree(child, this)) return;
     child->hasParent = true;
     children.push_back(child);
-    ++childCount;
     std::memcpy(child->parentName, name, sizeof name);
 }
 
@@ -72,20 +67,14 @@ Scene::Scene() {
     objects.reserve(kObjectCapacity);
 }
 
-Scene::~Scene() {
-    for (SceneObject* o : objects) delete o;
-}
+Scene::~Scene() = default;
 
-void Scene::AddObject(SceneObject* object) {
-    if (!object) return;
-    if (objectCount >= objectCapacity) {
-        delete object;
-        return;
-    }
-    objects.push_back(object);
-    ++objectCount;
+SceneObject* Scene::AddObject(std::unique_ptr<SceneObject> object) {
+    if (!object || ObjectCount() >= kObjectCapacity) return nullptr;
     object->scene = this;
     if (IsDepthBuffered(object->renderMode)) usesDepthBuffer = true;
+    objects.push_back(std::move(object));
+    return objects.back().get();
 }
 
 SceneObject* Scene::FindObject(const char* name) const {
@@ -99,23 +88,21 @@ SceneObject* Scene::FindObject(const char* name) const {
         quoted[n + 1] = '"';
         quoted[n + 2] = 0;
     }
-    for (SceneObject* o : objects) {
-        if (quotable && std::strcmp(o->name, quoted) == 0) return o;
-        if (std::strcmp(o->name, name) == 0) return o;
+    for (const auto& o : objects) {
+        if (quotable && std::strcmp(o->name, quoted) == 0) return o.get();
+        if (std::strcmp(o->name, name) == 0) return o.get();
     }
     return nullptr;
 }
 
 void Scene::PrepareScene() {
-    totalVertices = 0;
-    totalFaces = 0;
-    totalTexVertices = 0;
-    for (const SceneObject* o : objects) {
-        totalVertices += o->vertexCount;
-        totalFaces += o->faceCount;
-        totalTexVertices += o->texVertexCount;
+    size_t vertices = 0, faces = 0, texVertices = 0;
+    for (const auto& o : objects) {
+        vertices += o->vertices.size();
+        faces += o->faces.size();
+        texVertices += o->texVertices.size();
     }
-    mergedFaces.assign(totalFaces, Face{});
-    mergedVertices.assign(totalVertices, Vertex{});
-    mergedTexVertices.assign(totalTexVertices, TexVertex{});
+    mergedFaces.assign(faces, Face{});
+    mergedVertices.assign(vertices, Vertex{});
+    mergedTexVertices.assign(texVertices, TexVertex{});
 }

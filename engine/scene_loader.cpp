@@ -3,6 +3,7 @@
 // object record that does not fit in the bytes, and faces whose corners point outside their
 // object's vertices are dropped, so nothing later indexes outside an array.
 #include <cstring>
+#include <memory>
 
 #include "core/resource.h"
 #include "engine/scene.h"
@@ -38,7 +39,7 @@ void ReadName(char* dst, const unsigned char* field) {
 
 // Decodes one object record at p (within `remaining` bytes). Returns nullptr when the record
 // is malformed or does not fit; otherwise the object and, in *used, its length in bytes.
-SceneObject* ReadObject(const unsigned char* p, uint64_t remaining, uint64_t* used) {
+std::unique_ptr<SceneObject> ReadObject(const unsigned char* p, uint64_t remaining, uint64_t* used) {
     if (remaining < kObjectHeaderBytes) return nullptr;
     const int32_t v = Int32At(p + kCountsOffset);
     const int32_t f = Int32At(p + kCountsOffset + 4);
@@ -48,13 +49,11 @@ SceneObject* ReadObject(const unsigned char* p, uint64_t remaining, uint64_t* us
                             uint64_t(t) * kTexVertexBytes;
     if (length > remaining) return nullptr;
 
-    SceneObject* o = new SceneObject();
+    auto o = std::make_unique<SceneObject>();
     o->childCapacity = 100000;
     o->pivot.base = BaseTripleAt(p + kPivotOffset);
     ReadName(o->name, p + kNameOffset);
     ReadName(o->parentName, p + kParentNameOffset);
-    o->vertexCount = v;
-    o->texVertexCount = t;
 
     const unsigned char* r = p + kObjectHeaderBytes;
     o->vertices.resize(v);
@@ -72,7 +71,6 @@ SceneObject* ReadObject(const unsigned char* p, uint64_t remaining, uint64_t* us
         }
         if (inside) o->faces.push_back(face);
     }
-    o->faceCount = static_cast<int32_t>(o->faces.size());
 
     o->texVertices.resize(t);
     for (int32_t k = 0; k < t; ++k, r += kTexVertexBytes) {
@@ -89,21 +87,21 @@ void Scene::LoadSceneBytes(const unsigned char* data, uint32_t size, int32_t ren
                            int32_t renderLevel) {
     if (!data || size < 4) return;
     const int32_t count = Int32At(data);
-    const int32_t firstNew = objectCount;
+    const size_t firstNew = objects.size();
 
     uint64_t at = 4;
     for (int32_t i = 0; i < count; ++i) {
         uint64_t used = 0;
-        SceneObject* o = ReadObject(data + at, size - at, &used);
+        std::unique_ptr<SceneObject> o = ReadObject(data + at, size - at, &used);
         if (!o) break;
         at += used;
         o->SetRender(renderMode, cullMode, renderLevel);
-        AddObject(o);  // deletes it when the scene is full
+        AddObject(std::move(o));  // freed when the scene is full
     }
 
     // Parents may follow their children in the blob, so links are made once all are in.
-    for (int32_t i = firstNew; i < objectCount; ++i) {
-        SceneObject* o = objects[i];
+    for (size_t i = firstNew; i < objects.size(); ++i) {
+        SceneObject* o = objects[i].get();
         if (o->parentName[0] == 0) continue;
         SceneObject* parent = FindObject(o->parentName);
         if (parent) parent->AttachChild(o);

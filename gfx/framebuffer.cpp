@@ -1,5 +1,7 @@
 #include "gfx/framebuffer.h"
 
+#include <cstring>
+
 uint32_t* Framebuffer = nullptr;
 int32_t FramebufferWidth = 0;
 int32_t FramebufferHeight = 0;
@@ -21,4 +23,10 @@ PixelBlock::~PixelBlock() {
 bool PixelBlock::Contains(const uint32_t* p, int64_t n) const {
     const uint32_t* b = block_.data();
     return p >= b && n >= 0 && p + n <= b + block_.size();
+}
+
+void ClearLetterbox() {
+    if (!Framebuffer || static_cast<int64_t>(FramebufferWidth) * FramebufferHeight < kScreenPixels) return;
+    std::memset(Framebuffer, 0, kLetterboxPixels * sizeof(uint32_t));
+    std::memset(Framebuffer + kPictureBottom * kScreenWidth, 0, kLetterboxPixels * sizeof(uint32_t));
 }

@@ -13,6 +13,21 @@ constexpr int32_t kScreenWidth = 512;
 constexpr int32_t kScreenHeight = 384;
 constexpr int32_t kScreenPixels = kScreenWidth * kScreenHeight;
 
+// The show's picture is the 300-row band from row 42 of the 512 x 384 frame; the 42-row bands
+// above and below it are the letterbox, cleared by every scene.
+constexpr int32_t kPictureTop = 42;
+constexpr int32_t kPictureRows = 300;
+constexpr int32_t kPictureBottom = kPictureTop + kPictureRows;  // first row of the lower band
+constexpr int32_t kPicturePixels = kScreenWidth * kPictureRows;
+constexpr int32_t kLetterboxPixels = kScreenWidth * kPictureTop;
+
+// The first pixel of the picture area of a 512 x 384 frame.
+inline uint32_t* PictureArea(uint32_t* frame) { return frame + kPictureTop * kScreenWidth; }
+
+// Clears the letterbox bands of the 512 x 384 Framebuffer; a smaller target (a retargeted
+// picture) is left alone rather than written past its end.
+void ClearLetterbox();
+
 // Points the drawing target at another pixel array (scene seven's arm screen) or back.
 void SetDrawingTarget(uint32_t* pixels, int32_t width, int32_t height);
 

@@ -1,8 +1,10 @@
-// The inner loops of the 2D operations, each in two forms that give the same bytes: a plain
-// per-byte form and a packed-byte SSE2 form (four pixels per 128-bit register). The
-// operations in pixels.cpp pick the faster form the build has; tests run both side by side.
+// The inner loops of the 2D operations, each in up to three forms that give the same bytes: a
+// plain per-byte form, a packed-byte SSE2 form (four pixels per register) and an AVX2 form
+// (eight). The operations in pixels.cpp use the widest form the processor runs, chosen once
+// at run time; tests and benchmarks run every available form side by side.
 #pragma once
 #include <cstdint>
+#include <span>
 
 // One form of the loops. Every loop works on a run of n consecutive destination pixels.
 struct PixelRuns {
@@ -19,6 +21,14 @@ struct PixelRuns {
     // As addStretched with every sampled pixel scaled by level (0 ... 255) first.
     void (*addStretchedScaled)(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t acc,
                                uint32_t step, uint32_t level);
+    // dst[i] = a[i] scaled by levelA plus b[i] scaled by levelB (0 ... 255 each), each byte
+    // saturating. dst may be a or b itself (every pixel is read before it is written), but
+    // must not overlap them otherwise.
+    void (*crossFade)(uint32_t* dst, const uint32_t* a, const uint32_t* b, int64_t n, uint32_t levelA,
+                      uint32_t levelB);
+    // dst[i] = src[min(accX >> 16, last)], accX as in addStretched: one row of a zoom.
+    void (*copyStretched)(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t acc, uint32_t step,
+                          uint32_t last);
 };
 
 extern const PixelRuns kPlainRuns;
@@ -26,6 +36,13 @@ extern const PixelRuns kPlainRuns;
 #define HARVELA_HAVE_SSE2 1
 extern const PixelRuns kSse2Runs;
 #endif
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#define HARVELA_HAVE_AVX2 1
+// Only to be called where the processor has AVX2 (see AvailablePixelRuns).
+extern const PixelRuns kAvx2Runs;
+#endif
 
-// The form the operations use.
+// The forms this processor runs, plainest first.
+std::span<const PixelRuns* const> AvailablePixelRuns();
+// The form the operations use: the last of the available ones.
 const PixelRuns& ActivePixelRuns();

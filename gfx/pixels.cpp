@@ -1,17 +1,36 @@
 #include "gfx/pixels.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "core/fixed.h"
 #include "gfx/framebuffer.h"
 #include "gfx/pixel_runs.h"
 
-const PixelRuns& ActivePixelRuns() {
+std::span<const PixelRuns* const> AvailablePixelRuns() {
+    struct Forms {
+        std::array<const PixelRuns*, 3> list{};
+        size_t count = 0;
+    };
+    static const Forms forms = [] {
+        Forms f;
+        f.list[f.count++] = &kPlainRuns;
 #if defined(HARVELA_HAVE_SSE2)
-    return kSse2Runs;
-#else
-    return kPlainRuns;
+        f.list[f.count++] = &kSse2Runs;
 #endif
+#if defined(HARVELA_HAVE_AVX2)
+        __builtin_cpu_init();  // may run before the constructors that would otherwise do it
+        if (__builtin_cpu_supports("avx2")) f.list[f.count++] = &kAvx2Runs;
+#endif
+        return f;
+    }();
+    return {forms.list.data(), forms.count};
+}
+
+const PixelRuns& ActivePixelRuns() {
+    static const PixelRuns& active = *AvailablePixelRuns().back();
+    return active;
 }
 
 namespace {
@@ -97,4 +116,34 @@ void FadeFramebuffer(uint32_t* dst, int32_t level) {
 
 void BrightenPixels(uint32_t* dst, int32_t level, int32_t n) {
     ActivePixelRuns().addGrey(dst, n, static_cast<uint32_t>(level) & 0xFF);
+}
+
+void CrossFade(uint32_t* dst, const uint32_t* a, const uint32_t* b, int64_t n, int32_t level) {
+    const uint32_t l = static_cast<uint32_t>(level) & 0xFF;
+    ActivePixelRuns().crossFade(dst, a, b, n, l, 255 - l);
+}
+
+void CopyToPictureArea(uint32_t* dst, const std::vector<uint32_t>& picture, int32_t row) {
+    if (row < 0 || static_cast<size_t>(row) + kPictureRows > picture.size() / kScreenWidth) return;
+    std::memcpy(PictureArea(dst), picture.data() + static_cast<size_t>(row) * kScreenWidth,
+                kPicturePixels * sizeof(uint32_t));
+}
+
+void ZoomToPictureArea(uint32_t* dst, const std::vector<uint32_t>& picture, int32_t width, int32_t height,
+                       double zoom, int32_t rowOffset) {
+    if (width <= 0 || height <= 0 || picture.size() < static_cast<size_t>(width) * height) return;
+    const double s = 1 / zoom;
+    // A window of 512 s x 300 s texels about texel (512, 300 + rowOffset), in 16.16 steps.
+    const uint32_t startU = static_cast<uint32_t>(TruncToInt32((512 - 256 * s) * 65536));
+    uint32_t v = static_cast<uint32_t>(TruncToInt32((300 - 150 * s + rowOffset) * 65536));
+    const uint32_t step = static_cast<uint32_t>(TruncToInt32(s * 65536));
+    const PixelRuns& runs = ActivePixelRuns();
+    const uint32_t lastRow = static_cast<uint32_t>(height - 1), lastColumn = static_cast<uint32_t>(width - 1);
+    uint32_t* out = PictureArea(dst);
+    for (int32_t row = 0; row < kPictureRows; ++row, v += step, out += kScreenWidth) {
+        // The scenes' zooms keep the window inside the picture; the clamps only guard the array.
+        const uint32_t texRow = std::min(v >> 16, lastRow);
+        runs.copyStretched(out, picture.data() + static_cast<size_t>(texRow) * width, kScreenWidth, startU, step,
+                           lastColumn);
+    }
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "gfx/image.h"
 
@@ -27,3 +28,17 @@ void AddImageStretchedLevel(uint32_t* dst, int32_t x, int32_t y, int32_t w, int3
 void FadeFramebuffer(uint32_t* dst, int32_t level);
 // Adds the grey level (low 8 bits) with saturation to n consecutive pixels from dst.
 void BrightenPixels(uint32_t* dst, int32_t level, int32_t n);
+
+// dst[i] = a[i] scaled by level plus b[i] scaled by 255 - level (low 8 bits of level), for n
+// pixels; dst may be a or b itself.
+void CrossFade(uint32_t* dst, const uint32_t* a, const uint32_t* b, int64_t n, int32_t level);
+
+// ---- the picture area of the 512 x 384 frame ----
+// Copies rows row ... row + 299 of a 512-wide picture into the picture area as one block. The
+// scenes' pans keep the window inside the picture; a window that would leave it copies nothing.
+void CopyToPictureArea(uint32_t* dst, const std::vector<uint32_t>& picture, int32_t row);
+// Fills the picture area with the width x height picture magnified by zoom about texel
+// (512, 300 + rowOffset), nearest texel, in 16.16 steps; rows and columns past the picture's
+// edge repeat its last ones.
+void ZoomToPictureArea(uint32_t* dst, const std::vector<uint32_t>& picture, int32_t width, int32_t height,
+                       double zoom, int32_t rowOffset);

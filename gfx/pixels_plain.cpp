@@ -25,6 +25,18 @@ void AddStretchedScaled(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t 
     for (int32_t i = 0; i < n; ++i, acc += step)
         dst[i] = AddSaturate(dst[i], ScaleLevel(src[acc >> 16], level));
 }
+
+void CrossFade(uint32_t* dst, const uint32_t* a, const uint32_t* b, int64_t n, uint32_t levelA, uint32_t levelB) {
+    for (int64_t i = 0; i < n; ++i) dst[i] = AddSaturate(ScaleLevel(a[i], levelA), ScaleLevel(b[i], levelB));
+}
+
+void CopyStretched(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t acc, uint32_t step, uint32_t last) {
+    for (int32_t i = 0; i < n; ++i, acc += step) {
+        const uint32_t column = acc >> 16;
+        dst[i] = src[column < last ? column : last];
+    }
+}
 }  // namespace
 
-const PixelRuns kPlainRuns = {"plain", Scale, AddGrey, AddScaled, AddStretched, AddStretchedScaled};
+const PixelRuns kPlainRuns = {"plain",   Scale,    AddGrey, AddScaled, AddStretched, AddStretchedScaled,
+                              CrossFade, CopyStretched};

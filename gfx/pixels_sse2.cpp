@@ -70,7 +70,30 @@ void AddStretchedScaled(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t 
         Store(dst + i, _mm_adds_epu8(Load(dst + i), Scale4(Gather4(src, acc, step), l)));
     kPlainRuns.addStretchedScaled(dst + i, src, n - i, acc, step, level);
 }
+
+void CrossFade(uint32_t* dst, const uint32_t* a, const uint32_t* b, int64_t n, uint32_t levelA, uint32_t levelB) {
+    const __m128i la = Level16(levelA), lb = Level16(levelB);
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4) Store(dst + i, _mm_adds_epu8(Scale4(Load(a + i), la), Scale4(Load(b + i), lb)));
+    kPlainRuns.crossFade(dst + i, a + i, b + i, n - i, levelA, levelB);
+}
+
+void CopyStretched(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t acc, uint32_t step, uint32_t last) {
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint32_t c[4];
+        for (uint32_t& column : c) {
+            column = acc >> 16;
+            if (column > last) column = last;
+            acc += step;
+        }
+        Store(dst + i, _mm_setr_epi32(static_cast<int>(src[c[0]]), static_cast<int>(src[c[1]]),
+                                      static_cast<int>(src[c[2]]), static_cast<int>(src[c[3]])));
+    }
+    kPlainRuns.copyStretched(dst + i, src, n - i, acc, step, last);
+}
 }  // namespace
 
-const PixelRuns kSse2Runs = {"sse2", Scale, AddGrey, AddScaled, AddStretched, AddStretchedScaled};
+const PixelRuns kSse2Runs = {"sse2",    Scale,    AddGrey, AddScaled, AddStretched, AddStretchedScaled,
+                             CrossFade, CopyStretched};
 #endif

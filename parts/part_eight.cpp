@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/angles.h"
 #include "core/clock.h"
 #include "core/fixed.h"
 #include "core/sequencer.h"
@@ -11,21 +12,41 @@
 #include "parts/parts.h"
 #include "parts/scene_pictures.h"
 
-double WalkPhase = 0.0;
-
 namespace {
 constexpr const char* kType = "PART8";
 constexpr int32_t kRowWidth = 512;
 constexpr int32_t kBackgroundRows = 600;
-constexpr double kTurn32 = 0.1963495408493125;  // 2 pi / 32: one stride is 32 units of WalkPhase
+
+// Track ids.
+constexpr int32_t kFadeIn = 256, kFadeOut = 512, kPanRow = 768;
+constexpr int32_t kHops = 1024;  // the figure's height above its floor; on while it is shown
+constexpr int32_t kJump = 1280, kWalk = 1536, kArmSwing = 1537, kSomersault = 1792, kSomersaultTurn = 1793;
+constexpr int32_t kFirstWave = 2048, kFirstWaveHand = 2049, kSecondWave = 2050, kSecondWaveHand = 2051;
+constexpr int32_t kFirstNames = 2304, kSecondNames = 2305, kCaption = 2306, kTitleCard = 2307;
+
+constexpr TrackEntry kTracks[] = {
+    {kFadeIn, {.mode = Linear, .from = 0, .to = 255, .start = 213400, .duration = 2000}},
+    {kFadeOut, {.mode = Linear, .from = 255, .to = 0, .start = 240000, .duration = 13000}},
+    {kPanRow, {.mode = EaseOut, .from = 300, .to = 0, .start = 213400, .duration = 29600}},
+    {kHops, {.mode = Sine, .from = 1, .to = 450, .start = 231000, .duration = 3000, .repeats = 5}},
+    {kJump, {.mode = Sine, .from = 1, .to = 64, .start = 231000, .duration = 3000}},
+    {kWalk, {.mode = Sine, .from = 1, .to = 64, .start = 234000, .duration = 3000}},
+    {kArmSwing, {.mode = Sine, .from = 1, .to = 64, .start = 234000, .duration = 500, .repeats = 6}},
+    {kSomersault, {.mode = Sine, .from = 1, .to = 64, .start = 237000, .duration = 3000}},
+    {kSomersaultTurn, {.mode = Linear, .from = 255, .to = -255, .start = 237000, .duration = 3000}},
+    {kFirstWave, {.mode = Sine, .from = 1, .to = 64, .start = 240000, .duration = 3000}},
+    {kFirstWaveHand, {.mode = Sine, .from = 1, .to = 64, .start = 240000, .duration = 1500, .repeats = 2}},
+    {kSecondWave, {.mode = Sine, .from = 1, .to = 64, .start = 243000, .duration = 3000}},
+    {kSecondWaveHand, {.mode = Sine, .from = 1, .to = 64, .start = 243000, .duration = 1500, .repeats = 2}},
+    {kFirstNames, {.mode = Sine, .from = 1, .to = 255, .start = 220300, .duration = 5000}},
+    {kSecondNames, {.mode = Sine, .from = 1, .to = 255, .start = 230200, .duration = 5000}},
+    {kCaption, {.mode = Sine, .from = 1, .to = 255, .start = 240000, .duration = 5000}},
+    {kTitleCard, {.mode = Sine, .from = 2, .to = 255, .start = 245000, .duration = 5000}},
+};
 
 constexpr int kFirstIds[PartEight::kFirstGroup] = {252, 254, 251, 255, 253, 250, 249};
 constexpr int kSecondIds[PartEight::kSecondGroup] = {257, 260, 259, 258, 256};
 }  // namespace
-
-PartEight::PartEight() : tracks(new TrackList()) {}
-
-PartEight::~PartEight() { delete tracks; }
 
 void PartEight::Setup() {
     background = LoadJpegPixels(kType, 248);
@@ -37,87 +58,86 @@ void PartEight::Setup() {
     LoadJpegImage(&caption, kType, 261);
     LoadJpegImage(&titleCard, kType, 238);
 
-    tracks->AddTrack(256, new Track(Linear, 0, 255, 213400, 2000, 1, 0));
-    tracks->AddTrack(512, new Track(Linear, 255, 0, 240000, 13000, 1, 0));
-    tracks->AddTrack(768, new Track(EaseOut, 300, 0, 213400, 29600, 1, 0));
-    tracks->AddTrack(1024, new Track(Sine, 1, 450, 231000, 3000, 5, 0));
-    tracks->AddTrack(1280, new Track(Sine, 1, 64, 231000, 3000, 1, 0));
-    tracks->AddTrack(1536, new Track(Sine, 1, 64, 234000, 3000, 1, 0));
-    tracks->AddTrack(1537, new Track(Sine, 1, 64, 234000, 500, 6, 0));
-    tracks->AddTrack(1792, new Track(Sine, 1, 64, 237000, 3000, 1, 0));
-    tracks->AddTrack(1793, new Track(Linear, 255, -255, 237000, 3000, 1, 0));
-    tracks->AddTrack(2048, new Track(Sine, 1, 64, 240000, 3000, 1, 0));
-    tracks->AddTrack(2049, new Track(Sine, 1, 64, 240000, 1500, 2, 0));
-    tracks->AddTrack(2050, new Track(Sine, 1, 64, 243000, 3000, 1, 0));
-    tracks->AddTrack(2051, new Track(Sine, 1, 64, 243000, 1500, 2, 0));
-    tracks->AddTrack(2304, new Track(Sine, 1, 255, 220300, 5000, 1, 0));
-    tracks->AddTrack(2305, new Track(Sine, 1, 255, 230200, 5000, 1, 0));
-    tracks->AddTrack(2306, new Track(Sine, 1, 255, 240000, 5000, 1, 0));
-    tracks->AddTrack(2307, new Track(Sine, 2, 255, 245000, 5000, 1, 0));
+    tracks.AddTracks(kTracks);
 
     scene = std::make_unique<Scene>();
     scene->LoadSceneResource(kType, 246, DepthEnvMapped, kCullBackFaces, Replace);
-    for (int32_t i = 0; i < scene->objectCount; ++i) scene->objects[i]->SetTexture(figureTexture.data());
+    for (const auto& o : scene->objects) o->SetTexture(figureTexture.data());
     scene->PrepareScene();
     scene->cameraDistance = 196;
+
+    FigureRig& f = figure;
+    f.torso = scene->FindObject("torso");
+    f.head = scene->FindObject("head");
+    f.leftArm = scene->FindObject("left arm");
+    f.rightArm = scene->FindObject("right arm");
+    f.leftHand = scene->FindObject("left hand");
+    f.rightHand = scene->FindObject("right hand");
+    f.leftLeg = scene->FindObject("left leg");
+    f.rightLeg = scene->FindObject("right leg");
+    f.leftBottomLeg = scene->FindObject("left bottom leg");
+    f.rightBottomLeg = scene->FindObject("right bottom leg");
 }
 
-void PartEight::CopyBackground(int32_t row) { CopyToLetterbox(background, row); }
+void PartEight::CopyBackground(int32_t row) { CopyToPictureArea(Framebuffer, background, row); }
 
-void PartEight::Turn(const char* name, double ax, double ay, double az) {
-    if (SceneObject* o = scene->FindObject(name)) o->RotateObject(ax, ay, az);
+namespace {
+void Turn(SceneObject* o, double ax, double ay, double az) {
+    if (o) o->RotateObject(ax, ay, az);
 }
+}  // namespace
 
 void PartEight::DrawFigure(int32_t t, int32_t row) {
-    auto V = [&](int32_t id) { return tracks->TrackValue(id, t); };
-    auto on = [&](int32_t id) { return tracks->TrackPhase(id, t) == 0; };
-    const double w = WalkPhase;
+    auto V = [&](int32_t id) { return tracks.TrackValue(id, t); };
+    auto on = [&](int32_t id) { return tracks.TrackPhase(id, t) == 0; };
+    const FigureRig& f = figure;
+    const double w = walkPhase;
     scene->BeginFrame();
 
-    if (on(1280)) {  // the jump: crouch, stretch, crouch
-        const double v = V(1280);
-        Turn("head", -0.5 * v, 0, 0);
-        Turn("left arm", 0, 0, -0.6666666666666666 * v);
-        Turn("right arm", 0, 0, 0.6666666666666666 * v);
-        Turn("left bottom leg", 32 - 0.5 * v, 0, 0);
-        Turn("right bottom leg", 32 - 0.5 * v, 0, 0);
-        Turn("left leg", -(32 - 0.5 * v), 0, 0);
-        Turn("right leg", -(32 - 0.5 * v), 0, 0);
+    if (on(kJump)) {  // the jump: crouch, stretch, crouch
+        const double v = V(kJump);
+        Turn(f.head, -0.5 * v, 0, 0);
+        Turn(f.leftArm, 0, 0, -0.6666666666666666 * v);
+        Turn(f.rightArm, 0, 0, 0.6666666666666666 * v);
+        Turn(f.leftBottomLeg, 32 - 0.5 * v, 0, 0);
+        Turn(f.rightBottomLeg, 32 - 0.5 * v, 0, 0);
+        Turn(f.leftLeg, -(32 - 0.5 * v), 0, 0);
+        Turn(f.rightLeg, -(32 - 0.5 * v), 0, 0);
     }
-    if (on(1536)) {  // the walk: legs in opposition, arms swinging
-        const double s = V(1537);
-        Turn("left arm", 64, 0, 0);
-        Turn("right arm", 64, 0, 0);
-        Turn("left arm", 0, 0, -(s - 32));
-        Turn("right arm", 0, 0, s - 32);
-        Turn("left leg", 36 * Cos(w * kTurn32), 0, -4);
-        Turn("left bottom leg", (Sin(w * kTurn32) + 1) * 18, 0, 0);
-        Turn("right leg", 36 * Cos((w + 16) * kTurn32), 0, 4);
-        Turn("right bottom leg", (Sin((w + 16) * kTurn32) + 1) * 18, 0, 0);
+    if (on(kWalk)) {  // the walk: legs in opposition, arms swinging
+        const double s = V(kArmSwing);
+        Turn(f.leftArm, 64, 0, 0);
+        Turn(f.rightArm, 64, 0, 0);
+        Turn(f.leftArm, 0, 0, -(s - 32));
+        Turn(f.rightArm, 0, 0, s - 32);
+        Turn(f.leftLeg, 36 * Cos(w * kTurnOver32), 0, -4);
+        Turn(f.leftBottomLeg, (Sin(w * kTurnOver32) + 1) * 18, 0, 0);
+        Turn(f.rightLeg, 36 * Cos((w + 16) * kTurnOver32), 0, 4);
+        Turn(f.rightBottomLeg, (Sin((w + 16) * kTurnOver32) + 1) * 18, 0, 0);
     }
-    if (on(1792)) {  // the tucked somersault
-        Turn("left arm", 64, 0, 0);
-        Turn("right arm", 64, 0, 0);
-        Turn("left arm", 0, 0, 48);
-        Turn("right arm", 0, 0, -48);
-        Turn("left bottom leg", 92, 0, 0);
-        Turn("right bottom leg", 92, 0, 0);
-        Turn("left leg", -32, 0, 0);
-        Turn("right leg", -32, 0, 0);
-        Turn("torso", V(1793), (V(1792) - 64) * 0.5, 0);
+    if (on(kSomersault)) {  // the tucked somersault
+        Turn(f.leftArm, 64, 0, 0);
+        Turn(f.rightArm, 64, 0, 0);
+        Turn(f.leftArm, 0, 0, 48);
+        Turn(f.rightArm, 0, 0, -48);
+        Turn(f.leftBottomLeg, 92, 0, 0);
+        Turn(f.rightBottomLeg, 92, 0, 0);
+        Turn(f.leftLeg, -32, 0, 0);
+        Turn(f.rightLeg, -32, 0, 0);
+        Turn(f.torso, V(kSomersaultTurn), (V(kSomersault) - 64) * 0.5, 0);
     }
     auto wave = [&](double h, double a) {
-        Turn("head", 0, 0, 0.125 * h - 4);
-        Turn("right hand", 0, 0, 0.8 * h);
-        Turn("left hand", 0, 0, -48);
-        Turn("left arm", 64, -16, 0);
-        Turn("left arm", 32, 0, 0);
-        Turn("right arm", 0, 0, 0.25 * a);
+        Turn(f.head, 0, 0, 0.125 * h - 4);
+        Turn(f.rightHand, 0, 0, 0.8 * h);
+        Turn(f.leftHand, 0, 0, -48);
+        Turn(f.leftArm, 64, -16, 0);
+        Turn(f.leftArm, 32, 0, 0);
+        Turn(f.rightArm, 0, 0, 0.25 * a);
     };
-    if (on(2048)) wave(V(2049), V(2048));
-    if (on(2050)) wave(V(2051), V(2050));
+    if (on(kFirstWave)) wave(V(kFirstWaveHand), V(kFirstWave));
+    if (on(kSecondWave)) wave(V(kSecondWaveHand), V(kSecondWave));
 
-    if (SceneObject* torso = scene->FindObject("torso")) torso->SetOffset(-10, (600 - row) - V(1024), 0);
+    if (f.torso) f.torso->SetOffset(-10, (600 - row) - V(kHops), 0);
     scene->RenderScene(150, 0);
 }
 
@@ -127,31 +147,32 @@ void PartEight::DrawTextAndCards(int32_t t) {
         int32_t row = firstRow;
         int32_t tau = t;
         for (int i = 0; i < count; ++i) {
-            if (tracks->TrackPhase(id, tau) == 0)
-                AddImage(Framebuffer, 0, row, images[i], TruncToInt32(tracks->TrackValue(id, tau)));
+            if (tracks.TrackPhase(id, tau) == 0)
+                AddImage(Framebuffer, 0, row, images[i], TruncToInt32(tracks.TrackValue(id, tau)));
             row += images[i].height - 8;
             tau -= 1000;
         }
     };
-    group(firstGroup, kFirstGroup, 42, 2304);
-    group(secondGroup, kSecondGroup, 64, 2305);
-    if (tracks->TrackPhase(2306, t) == 0)
+    group(firstGroup, kFirstGroup, 42, kFirstNames);
+    group(secondGroup, kSecondGroup, 64, kSecondNames);
+    if (tracks.TrackPhase(kCaption, t) == 0)
         AddImage(Framebuffer, 256 - caption.width / 2, 192 - caption.height / 2, caption,
-                 TruncToInt32(tracks->TrackValue(2306, t)));
-    if (tracks->TrackPhase(2307, t) >= 0)
+                 TruncToInt32(tracks.TrackValue(kCaption, t)));
+    if (tracks.TrackPhase(kTitleCard, t) >= 0)
         AddImage(Framebuffer, 256 - titleCard.width / 2, 192 - titleCard.height / 2, titleCard,
-                 TruncToInt32(tracks->TrackValue(2307, t)));
+                 TruncToInt32(tracks.TrackValue(kTitleCard, t)));
 }
 
 void PartEight::Draw(int32_t t) {
-    const int32_t row = TruncToInt32(tracks->TrackValue(768, t));
+    auto V = [&](int32_t id) { return TruncToInt32(tracks.TrackValue(id, t)); };
+    const int32_t row = V(kPanRow);
     CopyBackground(row);
     ClearLetterbox();
-    if (tracks->TrackPhase(1024, t) == 0) DrawFigure(t, row);
+    if (tracks.TrackPhase(kHops, t) == 0) DrawFigure(t, row);
     DrawTextAndCards(t);
-    WalkPhase += FrameSeconds * 40;
-    if (tracks->TrackPhase(256, t) <= 0) FadeFramebuffer(Framebuffer, TruncToInt32(tracks->TrackValue(256, t)));
-    if (tracks->TrackPhase(512, t) >= 0) FadeFramebuffer(Framebuffer, TruncToInt32(tracks->TrackValue(512, t)));
+    walkPhase += FrameSeconds * 40;
+    if (tracks.TrackPhase(kFadeIn, t) <= 0) FadeFramebuffer(Framebuffer, V(kFadeIn));
+    if (tracks.TrackPhase(kFadeOut, t) >= 0) FadeFramebuffer(Framebuffer, V(kFadeOut));
 }
 
 std::unique_ptr<DemoPart> MakePartEight() { return std::make_unique<PartEight>(); }

@@ -14,8 +14,13 @@ public:
     static constexpr int kFirstGroup = 7;
     static constexpr int kSecondGroup = 5;
 
-    PartEight();
-    ~PartEight() override;
+    // The figure's objects that Draw turns (none when the resource lacks them).
+    struct FigureRig {
+        SceneObject *torso = nullptr, *head = nullptr;
+        SceneObject *leftArm = nullptr, *rightArm = nullptr, *leftHand = nullptr, *rightHand = nullptr;
+        SceneObject *leftLeg = nullptr, *rightLeg = nullptr, *leftBottomLeg = nullptr, *rightBottomLeg = nullptr;
+    };
+
     void Setup() override;
     void Draw(int32_t t) override;
 
@@ -24,18 +29,14 @@ public:
     void DrawFigure(int32_t t, int32_t row);
     void DrawTextAndCards(int32_t t);
 
-    TrackList* tracks;
+    TrackList tracks;
     std::unique_ptr<Scene> scene;
+    FigureRig figure;
     std::vector<uint32_t> background;  // 512 x 600
     std::vector<uint32_t> figureTexture;
     Image firstGroup[kFirstGroup];
     Image secondGroup[kSecondGroup];
     Image caption;
     Image titleCard;
-
-private:
-    void Turn(const char* name, double ax, double ay, double az);
+    double walkPhase = 0.0;  // the stride, 32 units to a stride; kept for the whole show
 };
-
-// Program-lifetime stride phase of the walking figure (never reset).
-extern double WalkPhase;

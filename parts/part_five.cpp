@@ -9,22 +9,35 @@
 #include "core/random.h"
 #include "core/sequencer.h"
 #include "core/trig.h"
+#include "engine/rotation.h"
 #include "gfx/framebuffer.h"
 #include "gfx/pixels.h"
 #include "parts/parts.h"
 #include "parts/scene_pictures.h"
 
-double ChainSpin = 0.0;
-double ChainTarget[2] = {0.0, 0.0};
-
 namespace {
 constexpr const char* kType = "PART5";
 constexpr int32_t kBackgroundWidth = 1024;
 constexpr int32_t kBackgroundHeight = 600;
-constexpr double kFifthTurn = 1.2566370614356002;   // 2 pi / 5: the ring's pentagon
-constexpr double kTwentiethHalf = 0.15707963267945002;  // pi / 20: the ring's twist in depth
-constexpr double kTurn64 = 0.09817477042465625;     // 2 pi / 64: swimmers' fin beat
 constexpr double kMaxSubStep = 0.04;                 // the chain integrates in steps of at most 40 ms
+
+// Track ids. Each cue sends the chain's head to its own target.
+constexpr int32_t kFadeIn = 256, kFadeOut = 512, kZoom = 768, kChainDepth = 1280;
+constexpr int32_t kCues[7] = {1025, 1026, 1027, 1028, 1029, 1030, 1031};
+
+constexpr TrackEntry kTracks[] = {
+    {kFadeIn, {.mode = Linear, .from = 0, .to = 255, .start = 132000, .duration = 2000}},
+    {kFadeOut, {.mode = Linear, .from = 255, .to = 0, .start = 158000, .duration = 2000}},
+    {kZoom, {.mode = EaseOut, .from = 4, .to = 0.5, .start = 132000, .duration = 26000}},
+    {kChainDepth, {.mode = Linear, .from = 2048, .to = 512, .start = 132000, .duration = 10000}},
+    {kCues[0], {.mode = Linear, .from = 0, .to = 255, .start = 146700, .duration = 1000}},
+    {kCues[1], {.mode = Linear, .from = 0, .to = 255, .start = 148380, .duration = 1000}},
+    {kCues[2], {.mode = Linear, .from = 0, .to = 255, .start = 150000, .duration = 1000}},
+    {kCues[3], {.mode = Linear, .from = 0, .to = 255, .start = 151700, .duration = 1000}},
+    {kCues[4], {.mode = Linear, .from = 0, .to = 255, .start = 153380, .duration = 1000}},
+    {kCues[5], {.mode = Linear, .from = 0, .to = 255, .start = 155460, .duration = 1000}},
+    {kCues[6], {.mode = Linear, .from = 0, .to = 255, .start = 158380, .duration = 1000}},
+};
 
 // Splits the frame time into sub-steps of at most 40 ms and calls step(h) for each.
 template <typename Step>
@@ -38,10 +51,6 @@ void ForEachSubStep(Step step) {
 }
 }  // namespace
 
-PartFive::PartFive() : tracks(new TrackList()) {}
-
-PartFive::~PartFive() { delete tracks; }
-
 void PartFive::Setup() {
     // Chain rest shape: 20 pentagon rings widening from head to tail, twisted in depth.
     for (int n = 0; n < kRings; ++n) {
@@ -50,9 +59,8 @@ void PartFive::Setup() {
         const double radius = 25 + 10 * n;
         for (int p = 0; p < kPoints; ++p) {
             ChainPoint& pt = ring.points[p];
-            pt.restX = radius * Cos(p * kFifthTurn);
-            pt.restY = radius * Sin(p * kFifthTurn);
-            pt.restZ = radius * Sin(p * kTwentiethHalf);
+            // A pentagon, twisted in depth.
+            pt.rest = {radius * Cos(p * kTurnOver5), radius * Sin(p * kTurnOver5), radius * Sin(p * kTurnOver40)};
         }
     }
 
@@ -65,27 +73,26 @@ void PartFive::Setup() {
     EnsurePixels(background, static_cast<size_t>(kBackgroundWidth) * kBackgroundHeight);
     LoadColorRamp(kType, 231, ramp);
 
-    tracks->AddTrack(256, new Track(Linear, 0, 255, 132000, 2000, 1, 0));
-    tracks->AddTrack(512, new Track(Linear, 255, 0, 158000, 2000, 1, 0));
-    tracks->AddTrack(768, new Track(EaseOut, 4, 0.5, 132000, 26000, 1, 0));
-    tracks->AddTrack(1280, new Track(Linear, 2048, 512, 132000, 10000, 1, 0));
-    tracks->AddTrack(1025, new Track(Linear, 0, 255, 146700, 1000, 1, 0));
-    tracks->AddTrack(1026, new Track(Linear, 0, 255, 148380, 1000, 1, 0));
-    tracks->AddTrack(1027, new Track(Linear, 0, 255, 150000, 1000, 1, 0));
-    tracks->AddTrack(1028, new Track(Linear, 0, 255, 151700, 1000, 1, 0));
-    tracks->AddTrack(1029, new Track(Linear, 0, 255, 153380, 1000, 1, 0));
-    tracks->AddTrack(1030, new Track(Linear, 0, 255, 155460, 1000, 1, 0));
-    tracks->AddTrack(1031, new Track(Linear, 0, 255, 158380, 1000, 1, 0));
+    tracks.AddTracks(kTracks);
 
     for (int f = 0; f < kSwimmers; ++f) {
         swimmerScenes[f] = std::make_unique<Scene>();
         Scene& scene = *swimmerScenes[f];
-        scene.LoadSceneResource(kType, 228, Flat, 256, Add);
-        for (int32_t i = 0; i < scene.objectCount; ++i) {
-            scene.objects[i]->SetColorRamp(ramp);
-            scene.objects[i]->SetTexture(glowImage.pixels.data());
+        scene.LoadSceneResource(kType, 228, Flat, kDrawBothSides, Add);
+        for (const auto& o : scene.objects) {
+            o->SetColorRamp(ramp);
+            o->SetTexture(glowImage.pixels.data());
         }
-        if (SceneObject* body = scene.FindObject("body")) body->SetRenderMode(EnvMapped);
+        SwimmerRig& rig = swimmerRigs[f];
+        char name[16];
+        for (int k = 0; k < 3; ++k) {
+            std::snprintf(name, sizeof name, "fin%d_1", k + 1);
+            rig.finRoots[k] = scene.FindObject(name);
+            std::snprintf(name, sizeof name, "fin%d_2", k + 1);
+            rig.finTips[k] = scene.FindObject(name);
+        }
+        rig.body = scene.FindObject("body");
+        if (rig.body) rig.body->SetRenderMode(EnvMapped);
         scene.light = {-50, -50, -50};
         scene.PrepareScene();
         scene.cameraDistance = 512;
@@ -104,45 +111,17 @@ void PartFive::Setup() {
 }
 
 void PartFive::DrawZoomedBackground(int32_t t) {
-    const double zoom = tracks->TrackValue(768, t);
-    const double s = 1 / zoom;
-    // 16.16 window: centred on the picture's centre (512, 300), 512 s x 300 s texels.
-    const uint32_t startU = static_cast<uint32_t>(TruncToInt32((512 - 256 * s) * 65536));
-    const uint32_t startV = static_cast<uint32_t>(TruncToInt32((300 - 150 * s) * 65536));
-    const uint32_t step = static_cast<uint32_t>(TruncToInt32(s * 65536));
-    const uint32_t* src = background.data();
-    uint32_t* out = Framebuffer + 42 * 512;
-    uint32_t v = startV;
-    for (int row = 0; row < 300; ++row, v += step, out += 512) {
-        // The zoom stays within [0.5, 4], so the window never leaves the picture; the clamp
-        // only guards against a track value that does.
-        const uint32_t texRow = (v >> 16) < kBackgroundHeight ? (v >> 16) : kBackgroundHeight - 1;
-        const uint32_t* line = src + texRow * kBackgroundWidth;
-        uint32_t u = startU;
-        for (int col = 0; col < 512; ++col, u += step) {
-            const uint32_t texCol = (u >> 16) < kBackgroundWidth ? (u >> 16) : kBackgroundWidth - 1;
-            out[col] = line[texCol];
-        }
-    }
+    ZoomToPictureArea(Framebuffer, background, kBackgroundWidth, kBackgroundHeight, tracks.TrackValue(kZoom, t), 0);
 }
 
 void PartFive::UpdateChain() {
-    chain[0].ax = chain[0].ay = chain[0].az = ChainSpin;
+    chain[0].ax = chain[0].ay = chain[0].az = chainSpin;
     for (int n = 1; n < kRings; ++n) {
         ChainRing& ring = chain[n];
         const ChainRing& prev = chain[n - 1];
-        const double cx = Cos(ring.ax * kSceneAngle), sx = Sin(ring.ax * kSceneAngle);
-        const double cy = Cos(ring.ay * kSceneAngle), sy = Sin(ring.ay * kSceneAngle);
-        const double cz = Cos(ring.az * kSceneAngle), sz = Sin(ring.az * kSceneAngle);
-        for (ChainPoint& pt : ring.points) {
-            const double y1 = pt.restY * cx - pt.restZ * sx;
-            const double z1 = pt.restY * sx + pt.restZ * cx;
-            const double x2 = pt.restX * cy - z1 * sy;
-            const double z2 = pt.restX * sy + z1 * cy;
-            pt.turnedX = x2 * cz + y1 * sz;  // the opposite z sense to the engine's rotation
-            pt.turnedY = y1 * cz - x2 * sz;
-            pt.turnedZ = z2;
-        }
+        // The rings turn about z the other way round from the engine's objects.
+        const Rotation turn(ring.ax, ring.ay, -ring.az, kSceneAngle);
+        for (ChainPoint& pt : ring.points) pt.turned = turn.Turn(pt.rest);
         ForEachSubStep([&](double h) {
             ring.ax += (prev.ax - ring.ax) * 0.3333333333333333 * h * 40;
             ring.ay += (prev.ay - ring.ay) * 0.3333333333333333 * h * 40;
@@ -155,15 +134,15 @@ void PartFive::UpdateChain() {
 }
 
 void PartFive::DrawChain(int32_t t) {
-    const double depthBase = tracks->TrackValue(1280, t);
+    const double depthBase = tracks.TrackValue(kChainDepth, t);
     for (int p = 0; p < kPoints; ++p) {
         for (int n = 1; n < kRings; ++n) {
             const ChainRing& ring = chain[n];
             const ChainPoint& pt = ring.points[p];
-            const double depth = depthBase + pt.turnedZ + ring.z;
-            const double sx = (ring.x + pt.turnedX) * 256 / depth + 256;
-            const double sy = (ring.y + pt.turnedY) * 256 / depth + 192;
-            double size = (300 - pt.turnedZ) * 0.16666666666666666;
+            const double depth = depthBase + pt.turned.z + ring.z;
+            const double sx = (ring.x + pt.turned.x) * 256 / depth + 256;
+            const double sy = (ring.y + pt.turned.y) * 256 / depth + 192;
+            double size = (300 - pt.turned.z) * 0.16666666666666666;
             if (size < 16) size = 16;
             const int32_t side = TruncToInt32(size);
             AddImageStretched(Framebuffer, TruncToInt32(sx - size / 2), TruncToInt32(sy - size / 2), side, side,
@@ -174,8 +153,8 @@ void PartFive::DrawChain(int32_t t) {
 
 void PartFive::ChaseHead(int32_t t) {
     ChainRing& head = chain[0];
-    const double dx = ChainTarget[0] - head.x;
-    const double dy = ChainTarget[1] - head.y;
+    const double dx = chainTarget[0] - head.x;
+    const double dy = chainTarget[1] - head.y;
     ForEachSubStep([&](double h) {
         head.x += dx * 0.2 * h * 10;
         head.y += dy * 0.2 * h * 10;
@@ -186,18 +165,18 @@ void PartFive::ChaseHead(int32_t t) {
         double x, y;
     };
     const Cue cues[] = {
-        {1025, 0, -200},
-        {1026, targetX[0], targetY[0]},
-        {1027, targetX[1], targetY[1]},
-        {1028, targetX[2], targetY[2]},
-        {1029, targetX[3], targetY[3]},
-        {1030, targetX[5], targetY[5]},
-        {1031, 0, 0},
+        {kCues[0], 0, -200},
+        {kCues[1], targetX[0], targetY[0]},
+        {kCues[2], targetX[1], targetY[1]},
+        {kCues[3], targetX[2], targetY[2]},
+        {kCues[4], targetX[3], targetY[3]},
+        {kCues[5], targetX[5], targetY[5]},
+        {kCues[6], 0, 0},
     };
     for (const Cue& cue : cues) {
-        if (tracks->TrackPhase(cue.id, t) == 0) {
-            ChainTarget[0] = cue.x;
-            ChainTarget[1] = cue.y;
+        if (tracks.TrackPhase(cue.id, t) == 0) {
+            chainTarget[0] = cue.x;
+            chainTarget[1] = cue.y;
             break;
         }
     }
@@ -208,33 +187,31 @@ void PartFive::Draw(int32_t t) {
     UpdateChain();
     DrawChain(t);
     ChaseHead(t);
-    if (tracks->TrackPhase(256, t) <= 0) FadeFramebuffer(Framebuffer, TruncToInt32(tracks->TrackValue(256, t)));
-    if (tracks->TrackPhase(512, t) >= 0) FadeFramebuffer(Framebuffer, TruncToInt32(tracks->TrackValue(512, t)));
+    auto V = [&](int32_t id) { return TruncToInt32(tracks.TrackValue(id, t)); };
+    if (tracks.TrackPhase(kFadeIn, t) <= 0) FadeFramebuffer(Framebuffer, V(kFadeIn));
+    if (tracks.TrackPhase(kFadeOut, t) >= 0) FadeFramebuffer(Framebuffer, V(kFadeOut));
     ClearLetterbox();
 
-    char name[16];
     for (int f = 0; f < kSwimmers; ++f) {
         Scene& scene = *swimmerScenes[f];
+        const SwimmerRig& rig = swimmerRigs[f];
         Swimmer& s = swimmers[f];
         const double p = s.phase;
         scene.BeginFrame();
-        for (int i = 1; i <= 3; ++i) {
-            std::snprintf(name, sizeof name, "fin%d_1", i);
-            if (SceneObject* o = scene.FindObject(name)) o->RotateObject(0, 40 * Cos(p * kTurn64) + 48, 0);
-            std::snprintf(name, sizeof name, "fin%d_2", i);
-            if (SceneObject* o = scene.FindObject(name)) o->RotateObject(0, (Sin(p * kTurn64) + 1) * 24, 0);
+        for (int k = 0; k < 3; ++k) {
+            if (rig.finRoots[k]) rig.finRoots[k]->RotateObject(0, 40 * Cos(p * kTurnOver64) + 48, 0);
+            if (rig.finTips[k]) rig.finTips[k]->RotateObject(0, (Sin(p * kTurnOver64) + 1) * 24, 0);
         }
         // The three fins stand a third of a turn apart.
-        if (SceneObject* o = scene.FindObject("fin2_1")) o->RotateObject(0, 0, 85.33);
-        if (SceneObject* o = scene.FindObject("fin3_1")) o->RotateObject(0, 0, 170.66);
-        if (SceneObject* body = scene.FindObject("body"))
-            body->SetOffset(s.x, s.y + 16 * Cos((p + 24) * kTurn64), s.z);
+        if (rig.finRoots[1]) rig.finRoots[1]->RotateObject(0, 0, 85.33);
+        if (rig.finRoots[2]) rig.finRoots[2]->RotateObject(0, 0, 170.66);
+        if (rig.body) rig.body->SetOffset(s.x, s.y + 16 * Cos((p + 24) * kTurnOver64), s.z);
         s.y += FrameSeconds * s.speed * 20;
         s.phase += FrameSeconds * 40;
         scene.RotateScene(-64, 2 * s.phase, 0);
         scene.RenderScene(0, 0);
     }
-    ChainSpin += FrameSeconds * 40;
+    chainSpin += FrameSeconds * 40;
 }
 
 std::unique_ptr<DemoPart> MakePartFive() { return std::make_unique<PartFive>(); }

@@ -17,12 +17,19 @@ public:
     static constexpr int kSwimmers = 10;
 
     struct ChainPoint {
-        double restX, turnedX, restY, turnedY, restZ, turnedZ;
+        Vec3 rest;
+        Vec3 turned;
     };
     struct ChainRing {
         double ax, ay, az;  // turn about x, y, z in 1/256 turns
         double x, y, z;     // position
         ChainPoint points[kPoints];
+    };
+    // The objects of one swimmer's scene that Draw moves (none when the resource lacks them).
+    struct SwimmerRig {
+        SceneObject* finRoots[3] = {};  // "fin1_1" ... "fin3_1"
+        SceneObject* finTips[3] = {};   // "fin1_2" ... "fin3_2"
+        SceneObject* body = nullptr;
     };
     struct Swimmer {
         double x, y, z;  // place
@@ -30,8 +37,6 @@ public:
         double phase;    // fin and spin phase
     };
 
-    PartFive();
-    ~PartFive() override;
     void Setup() override;
     void Draw(int32_t t) override;
 
@@ -41,17 +46,17 @@ public:
     void DrawChain(int32_t t);
     void ChaseHead(int32_t t);
 
-    TrackList* tracks;
+    TrackList tracks;
     ChainRing chain[kRings];
     Image glowImage;
     std::vector<uint32_t> background;  // 1024 x 600
     std::array<std::unique_ptr<Scene>, kSwimmers> swimmerScenes;
+    std::array<SwimmerRig, kSwimmers> swimmerRigs{};
     Swimmer swimmers[kSwimmers];
     ColorRamp ramp;
     double targetX[6];
     double targetY[6];
+    // Kept for the whole show.
+    double chainSpin = 0.0;             // 1/256 turns
+    double chainTarget[2] = {0.0, 0.0};  // where the head is heading (x, y)
 };
-
-// Program-lifetime state of the chain (never reset).
-extern double ChainSpin;      // 1/256 turns
-extern double ChainTarget[2]; // where the head is heading (x, y)

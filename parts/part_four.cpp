@@ -12,9 +12,8 @@
 #include "core/trig.h"
 #include "gfx/framebuffer.h"
 #include "gfx/pixels.h"
+#include "parts/glow_quad.h"
 #include "parts/parts.h"
-
-double StridePhase = 0.0;
 
 namespace {
 constexpr uint32_t kSky = 0x24263E;  // flat dark blue-grey
@@ -24,6 +23,13 @@ constexpr double kHalfStep = 0.09817477042465625;   // 2 pi / 64: the head nods 
 // Track ids.
 constexpr int32_t kFadeIn = 256, kFadeOut = 512, kSlide = 768, kDepth = 1024;
 
+constexpr TrackEntry kTracks[] = {
+    {kFadeIn, {.mode = Linear, .from = 0, .to = 255, .start = 106700, .duration = 2000}},
+    {kFadeOut, {.mode = Linear, .from = 255, .to = 0, .start = 130000, .duration = 2000}},
+    {kSlide, {.mode = Linear, .from = 255, .to = -255, .start = 106700, .duration = 25300}},
+    {kDepth, {.mode = Sine, .from = 1, .to = -350, .start = 106700, .duration = 25300}},  // half a wave down
+};
+
 double S(double n) { return Sin(n * kSceneAngle2); }
 double C(double n) { return Cos(n * kSceneAngle2); }
 
@@ -32,7 +38,7 @@ void Turn(SceneObject* o, double ax, double ay, double az) {
 }
 }  // namespace
 
-PartFour::PartFour() : tracks(std::make_unique<TrackList>()), scene(std::make_unique<Scene>()) {}
+PartFour::PartFour() : scene(std::make_unique<Scene>()) {}
 
 void PartFour::Setup() {
     LoadColorRamp("PART4", 220, ramp);
@@ -41,17 +47,17 @@ void PartFour::Setup() {
     mountainTexture = LoadJpegPixels("PART4", 221);
 
     // Depth-buffered environment map with back faces culled.
-    scene->LoadSceneResource("PART4", 219, 2048, 512, 256);
-    for (int32_t i = 0; i < scene->objectCount; ++i) {
-        scene->objects[i]->SetColorRamp(ramp);
-        scene->objects[i]->SetTexture(figureTexture.data());
+    scene->LoadSceneResource("PART4", 219, DepthEnvMapped, kCullBackFaces, Replace);
+    for (const auto& o : scene->objects) {
+        o->SetColorRamp(ramp);
+        o->SetTexture(figureTexture.data());
     }
     Figure& f = figure;
     f.skyline = scene->FindObject("skyline");
     if (f.skyline) {
         // Flat mapped from the 1024-texel-wide panorama; the stored u runs 0 ... 256.
-        f.skyline->SetRenderMode(768);
-        f.skyline->SetRenderLevel(768);
+        f.skyline->SetRenderMode(Textured);
+        f.skyline->SetRenderLevel(ReplaceWide);
         f.skyline->SetTexture(mountainTexture.data());
         for (TexVertex& tv : f.skyline->texVertices) tv.u *= 4;
     }
@@ -66,12 +72,7 @@ void PartFour::Setup() {
     f.rightLeg = scene->FindObject("right leg");
     f.rightBottomLeg = scene->FindObject("right bottom leg");
 
-    TrackList& l = *tracks;
-    l.AddTrack(kFadeIn, new Track(Linear, 0, 255, 106700, 2000, 1, 0));
-    l.AddTrack(kFadeOut, new Track(Linear, 255, 0, 130000, 2000, 1, 0));
-    l.AddTrack(kSlide, new Track(Linear, 255, -255, 106700, 25300, 1, 0));
-    // Half a wave down: 0 at both ends, -350 at mid-scene.
-    l.AddTrack(kDepth, new Track(Sine, 1, -350, 106700, 25300, 1, 0));
+    tracks.AddTracks(kTracks);
 
     BuildFireflies();
 
@@ -104,26 +105,7 @@ void PartFour::BuildFireflies() {
 
             char name[64];
             std::snprintf(name, sizeof name, "PARTicle%d_%d", g, k);
-            SceneObject* o = SceneObject::SceneObjectFromCode(name, 4, 2, 4, 0);
-            const double h = s / 2;
-            o->vertices[0].base = {-h, -h, 0};
-            o->vertices[1].base = {h, -h, 0};
-            o->vertices[2].base = {h, h, 0};
-            o->vertices[3].base = {-h, h, 0};
-            o->texVertices[0] = {0, 0};
-            o->texVertices[1] = {255, 0};
-            o->texVertices[2] = {255, 255};
-            o->texVertices[3] = {0, 255};
-            Face& f0 = o->faces[0];
-            f0.vertexIndex[0] = 0, f0.vertexIndex[1] = 1, f0.vertexIndex[2] = 2;
-            f0.texIndex[0] = 0, f0.texIndex[1] = 1, f0.texIndex[2] = 2;
-            Face& f1 = o->faces[1];
-            f1.vertexIndex[0] = 0, f1.vertexIndex[1] = 2, f1.vertexIndex[2] = 3;
-            f1.texIndex[0] = 0, f1.texIndex[1] = 2, f1.texIndex[2] = 3;
-            o->SetTexture(fireflyTexture.data());
-            o->SetRender(768, 256, 512);
-            o->fixedVertices = true;  // a billboard: always square to the viewer
-            scene->AddObject(o);
+            SceneObject* o = scene->AddObject(MakeGlowQuad(name, s / 2, fireflyTexture.data()));
             if (figure.skyline) figure.skyline->AttachChild(o);
             fireflyObjects[n] = o;
         }
@@ -131,7 +113,7 @@ void PartFour::BuildFireflies() {
 }
 
 void PartFour::Draw(int32_t t) {
-    const TrackList& l = *tracks;
+    const TrackList& l = tracks;
 
     for (int32_t y = 42; y <= 341; ++y)
         for (int32_t x = 0; x < 512; ++x) PutPixel(Framebuffer, x, y, kSky);
@@ -151,7 +133,7 @@ void PartFour::Draw(int32_t t) {
     }
 
     const Figure& f = figure;
-    const double G = StridePhase;
+    const double G = stridePhase;
     Turn(f.head, 8 * Sin((G + 16) * kHalfStep) + 4, 8 * C(G + 16), 0);
     Turn(f.rightHand, 0, 0, 24 * S(G) + 64);
     Turn(f.rightArm, 0, 0, 24 * C(G + 64) - 64);
@@ -173,7 +155,7 @@ void PartFour::Draw(int32_t t) {
     if (l.TrackPhase(kFadeIn, t) <= 0) FadeFramebuffer(Framebuffer, TruncToInt32(l.TrackValue(kFadeIn, t)));
     if (l.TrackPhase(kFadeOut, t) >= 0) FadeFramebuffer(Framebuffer, TruncToInt32(l.TrackValue(kFadeOut, t)));
     ClearLetterbox();
-    StridePhase += FrameSeconds * 30;
+    stridePhase += FrameSeconds * 30;
 }
 
 std::unique_ptr<DemoPart> MakePartFour() { return std::make_unique<PartFour>(); }

@@ -9,9 +9,6 @@
 #include "core/track.h"
 #include "engine/scene.h"
 
-// The figure's walk cycle: 128 units to a stride; never reset.
-extern double StridePhase;
-
 class PartFour : public DemoPart {
 public:
     static constexpr int kTrails = 50;
@@ -49,7 +46,7 @@ public:
     // The world's turn about the vertical axis for a value v of the slide track (1/256 turns).
     static double WorldTurn(double v) { return -(255 - v) * 0.25; }
 
-    std::unique_ptr<TrackList> tracks;
+    TrackList tracks;
     std::unique_ptr<Scene> scene;
     uint32_t ramp[256] = {};
     std::vector<uint32_t> figureTexture;    // 256 x 256
@@ -58,4 +55,5 @@ public:
     std::array<Firefly, kFireflyCount> fireflies{};
     std::array<SceneObject*, kFireflyCount> fireflyObjects{};  // owned by scene
     Figure figure;
+    double stridePhase = 0.0;  // the walk cycle, 128 units to a stride; kept for the whole show
 };

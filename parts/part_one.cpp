@@ -23,6 +23,21 @@ constexpr int32_t kTitleSaw = 512, kTitleEnvelope = 513;
 constexpr int32_t kCaptionFlash = 768, kCaptionSaw = 769, kCaptionEnvelope = 770, kCaptionLastFlash = 771;
 constexpr int32_t kSecondTitle = 1024, kFairiesOn = 1280, kBirthFlash = 1536;
 
+constexpr TrackEntry kTracks[] = {
+    {kFadeIn, {.mode = Linear, .from = 0, .to = 255, .start = 0, .duration = 10000}},
+    {kFadeOut, {.mode = Linear, .from = 255, .to = 0, .start = 48400, .duration = 5000}},
+    {kTitleSaw, {.mode = Linear, .from = 0, .to = 255, .start = 11800, .duration = 31, .repeats = 96}},
+    {kTitleEnvelope, {.mode = Sine, .from = 1, .to = 255, .start = 11800, .duration = 3000}},
+    {kCaptionFlash, {.mode = Sine, .from = 1, .to = 255, .start = 20000, .duration = 1000}},
+    {kCaptionSaw, {.mode = Linear, .from = 0, .to = 255, .start = 21000, .duration = 31, .repeats = 64}},
+    {kCaptionEnvelope, {.mode = Sine, .from = 1, .to = 255, .start = 21000, .duration = 2000}},
+    {kCaptionLastFlash, {.mode = Sine, .from = 1, .to = 255, .start = 23000, .duration = 1000}},
+    {kSecondTitle, {.mode = Sine, .from = 1.5, .to = 255, .start = 26700, .duration = 5000, .control1 = 0.5}},
+    {kPanRow, {.mode = EaseIn, .from = 980, .to = 0, .start = 0, .duration = 48500}},
+    {kFairiesOn, {.mode = Linear, .from = 0, .to = 255, .start = 41000, .duration = 13500}},
+    {kBirthFlash, {.mode = Sine, .from = 1, .to = 255, .start = 40000, .duration = 2000}},
+};
+
 // Top-left corner that centres an image on the 512 x 384 target (integer halves).
 void AddImageCentred(const Image& image, int32_t level) {
     AddImage(Framebuffer, 256 - image.width / 2, 192 - image.height / 2, image, level);
@@ -39,8 +54,6 @@ double DrawNonZero(F formula) {
 }
 }  // namespace
 
-PartOne::PartOne() : tracks(std::make_unique<TrackList>()) {}
-
 void PartOne::Setup() {
     SeedRandom(kLayoutSeed);
 
@@ -55,8 +68,8 @@ void PartOne::Setup() {
     for (int i = 0; i < kFairyCount; ++i) {
         fairyScenes[i] = std::make_unique<Scene>();
         Scene& scene = *fairyScenes[i];
-        // Textured, both sides, added: the fairies glow on the picture.
-        scene.LoadSceneResource("PART1", 201, 768, 256, 512);
+        // Added: the fairies glow on the picture.
+        scene.LoadSceneResource("PART1", 201, Textured, kDrawBothSides, Add);
         SceneObject* body = scene.FindObject("body");
         if (body) body->fixedVertices = true;  // carried by the rotations, never turned itself
         scene.light = {-1.0, -1.0, -1.0};
@@ -78,26 +91,14 @@ void PartOne::Setup() {
         f.wingPhase = Random() % 256;
     }
 
-    TrackList& l = *tracks;
-    l.AddTrack(kFadeIn, new Track(Linear, 0, 255, 0, 10000, 1, 0));
-    l.AddTrack(kFadeOut, new Track(Linear, 255, 0, 48400, 5000, 1, 0));
-    l.AddTrack(kTitleSaw, new Track(Linear, 0, 255, 11800, 31, 96, 0));
-    l.AddTrack(kTitleEnvelope, new Track(Sine, 1, 255, 11800, 3000, 1, 0));
-    l.AddTrack(kCaptionFlash, new Track(Sine, 1, 255, 20000, 1000, 1, 0));
-    l.AddTrack(kCaptionSaw, new Track(Linear, 0, 255, 21000, 31, 64, 0));
-    l.AddTrack(kCaptionEnvelope, new Track(Sine, 1, 255, 21000, 2000, 1, 0));
-    l.AddTrack(kCaptionLastFlash, new Track(Sine, 1, 255, 23000, 1000, 1, 0));
+    tracks.AddTracks(kTracks);
     // from 1.5 with phase 0.5: starts high, peaks a quarter in, falls to nothing.
-    l.AddTrack(kSecondTitle, new Track(Sine, 1.5, 255, 0.5, 0, 26700, 5000, 1, 0));
-    l.AddTrack(kPanRow, new Track(EaseIn, 980, 0, 0, 48500, 1, 0));
-    l.AddTrack(kFairiesOn, new Track(Linear, 0, 255, 41000, 13500, 1, 0));
-    l.AddTrack(kBirthFlash, new Track(Sine, 1, 255, 40000, 2000, 1, 0));
 }
 
-void PartOne::CopyBackground(int32_t row) { CopyToLetterbox(background, row); }
+void PartOne::CopyBackground(int32_t row) { CopyToPictureArea(Framebuffer, background, row); }
 
 void PartOne::Draw(int32_t t) {
-    const TrackList& l = *tracks;
+    const TrackList& l = tracks;
     auto V = [&](int32_t id) { return TruncToInt32(l.TrackValue(id, t)); };
 
     const int32_t row = V(kPanRow);

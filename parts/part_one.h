@@ -29,14 +29,13 @@ public:
         SceneObject* rightWing = nullptr;
     };
 
-    PartOne();
     void Setup() override;
     void Draw(int32_t t) override;
 
     // Copies 300 picture rows from `row` on into the picture area (target rows 42 ... 341).
     void CopyBackground(int32_t row);
 
-    std::unique_ptr<TrackList> tracks;
+    TrackList tracks;
     std::vector<uint32_t> background;   // 512 x 1280
     std::vector<uint32_t> bodyTexture;  // 256 x 256
     std::vector<uint32_t> wingTexture;  // 256 x 256

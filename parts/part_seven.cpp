@@ -9,43 +9,50 @@
 #include "core/random.h"
 #include "core/sequencer.h"
 #include "core/trig.h"
+#include "engine/rotation.h"
 #include "gfx/framebuffer.h"
 #include "gfx/pixels.h"
 #include "parts/parts.h"
 #include "parts/scene_pictures.h"
 
-double SpinPhase = 0.0;
-
 namespace {
 constexpr const char* kType = "PART7";
 constexpr int32_t kPaintingWidth = 1024;
 constexpr int32_t kPaintingHeight = 768;
-constexpr double kTurn16 = 0.392699081698625;  // 2 pi / 16: sixteen points a ring
+
+// Track ids.
+constexpr int32_t kFlash = 256, kFlashFlicker = 257, kFadeOut = 512;
+constexpr int32_t kZoom = 768, kScroll = 1024;                      // the painting
+constexpr int32_t kArmRise = 1280, kArmDrop = 1281;                 // the arm's height on screen
+constexpr int32_t kFrameTurn = 1536, kLowerArmTurn = 1792, kUpperArmTurn = 2048;
+constexpr int32_t kScreenClears = 2304, kLogoPulse = 2305;          // the arm screen
+constexpr int32_t kSphereDistance = 4096, kSphereX = 4097, kSphereY = 4098, kSphereDrop = 4100;
+
+constexpr TrackEntry kTracks[] = {
+    {kFlash, {.mode = EaseOut, .from = 255, .to = 0, .start = 186700, .duration = 2000}},
+    {kFlashFlicker, {.mode = Linear, .from = 0.75, .to = 1, .start = 186700, .duration = 62, .repeats = 32}},
+    {kFadeOut, {.mode = Linear, .from = 255, .to = 0, .start = 212400, .duration = 1000}},
+    {kZoom, {.mode = EaseOut, .from = 2, .to = 0.5, .start = 186700, .duration = 19700}},
+    {kScroll, {.mode = Linear, .from = 0, .to = 84, .start = 203000, .duration = 7000}},
+    {kArmRise, {.mode = EaseOut, .from = -400, .to = -100, .start = 193500, .duration = 3000}},
+    {kArmDrop, {.mode = EaseIn, .from = -100, .to = -400, .start = 211400, .duration = 2000}},
+    {kFrameTurn, {.mode = Linear, .from = -64, .to = 0, .start = 196000, .duration = 3000}},
+    {kLowerArmTurn, {.mode = Linear, .from = 64, .to = 16, .start = 196000, .duration = 3000}},
+    {kUpperArmTurn, {.mode = Linear, .from = 0, .to = 24, .start = 196000, .duration = 3000}},
+    {kScreenClears, {.mode = Linear, .from = 0, .to = 255, .start = 198000, .duration = 3000}},
+    {kLogoPulse, {.mode = Sine, .from = 1, .to = 255, .start = 203000, .duration = 3000, .repeats = 10}},
+    {kSphereDistance, {.mode = EaseIn, .from = 128, .to = 280, .start = 186700, .duration = 15000}},
+    {kSphereX, {.mode = Bezier, .from = 0, .to = 400, .start = 196000, .duration = 13000, .control1 = -100, .control2 = 400}},
+    {kSphereY, {.mode = Bezier, .from = 0, .to = -120, .start = 196000, .duration = 13000, .control1 = -200}},
+    {kSphereDrop, {.mode = EaseOut, .from = 500, .to = 0, .start = 186700, .duration = 3000}},
+};
 }  // namespace
 
 PartSeven::PartSeven()
-    : tracks(new TrackList()), noise(kTexels, 0u), screen(kTexels, 0u), sphereTexture(kTexels, 0u),
-      tunnelMap(kTexels, 0) {}
-
-PartSeven::~PartSeven() { delete tracks; }
+    : noise(kTexels, 0u), screen(kTexels, 0u), sphereTexture(kTexels, 0u), tunnelMap(kTexels, 0) {}
 
 void PartSeven::Setup() {
-    tracks->AddTrack(256, new Track(EaseOut, 255, 0, 186700, 2000, 1, 0));
-    tracks->AddTrack(257, new Track(Linear, 0.75, 1, 186700, 62, 32, 0));
-    tracks->AddTrack(512, new Track(Linear, 255, 0, 212400, 1000, 1, 0));
-    tracks->AddTrack(768, new Track(EaseOut, 2, 0.5, 186700, 19700, 1, 0));
-    tracks->AddTrack(1024, new Track(Linear, 0, 84, 203000, 7000, 1, 0));
-    tracks->AddTrack(1280, new Track(EaseOut, -400, -100, 193500, 3000, 1, 0));
-    tracks->AddTrack(1281, new Track(EaseIn, -100, -400, 211400, 2000, 1, 0));
-    tracks->AddTrack(1536, new Track(Linear, -64, 0, 196000, 3000, 1, 0));
-    tracks->AddTrack(1792, new Track(Linear, 64, 16, 196000, 3000, 1, 0));
-    tracks->AddTrack(2048, new Track(Linear, 0, 24, 196000, 3000, 1, 0));
-    tracks->AddTrack(2304, new Track(Linear, 0, 255, 198000, 3000, 1, 0));
-    tracks->AddTrack(2305, new Track(Sine, 1, 255, 0, 0, 203000, 3000, 10, 0));
-    tracks->AddTrack(4096, new Track(EaseIn, 128, 280, 186700, 15000, 1, 0));
-    tracks->AddTrack(4097, new Track(Bezier, 0, 400, -100, 400, 196000, 13000, 1, 0));
-    tracks->AddTrack(4098, new Track(Bezier, 0, -120, -200, 0, 196000, 13000, 1, 0));
-    tracks->AddTrack(4100, new Track(EaseOut, 500, 0, 186700, 3000, 1, 0));
+    tracks.AddTracks(kTracks);
 
     armScene = std::make_unique<Scene>();
     armScene->LoadSceneResource(kType, 239, DepthEnvMapped, kCullBackFaces, Replace);
@@ -63,7 +70,7 @@ void PartSeven::Setup() {
     EnsureImage(glowBright, 256, 256);
     EnsureImage(glowDim, 256, 256);
 
-    for (int32_t i = 0; i < armScene->objectCount; ++i) armScene->objects[i]->SetTexture(armTexture.data());
+    for (const auto& o : armScene->objects) o->SetTexture(armTexture.data());
     if (SceneObject* display = armScene->FindObject("display")) {
         display->SetRenderMode(DepthTextured);
         display->SetTexture(screen.data());
@@ -71,13 +78,16 @@ void PartSeven::Setup() {
     armScene->light = {-1, -1, -1};
     armScene->PrepareScene();
     armScene->cameraDistance = 256;
-    if (SceneObject* upper = armScene->FindObject("upper arm")) upper->SetOffset(-50, -100, 0);
+    arm.frame = armScene->FindObject("frame");
+    arm.lowerArm = armScene->FindObject("lower arm");
+    arm.upperArm = armScene->FindObject("upper arm");
+    if (arm.upperArm) arm.upperArm->SetOffset(-50, -100, 0);
 
     BuildTunnelMap();
 
     sphereScene = std::make_unique<Scene>();
     sphereScene->LoadSceneResource(kType, 238, EnvMapped, kCullBackFaces, Replace);
-    for (int32_t i = 0; i < sphereScene->objectCount; ++i) sphereScene->objects[i]->SetTexture(sphereTexture.data());
+    for (const auto& o : sphereScene->objects) o->SetTexture(sphereTexture.data());
     sphereScene->light = {-1, -1, -1};
     sphereScene->PrepareScene();
     sphereScene->cameraDistance = 128;
@@ -101,24 +111,15 @@ void PartSeven::BuildTunnelMap() {
 
 void PartSeven::BuildRings() {
     for (int i = 0; i < kRingPoints; ++i) {
-        const double a = i * kTurn16;
+        const double a = i * kTurnOver16;  // sixteen points a ring
         rings[i].base = i < 16 ? Vec3{60 * Cos(a), 60 * Sin(a), 0} : Vec3{60 * Cos(a), 0, 60 * Sin(a)};
         rings[i].turned = rings[i].base;
     }
 }
 
 void PartSeven::TurnRings(double ax, double ay, double az) {
-    const double cx = Cos(ax * kSceneAngle), sx = Sin(ax * kSceneAngle);
-    const double cy = Cos(ay * kSceneAngle), sy = Sin(ay * kSceneAngle);
-    const double cz = Cos(az * kSceneAngle), sz = Sin(az * kSceneAngle);
-    for (RingPoint& p : rings) {
-        const Vec3& b = p.base;
-        const double y1 = b.y * cx - b.z * sx;
-        const double z1 = b.y * sx + b.z * cx;
-        const double x2 = b.x * cy - z1 * sy;
-        const double z2 = b.x * sy + z1 * cy;
-        p.turned = {x2 * cz - y1 * sz, x2 * sz + y1 * cz, z2};
-    }
+    const Rotation turn(ax, ay, az, kSceneAngle);
+    for (RingPoint& p : rings) p.turned = turn.Turn(p.base);
 }
 
 void PartSeven::DrawRingGlows(uint32_t* dst, int pass, int32_t dx, int32_t dy, const Image& image, double distance) {
@@ -138,21 +139,7 @@ void PartSeven::DrawRingGlows(uint32_t* dst, int pass, int32_t dx, int32_t dy, c
 }
 
 void PartSeven::ZoomPainting(double zoom, int32_t rowOffset) {
-    const double s = 1 / zoom;
-    const uint32_t x0 = static_cast<uint32_t>(TruncToInt32((512 - 256 * s) * 65536));
-    uint32_t y = static_cast<uint32_t>(TruncToInt32((300 - 150 * s + rowOffset) * 65536));
-    const uint32_t step = static_cast<uint32_t>(TruncToInt32(s * 65536));
-    uint32_t* out = Framebuffer + 42 * 512;
-    for (int row = 0; row < 300; ++row, y += step, out += 512) {
-        // Zoom and scroll keep the window inside the painting; the clamp only guards the array.
-        const uint32_t texRow = (y >> 16) < kPaintingHeight ? (y >> 16) : kPaintingHeight - 1;
-        const uint32_t* line = painting.data() + texRow * kPaintingWidth;
-        uint32_t x = x0;
-        for (int col = 0; col < 512; ++col, x += step) {
-            const uint32_t texCol = (x >> 16) < kPaintingWidth ? (x >> 16) : kPaintingWidth - 1;
-            out[col] = line[texCol];
-        }
-    }
+    ZoomToPictureArea(Framebuffer, painting, kPaintingWidth, kPaintingHeight, zoom, rowOffset);
 }
 
 void PartSeven::DrawTunnel(int32_t a, int32_t b) {
@@ -165,57 +152,57 @@ void PartSeven::DrawTunnel(int32_t a, int32_t b) {
 }
 
 void PartSeven::MixNoise(int32_t level) {
-    const uint32_t ls = static_cast<uint32_t>(level);
-    const uint32_t ln = static_cast<uint32_t>(255 - level);
-    for (int k = 0; k < kTexels; ++k) screen[k] = AddSaturate(ScaleLevel(screen[k], ls), ScaleLevel(noise[k], ln));
+    CrossFade(screen.data(), screen.data(), noise.data(), kTexels, level);
 }
 
 void PartSeven::Draw(int32_t t) {
     ClearLetterbox();
-    const double sx = tracks->TrackValue(4097, t);
-    const double sy = tracks->TrackPhase(4100, t) == 1 ? tracks->TrackValue(4098, t) : tracks->TrackValue(4100, t);
-    const double d = tracks->TrackValue(4096, t);
-    TurnRings(-2 * SpinPhase, -2 * SpinPhase, -2 * SpinPhase);
+    const double sx = tracks.TrackValue(kSphereX, t);
+    const double sy = tracks.TrackPhase(kSphereDrop, t) == 1 ? tracks.TrackValue(kSphereY, t)
+                                                              : tracks.TrackValue(kSphereDrop, t);
+    const double d = tracks.TrackValue(kSphereDistance, t);
+    TurnRings(-2 * spinPhase, -2 * spinPhase, -2 * spinPhase);
     std::memcpy(sphereTexture.data(), armTexture.data(), kTexels * sizeof(uint32_t));
-    ZoomPainting(tracks->TrackValue(768, t), TruncToInt32(tracks->TrackValue(1024, t)));
-    DrawTunnel(TruncToInt32(SpinPhase), TruncToInt32(SpinPhase * 9));
+    ZoomPainting(tracks.TrackValue(kZoom, t), TruncToInt32(tracks.TrackValue(kScroll, t)));
+    DrawTunnel(TruncToInt32(spinPhase), TruncToInt32(spinPhase * 9));
     for (int k = 0; k < kTexels; ++k) noise[k] = static_cast<uint32_t>(Random() % 127) * 0x10101u;
     sphereScene->cameraDistance = d;
 
     // The emblem and the near ring glows are drawn with the arm screen as the target.
     uint32_t* const previous = Framebuffer;
     SetDrawingTarget(screen.data(), kSide, kSide);
-    AddImage(screen.data(), 0, 0, logo, TruncToInt32(tracks->TrackValue(2305, t)));
+    AddImage(screen.data(), 0, 0, logo, TruncToInt32(tracks.TrackValue(kLogoPulse, t)));
     DrawRingGlows(sphereTexture.data(), 1, -128, -64, glowDim, 160);
     SetDrawingTarget(previous, kScreenWidth, kScreenHeight);
 
-    MixNoise(TruncToInt32(tracks->TrackValue(2304, t)));
+    MixNoise(TruncToInt32(tracks.TrackValue(kScreenClears, t)));
 
-    if (tracks->TrackPhase(1280, t) >= 0) {
+    if (tracks.TrackPhase(kArmRise, t) >= 0) {
         armScene->BeginFrame();
-        if (SceneObject* o = armScene->FindObject("frame")) o->RotateObject(tracks->TrackValue(1536, t), 0, 0);
-        if (SceneObject* o = armScene->FindObject("lower arm")) o->RotateObject(tracks->TrackValue(1792, t), 0, 0);
-        if (SceneObject* o = armScene->FindObject("upper arm")) o->RotateObject(64, tracks->TrackValue(2048, t), 0);
-        const int32_t shift = tracks->TrackPhase(1281, t) >= 0 ? TruncToInt32(tracks->TrackValue(1281, t))
-                                                                : TruncToInt32(tracks->TrackValue(1280, t));
+        if (arm.frame) arm.frame->RotateObject(tracks.TrackValue(kFrameTurn, t), 0, 0);
+        if (arm.lowerArm) arm.lowerArm->RotateObject(tracks.TrackValue(kLowerArmTurn, t), 0, 0);
+        if (arm.upperArm) arm.upperArm->RotateObject(64, tracks.TrackValue(kUpperArmTurn, t), 0);
+        const int32_t shift = tracks.TrackPhase(kArmDrop, t) >= 0 ? TruncToInt32(tracks.TrackValue(kArmDrop, t))
+                                                                   : TruncToInt32(tracks.TrackValue(kArmRise, t));
         armScene->RenderScene(-100, shift);
     }
 
     const int32_t dx = TruncToInt32(sx), dy = TruncToInt32(sy);
     DrawRingGlows(Framebuffer, 0, dx, dy, glowBright, sphereScene->cameraDistance);
     sphereScene->BeginFrame();
-    sphereScene->RotateScene(SpinPhase, SpinPhase, SpinPhase);
+    sphereScene->RotateScene(spinPhase, spinPhase, spinPhase);
     sphereScene->RenderScene(dx, dy);
     DrawRingGlows(Framebuffer, 1, dx, dy, glowBright, sphereScene->cameraDistance);
-    SpinPhase += FrameSeconds * 10;
+    spinPhase += FrameSeconds * 10;
 
-    if (tracks->TrackPhase(256, t) <= 0) {
-        int32_t level = TruncToInt32(tracks->TrackValue(256, t) * tracks->TrackValue(257, t));
+    if (tracks.TrackPhase(kFlash, t) <= 0) {
+        int32_t level = TruncToInt32(tracks.TrackValue(kFlash, t) * tracks.TrackValue(kFlashFlicker, t));
         if (level < 0) level = 0;
         if (level > 255) level = 255;
         BrightenPixels(Framebuffer, level, kScreenPixels);
     }
-    if (tracks->TrackPhase(512, t) >= 0) FadeFramebuffer(Framebuffer, TruncToInt32(tracks->TrackValue(512, t)));
+    if (tracks.TrackPhase(kFadeOut, t) >= 0)
+        FadeFramebuffer(Framebuffer, TruncToInt32(tracks.TrackValue(kFadeOut, t)));
 }
 
 std::unique_ptr<DemoPart> MakePartSeven() { return std::make_unique<PartSeven>(); }

@@ -21,8 +21,14 @@ public:
         Vec3 turned;
     };
 
+    // The arm's objects that Draw turns (none when the resource lacks them).
+    struct ArmRig {
+        SceneObject* frame = nullptr;
+        SceneObject* lowerArm = nullptr;
+        SceneObject* upperArm = nullptr;
+    };
+
     PartSeven();
-    ~PartSeven() override;
     void Setup() override;
     void Draw(int32_t t) override;
 
@@ -35,8 +41,9 @@ public:
     void MixNoise(int32_t level);
     void BuildTunnelMap();
 
-    TrackList* tracks;
+    TrackList tracks;
     std::unique_ptr<Scene> armScene;
+    ArmRig arm;
     std::unique_ptr<Scene> sphereScene;
     RingPoint rings[kRingPoints];
     std::vector<uint32_t> painting;       // 1024 x 768
@@ -47,7 +54,5 @@ public:
     std::vector<uint32_t> screen;         // the arm's display texture, redrawn every frame
     std::vector<uint32_t> sphereTexture;  // redrawn every frame
     std::vector<uint16_t> tunnelMap;      // high byte: angle, low byte: depth
+    double spinPhase = 0.0;               // kept for the whole show; advanced only while drawn
 };
-
-// Program-lifetime spin of scene seven (advanced only while it draws).
-extern double SpinPhase;

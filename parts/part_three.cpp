@@ -14,9 +14,6 @@
 #include "parts/parts.h"
 #include "parts/scene_pictures.h"
 
-double WobblePhase = 0.0;
-double SpinAngle = 0.0;
-
 namespace {
 
 // The emitter: picture column 220, picture row 85 (screen row 127 at scroll 0).
@@ -26,14 +23,16 @@ constexpr double kEmitterY = 127;
 // Track ids.
 constexpr int32_t kFadeIn = 256, kFadeOut = 512, kScroll = 768, kBlobRise = 1024;
 
-// Grid steps: pi/10 around the axis, pi/20 from pole to pole (13-digit pi, as stored).
-constexpr double kThetaStep = 0.31415926535890004;
-constexpr double kPhiStep = 0.15707963267945002;
-constexpr double kWobblePi = 3.141592653589;
+constexpr TrackEntry kTracks[] = {
+    {kFadeIn, {.mode = Linear, .from = 0, .to = 255, .start = 80000, .duration = 2000}},
+    {kFadeOut, {.mode = Linear, .from = 255, .to = 0, .start = 104700, .duration = 2000}},
+    {kScroll, {.mode = Linear, .from = 0, .to = 172, .start = 80000, .duration = 26700}},
+    {kBlobRise, {.mode = EaseOut, .from = 500, .to = 0, .start = 85000, .duration = 15000}},
+};
+
+constexpr double kWobblePi = 3.141592653589;  // the scenes' pi
 constexpr int32_t kGrid = 21;  // vertices per grid line, the last one repeating the first
 }  // namespace
-
-PartThree::PartThree() : tracks(std::make_unique<TrackList>()) {}
 
 void PartThree::Setup() {
     background = LoadJpegPixels("PART3", 215);
@@ -41,19 +40,15 @@ void PartThree::Setup() {
     LoadColorRamp("PART3", 216, blobRamp);
     LoadJpegImage(&glowImage, "PART3", 262);
 
-    TrackList& l = *tracks;
-    l.AddTrack(kFadeIn, new Track(Linear, 0, 255, 80000, 2000, 1, 0));
-    l.AddTrack(kFadeOut, new Track(Linear, 255, 0, 104700, 2000, 1, 0));
-    l.AddTrack(kScroll, new Track(Linear, 0, 172, 80000, 26700, 1, 0));
-    l.AddTrack(kBlobRise, new Track(EaseOut, 500, 0, 85000, 15000, 1, 0));
+    tracks.AddTracks(kTracks);
 
     scene = std::make_unique<Scene>();
-    blob = SceneObject::SceneObjectFromCode("blob", kBlobVertices, kBlobFaces, 100000, 100000);
+    auto mesh = SceneObject::SceneObjectFromCode("blob", kBlobVertices, kBlobFaces, 100000, 100000);
     // Lit environment map with back faces culled; the lit modes always overwrite.
-    blob->SetRender(1792, 512, 256);
-    blob->SetTexture(blobTexture.data());
-    blob->SetColorRamp(blobRamp);
-    scene->AddObject(blob);
+    mesh->SetRender(LitEnvMapped, kCullBackFaces, Replace);
+    mesh->SetTexture(blobTexture.data());
+    mesh->SetColorRamp(blobRamp);
+    blob = scene->AddObject(std::move(mesh));
 
     BuildBlobMesh();
 
@@ -65,22 +60,22 @@ void PartThree::Setup() {
 }
 
 void PartThree::BuildBlobMesh() {
-    if (!blob || blob->vertexCount < kBlobVertices || blob->faceCount < kBlobFaces) return;
+    if (!blob || blob->VertexCount() < kBlobVertices || blob->FaceCount() < kBlobFaces) return;
     constexpr int32_t n = kBlobVertices;
     constexpr double d4 = n / 4;  // 110
     constexpr double d2 = n / 2;  // 220
     for (int32_t i = 0; i < kGrid; ++i) {
         for (int32_t j = 0; j < kGrid; ++j) {
-            const double theta = i * kThetaStep;
-            const double phi = j * kPhiStep;
-            const double h = (WobblePhase + i + 21 * j) * kWobblePi;
+            const double theta = i * kTurnOver20;  // around the axis
+            const double phi = j * kTurnOver40;    // from pole to pole
+            const double h = (wobblePhase + i + 21 * j) * kWobblePi;
             Vec3& b = blob->vertices[i + 21 * j].base;
             b.x = Sin(phi) * Cos(theta) * (20 * Sin(h / d4) + 75);
             b.y = Sin(phi) * Sin(theta) * (20 * Sin(h / d2) + 75);
             b.z = Cos(phi) * (20 * Cos(h / d2) + 75);
         }
     }
-    WobblePhase += FrameSeconds * 65;
+    wobblePhase += FrameSeconds * 65;
     for (int32_t r = 0; r < 20; ++r) {
         for (int32_t q = 0; q < 20; ++q) {
             const int32_t q1 = (q + 1) % 20;  // column 19 wraps to column 0
@@ -92,7 +87,7 @@ void PartThree::BuildBlobMesh() {
     }
 }
 
-void PartThree::CopyBackground(int32_t row) { CopyToLetterbox(background, row); }
+void PartThree::CopyBackground(int32_t row) { CopyToPictureArea(Framebuffer, background, row); }
 
 void PartThree::ResetGlow(int k) {
     Glow& g = glows[k];
@@ -131,7 +126,7 @@ void PartThree::DrawGlows(int32_t scroll) {
 }
 
 void PartThree::Draw(int32_t t) {
-    const TrackList& l = *tracks;
+    const TrackList& l = tracks;
     auto V = [&](int32_t id) { return TruncToInt32(l.TrackValue(id, t)); };
 
     const int32_t scroll = V(kScroll);
@@ -142,13 +137,13 @@ void PartThree::Draw(int32_t t) {
     if (l.TrackPhase(kBlobRise, t) >= 0) {
         BuildBlobMesh();
         scene->BeginFrame();
-        scene->RotateScene(SpinAngle, 1.5 * SpinAngle, 0.5 * SpinAngle);
+        scene->RotateScene(spinAngle, 1.5 * spinAngle, 0.5 * spinAngle);
         scene->RenderScene(-100, V(kBlobRise));
     }
 
     if (l.TrackPhase(kFadeIn, t) <= 0) FadeFramebuffer(Framebuffer, V(kFadeIn));
     if (l.TrackPhase(kFadeOut, t) >= 0) FadeFramebuffer(Framebuffer, V(kFadeOut));
-    SpinAngle += FrameSeconds * 30;
+    spinAngle += FrameSeconds * 30;
 }
 
 std::unique_ptr<DemoPart> MakePartThree() { return std::make_unique<PartThree>(); }

@@ -10,11 +10,6 @@
 #include "engine/scene.h"
 #include "gfx/image.h"
 
-// The blob's wobble, advanced by every mesh build; never reset.
-extern double WobblePhase;
-// The blob's spin in 1/256 turns, advanced on every frame of the scene; never reset.
-extern double SpinAngle;
-
 class PartThree : public DemoPart {
 public:
     static constexpr int kGlowCount = 100;
@@ -28,11 +23,10 @@ public:
         double size;    // edge in pixels: 32 at birth, reborn at 1
     };
 
-    PartThree();
     void Setup() override;
     void Draw(int32_t t) override;
 
-    // Rewrites the blob's vertices for the current WobblePhase, advances it, writes the faces.
+    // Rewrites the blob's vertices for the current wobblePhase, advances it, writes the faces.
     void BuildBlobMesh();
     // Copies 300 picture rows from `row` on into the picture area.
     void CopyBackground(int32_t row);
@@ -41,7 +35,7 @@ public:
     void PrewarmGlows();
     void DrawGlows(int32_t scroll);
 
-    std::unique_ptr<TrackList> tracks;
+    TrackList tracks;
     std::vector<uint32_t> background;   // 512 x 472
     std::vector<uint32_t> blobTexture;  // 256 x 256
     uint32_t blobRamp[256] = {};
@@ -49,4 +43,8 @@ public:
     SceneObject* blob = nullptr;        // owned by scene
     std::array<Glow, kGlowCount> glows{};
     Image glowImage;                    // 256 x 256
+    // Kept for the whole show: the blob's wobble, advanced by every mesh build, and its spin
+    // in 1/256 turns, advanced on every frame of the scene.
+    double wobblePhase = 0.0;
+    double spinAngle = 0.0;
 };

@@ -15,9 +15,6 @@
 #include "gfx/pixels.h"
 #include "parts/parts.h"
 
-double SwirlPhase = 0.0;
-double TiltPhase = 0.0;
-
 namespace {
 constexpr int32_t kPanoramaWidth = 1600;
 constexpr int32_t kPanoramaRows = 300;
@@ -30,9 +27,19 @@ constexpr int32_t kTextureSize = 256;
 constexpr int32_t kFadeIn = 256, kFadeOut = 512, kPanColumn = 768, kRise = 1280;
 constexpr int32_t kFlares[4] = {1024, 1025, 1026, 1027};
 constexpr int32_t kFireRest = 53;  // the fire's level between flares (the flares' own floor)
-}  // namespace
 
-PartTwo::PartTwo() : tracks(std::make_unique<TrackList>()) {}
+// The flares: one half wave each, 53 at both ends, 53 + 195 at the top.
+constexpr TrackEntry kTracks[] = {
+    {kFadeIn, {.mode = Linear, .from = 0, .to = 255, .start = 53400, .duration = 1000}},
+    {kFadeOut, {.mode = Linear, .from = 255, .to = 0, .start = 78000, .duration = 2000}},
+    {kPanColumn, {.mode = Linear, .from = 0, .to = 1088, .start = 53400, .duration = 26600}},
+    {kRise, {.mode = EaseOut, .from = 500, .to = 100, .start = 59600, .duration = 10000}},
+    {kFlares[0], {.mode = Sine, .from = 1, .to = 195, .start = 53400, .duration = 3500, .control2 = 53}},
+    {kFlares[1], {.mode = Sine, .from = 1, .to = 195, .start = 59600, .duration = 3500, .control2 = 53}},
+    {kFlares[2], {.mode = Sine, .from = 1, .to = 195, .start = 65000, .duration = 3500, .control2 = 53}},
+    {kFlares[3], {.mode = Sine, .from = 1, .to = 195, .start = 73000, .duration = 3500, .control2 = 53}},
+};
+}  // namespace
 
 void PartTwo::Setup() {
     panorama = LoadJpegPixels("PART2", 210);
@@ -40,24 +47,15 @@ void PartTwo::Setup() {
     paddleTexture = LoadJpegPixels("PART2", 213);
     LoadJpegImage(&sparkImage, "PART2", 211);
 
-    TrackList& l = *tracks;
-    l.AddTrack(kFadeIn, new Track(Linear, 0, 255, 53400, 1000, 1, 0));
-    l.AddTrack(kFadeOut, new Track(Linear, 255, 0, 78000, 2000, 1, 0));
-    l.AddTrack(kPanColumn, new Track(Linear, 0, 1088, 53400, 26600, 1, 0));
-    l.AddTrack(kRise, new Track(EaseOut, 500, 100, 59600, 10000, 1, 0));
+    tracks.AddTracks(kTracks);
     // One half wave each: 53 at both ends, 53 + 195 at the top.
-    l.AddTrack(kFlares[0], new Track(Sine, 1, 195, 0, 53, 53400, 3500, 1, 0));
-    l.AddTrack(kFlares[1], new Track(Sine, 1, 195, 0, 53, 59600, 3500, 1, 0));
-    l.AddTrack(kFlares[2], new Track(Sine, 1, 195, 0, 53, 65000, 3500, 1, 0));
-    l.AddTrack(kFlares[3], new Track(Sine, 1, 195, 0, 53, 73000, 3500, 1, 0));
 
     fireLayer.width = kLayerWidth;
     fireLayer.height = kLayerHeight;
     fireLayer.pixels.assign(static_cast<size_t>(kLayerWidth) * kLayerHeight, 0u);
 
     scene = std::make_unique<Scene>();
-    // Perspective-correct, both sides, added.
-    scene->LoadSceneResource("PART2", 209, 1024, 256, 512);
+    scene->LoadSceneResource("PART2", 209, PerspectiveTextured, kDrawBothSides, Add);
     if (SceneObject* paddle = scene->FindObject("paddle")) paddle->SetTexture(paddleTexture.data());
     scene->light = {-1.0, -1.0, -1.0};
     scene->PrepareScene();
@@ -89,12 +87,18 @@ void PartTwo::DrawFireSpan(int32_t xStart, int32_t xEnd, int32_t row, int32_t uS
     const uint32_t dv = static_cast<uint32_t>(((static_cast<int64_t>(vb) - va) * 65536) / width);
     uint32_t u = static_cast<uint32_t>(ua) << 16;
     uint32_t v = static_cast<uint32_t>(va) << 16;
+    // The layer's edges clip the run; clipped pixels still advance the coordinates.
+    int64_t first = xa;
+    if (first < 0) {
+        u += static_cast<uint32_t>(-first) * du;
+        v += static_cast<uint32_t>(-first) * dv;
+        first = 0;
+    }
+    const int64_t last = xb < fireLayer.width ? xb : fireLayer.width - 1;
     uint32_t* out = fireLayer.pixels.data() + static_cast<size_t>(row) * fireLayer.width;
     const uint32_t* tex = fireTexture.data();
-    for (int64_t x = xa; x <= xb; ++x, u += du, v += dv) {
-        if (x < 0 || x >= fireLayer.width) continue;  // the layer's edges clip the run
+    for (int64_t x = first; x <= last; ++x, u += du, v += dv)
         out[x] = tex[((v >> 16) & 255) * kTextureSize + ((u >> 16) & 255)];
-    }
 }
 
 void PartTwo::ResetSpark(int k) {
@@ -146,32 +150,33 @@ void PartTwo::DrawSparks(int32_t dy) {
 
 int32_t PartTwo::FireLevel(int32_t t) const {
     for (int32_t id : kFlares)
-        if (tracks->TrackPhase(id, t) == 0) return TruncToInt32(tracks->TrackValue(id, t));
+        if (tracks.TrackPhase(id, t) == 0) return TruncToInt32(tracks.TrackValue(id, t));
     return kFireRest;
 }
 
 void PartTwo::Draw(int32_t t) {
-    const TrackList& l = *tracks;
+    const TrackList& l = tracks;
     auto V = [&](int32_t id) { return TruncToInt32(l.TrackValue(id, t)); };
 
     CopyPanorama(V(kPanColumn));
 
-    std::fill(fireLayer.pixels.begin(), fireLayer.pixels.end(), 0u);
+    // Only the top rows are ever drawn, so only they need clearing.
+    std::fill(fireLayer.pixels.begin(), fireLayer.pixels.begin() + kFireRows * kLayerWidth, 0u);
     {
         constexpr double k1 = kSceneAngle, k2 = kSceneAngle2;
-        const double f = (Cos(SwirlPhase * k1) + 1) * 127;
-        const double g = (Sin(SwirlPhase * k2) + 1) * 127;
-        const double T = TiltPhase * k2;
+        const double f = (Cos(swirlPhase * k1) + 1) * 127;
+        const double g = (Sin(swirlPhase * k2) + 1) * 127;
+        const double T = tiltPhase * k2;
         for (int32_t i = 0; i < kFireRows; ++i) {
-            const double A = (i + SwirlPhase) * k1;
+            const double A = (i + swirlPhase) * k1;
             const double m = i % 256;
             const int32_t xs = 128 - TruncToInt32(-128 * Cos(T) * Sin(A));
             const int32_t xe = 128 - TruncToInt32(128 * Cos(A) * Sin(T));
             DrawFireSpan(xs, xe, i, 0, TruncToInt32(m - f), 255, TruncToInt32(m + g));
         }
     }
-    SwirlPhase += FrameSeconds * 10;
-    TiltPhase += FrameSeconds * 20;
+    swirlPhase += FrameSeconds * 10;
+    tiltPhase += FrameSeconds * 20;
 
     const int32_t fireLevel = FireLevel(t);
     // Only the drawn top 300 rows go onto the picture area.
@@ -181,7 +186,7 @@ void PartTwo::Draw(int32_t t) {
 
     const int32_t dy = V(kRise);
     scene->BeginFrame();
-    scene->RotateScene(0, 0, 2 * SwirlPhase);
+    scene->RotateScene(0, 0, 2 * swirlPhase);
     scene->RotateScene(-48, -16, 0);
     ClearLetterbox();
     scene->RenderScene(125, dy);

@@ -10,10 +10,6 @@
 #include "engine/scene.h"
 #include "gfx/image.h"
 
-// Free-running phases of the fire strips (and the paddle's spin); never reset.
-extern double SwirlPhase;
-extern double TiltPhase;
-
 class PartTwo : public DemoPart {
 public:
     static constexpr int kSparkCount = 300;
@@ -27,7 +23,6 @@ public:
         int32_t bounces;      // landings so far; the fourth restarts the spark
     };
 
-    PartTwo();
     void Setup() override;
     void Draw(int32_t t) override;
 
@@ -44,7 +39,7 @@ public:
     // The fire layer's level at t: the first flare in its span, else the resting level.
     int32_t FireLevel(int32_t t) const;
 
-    std::unique_ptr<TrackList> tracks;
+    TrackList tracks;
     std::vector<uint32_t> panorama;       // 1600 x 300
     std::vector<uint32_t> fireTexture;    // 256 x 256
     std::vector<uint32_t> paddleTexture;  // 256 x 256
@@ -52,4 +47,7 @@ public:
     Image sparkImage;                     // 256 x 256
     std::unique_ptr<Scene> scene;         // the paddle
     std::array<Spark, kSparkCount> sparks{};
+    // Free-running phases of the fire strips (and the paddle's spin), kept for the whole show.
+    double swirlPhase = 0.0;
+    double tiltPhase = 0.0;
 };

@@ -14,9 +14,9 @@
 namespace {
 
 // A sphere of `rings` x `segments` quads (two faces each), texture vertices per vertex.
-SceneObject* Sphere(int rings, int segments, double radius) {
+std::unique_ptr<SceneObject> Sphere(int rings, int segments, double radius) {
     const int vcount = (rings + 1) * (segments + 1);
-    SceneObject* o = SceneObject::SceneObjectFromCode("ball", vcount, 2 * rings * segments, vcount, 0);
+    auto o = SceneObject::SceneObjectFromCode("ball", vcount, 2 * rings * segments, vcount, 0);
     for (int r = 0; r <= rings; ++r)
         for (int s = 0; s <= segments; ++s) {
             const double th = 3.141592653589 * r / rings, ph = 2 * 3.141592653589 * s / segments;
@@ -46,10 +46,9 @@ void RunScene(benchmark::State& state, int32_t mode, bool fill) {
     Scene scene;
     scene.cameraDistance = 40;
     scene.light = {-1, -1, -1};
-    SceneObject* ball = Sphere(20, 25, 12.0);  // 1000 faces
+    SceneObject* ball = scene.AddObject(Sphere(20, 25, 12.0));  // 1000 faces
     ball->SetRender(mode, kCullBackFaces, Add);
     ball->SetTexture(texture.data());
-    scene.AddObject(ball);
     scene.PrepareScene();
     if (!fill) scene.drawFaceHook = Noop;
     double angle = 0;
@@ -60,8 +59,8 @@ void RunScene(benchmark::State& state, int32_t mode, bool fill) {
         angle += 0.7;
         benchmark::DoNotOptimize(Framebuffer[kScreenPixels / 2]);
     }
-    state.counters["faces"] = scene.totalFaces;
-    state.SetItemsProcessed(state.iterations() * scene.totalFaces);
+    state.counters["faces"] = static_cast<double>(scene.mergedFaces.size());
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(scene.mergedFaces.size()));
 }
 
 void BM_RenderScenePipelineOnly(benchmark::State& s) { RunScene(s, Textured, false); }

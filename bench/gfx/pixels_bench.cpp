@@ -1,12 +1,12 @@
 // The per-frame 2D work, each operation beside a plain memcpy of the same number of bytes,
-// so the ratio to the memory limit shows. Both forms of the pixel loops are measured.
+// so the ratio to the memory limit shows. Every form of the pixel loops the processor runs is
+// measured (argument 0: plain, 1: SSE2, 2: AVX2).
 // Every benchmark reports bytes_per_second for the bytes it writes.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <vector>
 
-#include "core/sequencer.h"
 #include "gfx/framebuffer.h"
 #include "gfx/pixel_runs.h"
 #include "gfx/pixels.h"
@@ -34,19 +34,20 @@ void Memcpy(benchmark::State& state, int64_t pixels) {
     state.SetBytesProcessed(state.iterations() * pixels * 4);
 }
 
-const PixelRuns& Form(const benchmark::State& state) {
-#if defined(HARVELA_HAVE_SSE2)
-    if (state.range(0) == 1) return kSse2Runs;
-#else
-    (void)state;
-#endif
-    return kPlainRuns;
+// The form the argument names; a form the processor lacks skips the benchmark.
+const PixelRuns* Form(benchmark::State& state) {
+    const auto forms = AvailablePixelRuns();
+    if (static_cast<size_t>(state.range(0)) < forms.size()) return forms[state.range(0)];
+    state.SkipWithError("form not available on this processor");
+    return nullptr;
 }
 
 // ---- FadeFramebuffer of the whole 512 x 384 target ----
 void BM_Fade(benchmark::State& state) {
     PixelBlock block;
-    const PixelRuns& f = Form(state);
+    const PixelRuns* form = Form(state);
+    if (!form) return;
+    const PixelRuns& f = *form;
     std::fill(block.Frame(), block.Frame() + kScreenPixels, 0x00808080u);
     for (auto _ : state) {
         f.scale(block.Frame(), kScreenPixels, 255);
@@ -60,7 +61,9 @@ void BM_Fade_Memcpy(benchmark::State& state) { Memcpy(state, kScreenPixels); }
 // ---- BrightenPixels of 196608 pixels ----
 void BM_Brighten(benchmark::State& state) {
     PixelBlock block;
-    const PixelRuns& f = Form(state);
+    const PixelRuns* form = Form(state);
+    if (!form) return;
+    const PixelRuns& f = *form;
     for (auto _ : state) {
         f.addGrey(block.Frame(), 196608, 3);
         benchmark::ClobberMemory();
@@ -73,7 +76,9 @@ void BM_Brighten_Memcpy(benchmark::State& state) { Memcpy(state, 196608); }
 // ---- AddImage of 256 x 256 (level 200) ----
 void BM_AddImage(benchmark::State& state) {
     PixelBlock block;
-    const PixelRuns& f = Form(state);
+    const PixelRuns* form = Form(state);
+    if (!form) return;
+    const PixelRuns& f = *form;
     const Image img = MakeImage(256, 256);
     for (auto _ : state) {
         for (int r = 0; r < 256; ++r) f.addScaled(block.Frame() + (64 + r) * 512 + 128, img.pixels.data() + r * 256, 256, 200);
@@ -87,7 +92,9 @@ void BM_AddImage_Memcpy(benchmark::State& state) { Memcpy(state, 256 * 256); }
 // ---- AddImageStretched of 256 x 256 to 512 x 512 at (0, 0): 384 visible rows ----
 void BM_Stretch(benchmark::State& state) {
     PixelBlock block;
-    const PixelRuns& f = Form(state);
+    const PixelRuns* form = Form(state);
+    if (!form) return;
+    const PixelRuns& f = *form;
     const Image img = MakeImage(256, 256);
     for (auto _ : state) {
         uint32_t accY = 0;
@@ -100,7 +107,9 @@ void BM_Stretch(benchmark::State& state) {
 }
 void BM_StretchLevel(benchmark::State& state) {
     PixelBlock block;
-    const PixelRuns& f = Form(state);
+    const PixelRuns* form = Form(state);
+    if (!form) return;
+    const PixelRuns& f = *form;
     const Image img = MakeImage(256, 256);
     for (auto _ : state) {
         uint32_t accY = 0;
@@ -123,20 +132,75 @@ void BM_StretchCall(benchmark::State& state) {
 }
 void BM_Stretch_Memcpy(benchmark::State& state) { Memcpy(state, kScreenPixels); }
 
-// ---- the 300-row letterbox copy: 512 pixels a row out of a 1600-wide panorama ----
+// ---- the picture area copy: 300 rows of a 512-wide picture, panning by a row a frame ----
 void BM_LetterboxCopy(benchmark::State& state) {
     PixelBlock block;
-    const Image pano = MakeImage(1600, 300);
-    int column = 0;
+    const Image picture = MakeImage(512, 1280);
+    int row = 0;
     for (auto _ : state) {
-        for (int r = 0; r < 300; ++r)
-            std::memcpy(block.Frame() + (42 + r) * 512, pano.pixels.data() + r * 1600 + column, 512 * 4);
-        column = (column + 1) % 1088;
+        CopyToPictureArea(block.Frame(), picture.pixels, row);
+        row = (row + 1) % 980;
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * 300 * 512 * 4);
+    state.SetBytesProcessed(state.iterations() * kPicturePixels * 4);
 }
-void BM_LetterboxCopy_Memcpy(benchmark::State& state) { Memcpy(state, 300 * 512); }
+// The same bytes from the same picture, as one memcpy.
+void BM_LetterboxCopy_Memcpy(benchmark::State& state) {
+    PixelBlock block;
+    const Image picture = MakeImage(512, 1280);
+    int row = 0;
+    for (auto _ : state) {
+        std::memcpy(PictureArea(block.Frame()), picture.pixels.data() + row * 512, kPicturePixels * 4);
+        row = (row + 1) % 980;
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kPicturePixels * 4);
+}
+
+// ---- CrossFade of the picture area with a picture of its size (scene six) ----
+void BM_CrossFade(benchmark::State& state) {
+    PixelBlock block;
+    const PixelRuns* form = Form(state);
+    if (!form) return;
+    const Image picture = MakeImage(512, 300);
+    for (auto _ : state) {
+        form->crossFade(PictureArea(block.Frame()), PictureArea(block.Frame()), picture.pixels.data(), kPicturePixels,
+                        100, 155);
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(form->name);
+    state.SetBytesProcessed(state.iterations() * kPicturePixels * 4);
+}
+void BM_CrossFade_Memcpy(benchmark::State& state) { Memcpy(state, kPicturePixels); }
+
+// ---- a zoom of a 1024 x 768 painting into the picture area at 1.5 (scenes five and seven) ----
+void BM_Zoom(benchmark::State& state) {
+    PixelBlock block;
+    const PixelRuns* form = Form(state);
+    if (!form) return;
+    const Image painting = MakeImage(1024, 768);
+    const uint32_t step = 43690;  // 1 / 1.5 in 16.16
+    for (auto _ : state) {
+        uint32_t v = 200u << 16;
+        for (int r = 0; r < kPictureRows; ++r, v += step)
+            form->copyStretched(PictureArea(block.Frame()) + r * 512, painting.pixels.data() + (v >> 16) * 1024, 512,
+                                341u << 16, step, 1023);
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(form->name);
+    state.SetBytesProcessed(state.iterations() * kPicturePixels * 4);
+}
+// The whole operation as the scenes call it.
+void BM_ZoomCall(benchmark::State& state) {
+    PixelBlock block;
+    const Image painting = MakeImage(1024, 768);
+    for (auto _ : state) {
+        ZoomToPictureArea(block.Frame(), painting.pixels, 1024, 768, 1.5, 0);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kPicturePixels * 4);
+}
+void BM_Zoom_Memcpy(benchmark::State& state) { Memcpy(state, kPicturePixels); }
 
 // ---- ClearLetterbox: two bands of 21504 pixels ----
 void BM_ClearLetterbox(benchmark::State& state) {
@@ -149,12 +213,8 @@ void BM_ClearLetterbox(benchmark::State& state) {
 }
 void BM_ClearLetterbox_Memcpy(benchmark::State& state) { Memcpy(state, 2 * 21504); }
 
-// Arg 0: the plain loops; arg 1: SSE2.
-#if defined(HARVELA_HAVE_SSE2)
-#define FORMS ->Arg(0)->Arg(1)
-#else
-#define FORMS ->Arg(0)
-#endif
+// Arg 0: the plain loops; 1: SSE2; 2: AVX2 (skipped where missing).
+#define FORMS ->DenseRange(0, 2)
 
 BENCHMARK(BM_Fade) FORMS;
 BENCHMARK(BM_Fade_Memcpy);
@@ -168,6 +228,11 @@ BENCHMARK(BM_StretchCall);
 BENCHMARK(BM_Stretch_Memcpy);
 BENCHMARK(BM_LetterboxCopy);
 BENCHMARK(BM_LetterboxCopy_Memcpy);
+BENCHMARK(BM_CrossFade) FORMS;
+BENCHMARK(BM_CrossFade_Memcpy);
+BENCHMARK(BM_Zoom) FORMS;
+BENCHMARK(BM_ZoomCall);
+BENCHMARK(BM_Zoom_Memcpy);
 BENCHMARK(BM_ClearLetterbox);
 BENCHMARK(BM_ClearLetterbox_Memcpy);
 

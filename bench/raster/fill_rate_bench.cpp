@@ -6,7 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/scene.h"
+#include "engine/raster/draw_face.h"
+#include "engine/raster/render_modes.h"
 #include "gfx/framebuffer.h"
 
 namespace {
@@ -63,16 +64,14 @@ Vertex Corner(int32_t mode, double x, double y, double u, double v, double dista
 
 void FillRate(benchmark::State& state, ModeCase mc) {
     Bench b;
-    Scene scene;
-    std::fill(scene.depthBuffer.begin(), scene.depthBuffer.end(), 0xFFFFFFFFu);
-    scene.light = Vec3{0.2, 0.3, 1.0};
+    std::vector<uint32_t> depthBuffer(kScreenPixels, 0xFFFFFFFFu);
+    Vec3 light{0.2, 0.3, 1.0};
     Face face{};
     face.renderMode = mc.mode;
     face.renderLevel = mc.level;
     face.colorRamp = b.ramp.data();
     face.texture = b.texture.data();
     face.edges[0] = face.edges[1] = face.edges[2] = 1;
-    scene.mergedFaces.assign(1, face);
     Vertex normal{};
     normal.base = Vec3{0.1, 0.2, 1.0};
     double distance = 1000.0;
@@ -80,7 +79,7 @@ void FillRate(benchmark::State& state, ModeCase mc) {
         const Vertex a = Corner(mc.mode, 100.5, 80.5, 0, 0, distance, 10);
         const Vertex c1 = Corner(mc.mode, 300.5, 80.5, 255, 0, distance + 50, 240);
         const Vertex c2 = Corner(mc.mode, 100.5, 280.5, 0, 255, distance + 100, 120);
-        scene.DrawFace(a, c1, c2, normal, 0);
+        DrawFace(face, a, c1, c2, normal, light, depthBuffer);
     };
     // Pixels written by one draw, counted on a cleared target.
     draw();

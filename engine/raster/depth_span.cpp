@@ -6,14 +6,7 @@ using namespace raster;
 
 void DepthTexturedSpan(double x1, double x2, double row, double u, double v, double q, double du,
                        double dv, double dq, const uint32_t* texture, uint32_t* depthBuffer, int32_t) {
-    if (x2 > static_cast<double>(FramebufferWidth - 1)) x2 = static_cast<double>(FramebufferWidth - 1);
-    if (x1 < 0.0) {
-        const double t = 1.0 - x1;
-        u += t * du;
-        v += t * dv;
-        q += t * dq;
-        x1 += t;
-    }
+    ClipSpan(x1, x2, u, v, q, du, dv, dq);
     const double p = Prestep(x1);
     Run run;
     if (!SpanRun(x1, x2, row, &run)) return;

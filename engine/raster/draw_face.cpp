@@ -1,11 +1,12 @@
 // Face dispatch: makes the fill routines' corners, works out the light level of the lit modes
 // and hands the face to the fill routine of its render mode.
+#include "engine/raster/draw_face.h"
+
 #include <cmath>
 
 #include "core/fixed.h"
 #include "engine/raster/edge_line.h"
 #include "engine/raster/triangles.h"
-#include "engine/scene.h"
 #include "gfx/framebuffer.h"
 
 namespace {
@@ -36,9 +37,8 @@ int32_t LightLevel(const Vec3& normal, Vec3* light) {
 
 }  // namespace
 
-void Scene::DrawFace(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& faceNormal, int32_t faceIndex) {
-    if (faceIndex < 0 || static_cast<size_t>(faceIndex) >= mergedFaces.size()) return;
-    const Face& face = mergedFaces[static_cast<size_t>(faceIndex)];
+void DrawFace(const Face& face, const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& faceNormal,
+              Vec3& light, std::vector<uint32_t>& depthBuffer) {
     const ScreenVertex pa = ToScreen(a), pb = ToScreen(b), pc = ToScreen(c);
 
     switch (face.renderMode) {

@@ -24,8 +24,10 @@ enum RenderLevel : int32_t {
     ReplaceWide = 768, // Textured/EnvMapped: overwrite from a 1024 x 256 texture; elsewhere Add
 };
 
-// Back-face culling: a face with this cull mode is dropped when it appears clockwise.
+// Back-face culling (a face's cullMode): with kCullBackFaces a face is dropped when it appears
+// clockwise; with any other value, such as kDrawBothSides, it is drawn either way round.
 constexpr int32_t kCullBackFaces = 512;
+constexpr int32_t kDrawBothSides = 256;
 
 // One projected corner as the fill routines see it.
 struct ScreenVertex {

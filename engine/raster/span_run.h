@@ -75,6 +75,19 @@ inline double StepsPastZero(double x) {
     return static_cast<double>(static_cast<int32_t>(1u - static_cast<uint32_t>(TruncToInt32(x))));
 }
 
+// Clips a span of three interpolated values at the target's edges: x2 down to the last
+// column, and a start left of column 0 moved on by 1 - x1 pixels, the values with it.
+inline void ClipSpan(double& x1, double& x2, double& a, double& b, double& c, double da, double db, double dc) {
+    if (x2 > static_cast<double>(FramebufferWidth - 1)) x2 = static_cast<double>(FramebufferWidth - 1);
+    if (x1 < 0.0) {
+        const double t = 1.0 - x1;
+        a += t * da;
+        b += t * db;
+        c += t * dc;
+        x1 += t;
+    }
+}
+
 // trunc(x + 1) - x: the distance from x to the next sampling point.
 inline double Prestep(double x) { return static_cast<double>(TruncToInt32(x + 1.0)) - x; }
 

@@ -68,14 +68,7 @@ void LitTexturedSpan(double x1, double x2, double row, double u, double v, doubl
 
 void PerspectiveSpan(double x1, double x2, double row, double uq, double vq, double q, double duq,
                      double dvq, double dq, const uint32_t* texture, int32_t renderLevel) {
-    if (x2 > static_cast<double>(FramebufferWidth - 1)) x2 = static_cast<double>(FramebufferWidth - 1);
-    if (x1 < 0.0) {
-        const double t = 1.0 - x1;
-        uq += t * duq;
-        vq += t * dvq;
-        q += t * dq;
-        x1 += t;
-    }
+    ClipSpan(x1, x2, uq, vq, q, duq, dvq, dq);
     const double p = Prestep(x1);
     uq += p * duq;
     vq += p * dvq;

@@ -14,21 +14,26 @@ struct ValueCase {
 };
 
 TEST(Track, ValuesAndPhasesAtBoundaries) {
+    const Track linear{.mode = Linear, .from = 0, .to = 255, .start = 0, .duration = 10000};
+    const Track saw{.mode = Linear, .from = 0, .to = 255, .start = 11800, .duration = 31, .repeats = 96};
+    const Track gapped{.mode = Linear, .from = 10, .to = 20, .start = 0, .duration = 1000, .repeats = 2, .gap = 500};
+    const Track noSpans{.mode = Linear, .from = 3, .to = 7, .start = 100, .duration = 50, .repeats = 0};
     const ValueCase cases[] = {
-        {"linear before start", Track(Linear, 0, 255, 0, 10000, 1, 0), -5, 0.0, -1},
-        {"linear at start", Track(Linear, 0, 255, 0, 10000, 1, 0), 0, 0.0, -1},
-        {"linear middle", Track(Linear, 0, 255, 0, 10000, 1, 0), 5000, 127.5, 0},
-        {"linear at end", Track(Linear, 0, 255, 0, 10000, 1, 0), 10000, 255.0, 1},
-        {"saw end of span 0", Track(Linear, 0, 255, 11800, 31, 96, 0), 11831, 255.0, 0},
-        {"saw after touch", Track(Linear, 0, 255, 11800, 31, 96, 0), 11832, (1.0 / 31.0) * 255.0, 0},
-        {"saw at end", Track(Linear, 0, 255, 11800, 31, 96, 0), 14776, 255.0, 1},
-        {"gap holds to", Track(Linear, 10, 20, 0, 1000, 2, 500), 1200, 20.0, 0},
-        {"restart after gap", Track(Linear, 10, 20, 0, 1000, 2, 500), 2000, 15.0, 0},
-        {"no spans before", Track(Linear, 3, 7, 100, 50, 0, 0), 100, 3.0, -1},
-        {"no spans after", Track(Linear, 3, 7, 100, 50, 0, 0), 101, 7.0, 1},
-        {"ease in", Track(EaseIn, 0, 100, 0, 100, 1, 0), 50, 25.0, 0},
-        {"ease out", Track(EaseOut, 0, 100, 0, 100, 1, 0), 50, 75.0, 0},
-        {"bezier control order", Track(Bezier, 0, 0, 0, 8, 0, 100, 1, 0), 50, 3.0, 0},
+        {"linear before start", linear, -5, 0.0, -1},
+        {"linear at start", linear, 0, 0.0, -1},
+        {"linear middle", linear, 5000, 127.5, 0},
+        {"linear at end", linear, 10000, 255.0, 1},
+        {"saw end of span 0", saw, 11831, 255.0, 0},
+        {"saw after touch", saw, 11832, (1.0 / 31.0) * 255.0, 0},
+        {"saw at end", saw, 14776, 255.0, 1},
+        {"gap holds to", gapped, 1200, 20.0, 0},
+        {"restart after gap", gapped, 2000, 15.0, 0},
+        {"no spans before", noSpans, 100, 3.0, -1},
+        {"no spans after", noSpans, 101, 7.0, 1},
+        {"ease in", {.mode = EaseIn, .from = 0, .to = 100, .start = 0, .duration = 100}, 50, 25.0, 0},
+        {"ease out", {.mode = EaseOut, .from = 0, .to = 100, .start = 0, .duration = 100}, 50, 75.0, 0},
+        {"bezier control order", {.mode = Bezier, .from = 0, .to = 0, .start = 0, .duration = 100, .control2 = 8}, 50,
+         3.0, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.track.TrackValue(c.t), c.value) << c.what;
@@ -37,7 +42,7 @@ TEST(Track, ValuesAndPhasesAtBoundaries) {
 }
 
 TEST(Track, SineFlashTruncatesShortOfItsPeak) {
-    const Track flash(Sine, 1, 255, 0, 100, 1, 0);
+    const Track flash{.mode = Sine, .from = 1, .to = 255, .start = 0, .duration = 100};
     EXPECT_EQ(flash.TrackValue(0), 0.0);
     EXPECT_EQ(flash.TrackValue(50), 254.99999999999991);
     EXPECT_EQ(TruncToInt32(flash.TrackValue(50)), 254);
@@ -45,10 +50,10 @@ TEST(Track, SineFlashTruncatesShortOfItsPeak) {
     EXPECT_GT(flash.TrackValue(100000), 0.0);
     EXPECT_LT(flash.TrackValue(100000), 1e-4);
 
-    const Track quarter(Sine, 2, 255, 0, 100, 1, 0);
+    const Track quarter{.mode = Sine, .from = 2, .to = 255, .start = 0, .duration = 100};
     EXPECT_EQ(TruncToInt32(quarter.TrackValue(100)), 254);
 
-    const Track phased(Sine, 1.5, 255, 0.5, 0, 0, 100, 1, 0);
+    const Track phased{.mode = Sine, .from = 1.5, .to = 255, .start = 0, .duration = 100, .control1 = 0.5};
     EXPECT_NEAR(phased.TrackValue(0), 220.84, 0.01);
     EXPECT_NEAR(phased.TrackValue(25), 255.0, 1e-9);
     EXPECT_NEAR(phased.TrackValue(100), 1.37e-5, 1e-6);
@@ -56,16 +61,31 @@ TEST(Track, SineFlashTruncatesShortOfItsPeak) {
 
 TEST(TrackList, FirstIdAnswersMissingGivesZeroFullRefuses) {
     TrackList list;
-    list.AddTrack(7, new Track(Linear, 1, 1, 0, 10, 1, 0));
-    list.AddTrack(7, new Track(Linear, 2, 2, 0, 10, 1, 0));
+    list.AddTrack(7, {.mode = Linear, .from = 1, .to = 1, .start = 0, .duration = 10});
+    list.AddTrack(7, {.mode = Linear, .from = 2, .to = 2, .start = 0, .duration = 10});
     EXPECT_EQ(list.TrackValue(7, 5), 1.0);
     EXPECT_EQ(list.TrackValue(8, 5), 0.0);
     EXPECT_EQ(list.TrackPhase(8, -100), 0);
-    while (list.count < TrackList::kCapacity) list.AddTrack(9, new Track(Linear, 0, 0, 0, 1, 1, 0));
-    Track extra(Linear, 5, 5, 0, 1, 1, 0);
-    list.AddTrack(10, &extra);  // refused: the list must not take it over
-    EXPECT_EQ(list.count, TrackList::kCapacity);
+    while (list.Count() < TrackList::kCapacity) list.AddTrack(9, {.mode = Linear, .start = 0, .duration = 1});
+    list.AddTrack(10, {.mode = Linear, .from = 5, .to = 5, .start = 0, .duration = 1});  // refused
+    EXPECT_EQ(list.Count(), TrackList::kCapacity);
     EXPECT_EQ(list.TrackValue(10, 0), 0.0);
+}
+
+// A table loads row by row in order, so its first row for an id answers too.
+TEST(TrackList, TableLoadsEveryRowInOrder) {
+    constexpr TrackEntry kTable[] = {
+        {1, {.mode = Linear, .from = 0, .to = 100, .start = 0, .duration = 100}},
+        {2, {.mode = EaseIn, .from = 0, .to = 100, .start = 0, .duration = 100, .repeats = 2, .gap = 50}},
+        {1, {.mode = Linear, .from = 9, .to = 9, .start = 0, .duration = 100}},
+    };
+    TrackList list;
+    list.AddTracks(kTable);
+    EXPECT_EQ(list.Count(), 3u);
+    EXPECT_EQ(list.TrackValue(1, 50), 50.0);
+    EXPECT_EQ(list.TrackValue(2, 200), 25.0);  // second span, halfway
+    EXPECT_EQ(list.TrackPhase(2, 200), 0);
+    EXPECT_EQ(list.TrackPhase(2, 250), 1);
 }
 
 TEST(Fixed, TruncToInt32KeepsLowBitsAndZeroesTheUnrepresentable) {

@@ -12,11 +12,8 @@ namespace {
 struct MotionTest : ::testing::Test {
     ScreenTarget target;
     Scene scene;
-    SceneObject* obj = MakeMesh("tri", {{0, 1, 0}, {1, 0, 0}, {0, 0, 2}}, {{0, 1, 2}});
-    void SetUp() override {
-        scene.AddObject(obj);
-        scene.BeginFrame();
-    }
+    SceneObject* obj = scene.AddObject(MakeMesh("tri", {{0, 1, 0}, {1, 0, 0}, {0, 0, 2}}, {{0, 1, 2}}));
+    void SetUp() override { scene.BeginFrame(); }
     const Vec3& Pos(int i) const { return obj->vertices[i].pos; }
 };
 
@@ -29,9 +26,10 @@ class RotationTable : public ::testing::TestWithParam<RotationCase> {};
 
 TEST_P(RotationTable, TurnsXThenYThenZWithTheEngineAngle) {
     const RotationCase c = GetParam();
-    SceneObject* o = MakeMesh("p", {c.in}, {});
+    auto oOwned = MakeMesh("p", {c.in}, {});
+    SceneObject* o = oOwned.get();
     Scene scene;
-    scene.AddObject(o);
+    scene.AddObject(std::move(oOwned));
     scene.BeginFrame();
     o->RotateObject(c.ax, c.ay, c.az);
     EXPECT_DOUBLE_EQ(o->vertices[0].pos.x, c.out.x);
@@ -55,10 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
                                                           Sin(256 * 0.0245436921875)}}));
 
 TEST(Motion, RotatesAboutTheOwnPivotAndLeavesItInPlace) {
-    SceneObject* o = MakeMesh("p", {{2, 1, 0}}, {});
+    auto oOwned = MakeMesh("p", {{2, 1, 0}}, {});
+    SceneObject* o = oOwned.get();
     o->pivot.base = {1, 1, 0};
     Scene scene;
-    scene.AddObject(o);
+    scene.AddObject(std::move(oOwned));
     scene.BeginFrame();
     o->RotateObject(0, 0, 64);
     EXPECT_NEAR(o->vertices[0].pos.x, 1.0, 1e-7);
@@ -94,10 +93,11 @@ TEST_F(MotionTest, RotationTurnsThePositionAboutTheOrigin) {
 }
 
 TEST(Motion, AnExplicitPivotRecordIsTheCentreAndTurnsTheOwnPivotToo) {
-    SceneObject* o = MakeMesh("p", {{3, 1, 0}}, {});
+    auto oOwned = MakeMesh("p", {{3, 1, 0}}, {});
+    SceneObject* o = oOwned.get();
     o->pivot.base = {2, 1, 0};
     Scene scene;
-    scene.AddObject(o);
+    scene.AddObject(std::move(oOwned));
     scene.BeginFrame();
     Vertex centre{};
     centre.base = {100, 100, 100};  // only the pos triple counts
@@ -112,11 +112,13 @@ TEST(Motion, AnExplicitPivotRecordIsTheCentreAndTurnsTheOwnPivotToo) {
 
 TEST(Motion, ParentCarriesChildrenAboutItsPivotAndTheirPivotsMove) {
     Scene scene;
-    SceneObject* parent = MakeMesh("arm", {{0, 0, 0}}, {});
-    SceneObject* child = MakeMesh("hand", {{2, 0, 0}}, {});
+    auto parentOwned = MakeMesh("arm", {{0, 0, 0}}, {});
+    SceneObject* parent = parentOwned.get();
+    auto childOwned = MakeMesh("hand", {{2, 0, 0}}, {});
+    SceneObject* child = childOwned.get();
     child->pivot.base = {2, 0, 0};
-    scene.AddObject(parent);
-    scene.AddObject(child);
+    scene.AddObject(std::move(parentOwned));
+    scene.AddObject(std::move(childOwned));
     parent->AttachChild(child);
     scene.BeginFrame();
     parent->RotateObject(0, 0, 64);  // child turns a quarter about (0,0,0): to about (0,2,0)
@@ -133,12 +135,14 @@ TEST(Motion, ParentCarriesChildrenAboutItsPivotAndTheirPivotsMove) {
 
 TEST(Motion, FixedVerticesKeepTheirPlaceWhilePivotPositionAndChildrenMove) {
     Scene scene;
-    SceneObject* board = MakeMesh("board", {{1, 0, 0}, {0, 1, 0}, {0, 0, 3}}, {{0, 1, 2}});
-    SceneObject* child = MakeMesh("mote", {{1, 0, 0}}, {});
+    auto boardOwned = MakeMesh("board", {{1, 0, 0}, {0, 1, 0}, {0, 0, 3}}, {{0, 1, 2}});
+    SceneObject* board = boardOwned.get();
+    auto childOwned = MakeMesh("mote", {{1, 0, 0}}, {});
+    SceneObject* child = childOwned.get();
     board->fixedVertices = true;
     board->pivot.base = {1, 0, 0};
-    scene.AddObject(board);
-    scene.AddObject(child);
+    scene.AddObject(std::move(boardOwned));
+    scene.AddObject(std::move(childOwned));
     board->AttachChild(child);
     scene.BeginFrame();
     board->SetPosition(1, 0, 0);
@@ -154,10 +158,12 @@ TEST(Motion, FixedVerticesKeepTheirPlaceWhilePivotPositionAndChildrenMove) {
 
 TEST(Motion, RotateSceneTurnsOnlyRootsAndEachObjectOnce) {
     Scene scene;
-    SceneObject* root = MakeMesh("root", {{1, 0, 0}}, {});
-    SceneObject* child = MakeMesh("child", {{1, 0, 0}}, {});
-    scene.AddObject(child);  // listed before its parent
-    scene.AddObject(root);
+    auto rootOwned = MakeMesh("root", {{1, 0, 0}}, {});
+    SceneObject* root = rootOwned.get();
+    auto childOwned = MakeMesh("child", {{1, 0, 0}}, {});
+    SceneObject* child = childOwned.get();
+    scene.AddObject(std::move(childOwned));  // listed before its parent
+    scene.AddObject(std::move(rootOwned));
     root->AttachChild(child);
     scene.BeginFrame();
     scene.RotateScene(0, 0, 64);
@@ -168,10 +174,12 @@ TEST(Motion, RotateSceneTurnsOnlyRootsAndEachObjectOnce) {
 
 TEST(Motion, RotateSceneWithOnlyChildrenMovesNothing) {
     Scene scene;
-    SceneObject* a = MakeMesh("a", {{1, 0, 0}}, {}, 1);
-    SceneObject* b = MakeMesh("b", {{1, 0, 0}}, {}, 1);
-    scene.AddObject(a);
-    scene.AddObject(b);
+    auto aOwned = MakeMesh("a", {{1, 0, 0}}, {}, 1);
+    SceneObject* a = aOwned.get();
+    auto bOwned = MakeMesh("b", {{1, 0, 0}}, {}, 1);
+    SceneObject* b = bOwned.get();
+    scene.AddObject(std::move(aOwned));
+    scene.AddObject(std::move(bOwned));
     a->AttachChild(b);
     a->hasParent = true;  // as if parented by an object outside the scene
     scene.BeginFrame();
@@ -219,10 +227,9 @@ TEST_F(MotionTest, BeginFrameNeverClearsPastTheBufferWhenTheTargetGrew) {
 
 TEST(Motion, SetPositionAndSetOffsetReachEveryDescendant) {
     Scene scene;
-    SceneObject* a = MakeMesh("a", {}, {});
-    SceneObject* b = MakeMesh("b", {}, {});
-    SceneObject* c = MakeMesh("c", {}, {});
-    for (SceneObject* o : {a, b, c}) scene.AddObject(o);
+    SceneObject* a = scene.AddObject(MakeMesh("a", {}, {}));
+    SceneObject* b = scene.AddObject(MakeMesh("b", {}, {}));
+    SceneObject* c = scene.AddObject(MakeMesh("c", {}, {}));
     a->AttachChild(b);
     b->AttachChild(c);
     b->SetPosition(9, 9, 9);

@@ -32,10 +32,9 @@ struct PipelineTest : ::testing::Test {
     }
     void TearDown() override { gCalls = nullptr; }
 
-    SceneObject* Add(SceneObject* o, int32_t mode = Flat, int32_t cull = 256) {
+    SceneObject* Add(std::unique_ptr<SceneObject> o, int32_t mode = Flat, int32_t cull = 256) {
         o->SetRender(mode, cull, 512);
-        scene.AddObject(o);
-        return o;
+        return scene.AddObject(std::move(o));
     }
     void Render(int32_t dx = 0, int32_t dy = 0) {
         scene.PrepareScene();
@@ -169,11 +168,12 @@ TEST_F(PipelineTest, CornerFieldsOfTheTextureModes) {
         Scene s;
         s.cameraDistance = 40;
         s.drawFaceHook = Record;
-        SceneObject* o = MakeMesh("t", {{0, 0, 10}, {10, 0, 0}, {0, 10, -20}}, {{0, 1, 2}}, 0,
+        auto oOwned = MakeMesh("t", {{0, 0, 10}, {10, 0, 0}, {0, 10, -20}}, {{0, 1, 2}}, 0,
                                   {{256, -256}, {128, 0}, {0, -64}});
+        SceneObject* o = oOwned.get();
         o->SetRender(mode, 256, 512);
         o->SetTexture(texels);
-        s.AddObject(o);
+        s.AddObject(std::move(oOwned));
         s.PrepareScene();
         s.BeginFrame();
         calls.clear();
@@ -197,9 +197,10 @@ TEST_F(PipelineTest, CornerFieldsOfTheEnvironmentModes) {
         Scene s;
         s.cameraDistance = 40;
         s.drawFaceHook = Record;
-        SceneObject* o = MakeMesh("t", {{0, 0, 0}, {0, 10, 0}, {0, 0, 10}}, {{0, 1, 2}});
+        auto oOwned = MakeMesh("t", {{0, 0, 0}, {0, 10, 0}, {0, 0, 10}}, {{0, 1, 2}});
+        SceneObject* o = oOwned.get();
         o->SetRender(mode, 256, 512);
-        s.AddObject(o);
+        s.AddObject(std::move(oOwned));
         s.PrepareScene();
         s.BeginFrame();
         calls.clear();
@@ -257,7 +258,7 @@ TEST_F(PipelineTest, FillerTexIndicesDrawInEveryModeWithoutReadingOutside) {
     d.faces = {FaceDesc{{0, 1, 2}}};
     const std::vector<unsigned char> bytes = WriteSceneResource({d});
     scene.LoadSceneBytes(bytes.data(), uint32_t(bytes.size()), Flat, 256, 512);
-    SceneObject* o = scene.objects[0];
+    SceneObject* o = scene.objects[0].get();
     for (int32_t mode : {80, 256, 512, 768, 1024, 1280, 1536, 1792, 2048, 2304}) {
         o->SetRenderMode(mode);
         Render();
@@ -278,17 +279,6 @@ TEST_F(PipelineTest, FacesOfCodeBuiltMeshesPointingOutsideAreNeverDrawn) {
     Render();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(scene.mergedFaces[calls[0].face].vertexIndex[1], 1);
-}
-
-TEST_F(PipelineTest, CountsBeyondTheArraysAreNotFollowed) {
-    SceneObject* o = Add(MakeMesh("t", {{0, 0, 0}, {0, 10, 0}, {10, 0, 0}}, {{0, 1, 2}, {0, 1, 5}}));
-    o->faceCount = 5;    // the arrays hold 2 faces
-    o->vertexCount = 9;  // and 3 vertices: index 5 still lies outside
-    scene.PrepareScene();
-    scene.BeginFrame();
-    scene.RotateScene(1, 2, 3);
-    scene.RenderScene(0, 0);
-    EXPECT_EQ(calls.size(), 1u);
 }
 
 TEST_F(PipelineTest, ObjectsAddedAfterPrepareSceneAreLeftOut) {

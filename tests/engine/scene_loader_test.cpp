@@ -42,7 +42,7 @@ void PutInt32(std::vector<unsigned char>& b, size_t at, int32_t v) {
 TEST(SceneLoader, RoundTripsThePaddle) {
     Scene scene;
     Load(scene, WriteSceneResource({Paddle()}));
-    ASSERT_EQ(scene.objectCount, 1);
+    ASSERT_EQ(scene.ObjectCount(), 1);
     SceneObject* o = scene.FindObject("paddle");
     ASSERT_NE(o, nullptr);
     EXPECT_STREQ(o->name, "\"paddle\"");
@@ -55,9 +55,9 @@ TEST(SceneLoader, RoundTripsThePaddle) {
     EXPECT_EQ(o->pivot.base.x, 0.2849);
     EXPECT_EQ(o->pivot.base.y, 0.8271);
     EXPECT_TRUE(std::signbit(o->pivot.base.z));
-    ASSERT_EQ(o->vertexCount, 4);
-    ASSERT_EQ(o->faceCount, 2);
-    ASSERT_EQ(o->texVertexCount, 8);
+    ASSERT_EQ(o->VertexCount(), 4);
+    ASSERT_EQ(o->FaceCount(), 2);
+    ASSERT_EQ(o->TexVertexCount(), 8);
     EXPECT_EQ(o->vertices[3].base.x, -1.0);
     EXPECT_EQ(o->vertices[3].base.y, 1.0);
     const Face& f = o->faces[1];
@@ -76,12 +76,12 @@ TEST(SceneLoader, RoundTripsThePaddle) {
 TEST(SceneLoader, LinksAChildThatPrecedesItsParent) {
     Scene scene;
     Load(scene, WriteSceneResource({Triangle("hand", "arm"), Triangle("arm", ""), Triangle("stray", "nobody")}));
-    ASSERT_EQ(scene.objectCount, 3);
+    ASSERT_EQ(scene.ObjectCount(), 3);
     SceneObject* hand = scene.FindObject("hand");
     SceneObject* arm = scene.FindObject("arm");
     SceneObject* stray = scene.FindObject("stray");
     EXPECT_TRUE(hand->hasParent);
-    ASSERT_EQ(arm->childCount, 1);
+    ASSERT_EQ(arm->ChildCount(), 1);
     EXPECT_EQ(arm->children[0], hand);
     EXPECT_STREQ(hand->parentName, "\"arm\"");
     EXPECT_FALSE(stray->hasParent);  // a name that matches nothing leaves a root
@@ -111,10 +111,10 @@ TEST(SceneLoader, LoadSceneResourceReadsTheResourceTable) {
     Scene missing;
     missing.LoadSceneResource("PART2", 210, 1024, 256, 512);
     SetResourceTable(nullptr, 0);
-    EXPECT_EQ(scene.objectCount, 2);
+    EXPECT_EQ(scene.ObjectCount(), 2);
     EXPECT_EQ(scene.objects[0]->renderMode, 1024);
-    EXPECT_EQ(scene.FindObject("paddle")->childCount, 1);
-    EXPECT_EQ(missing.objectCount, 0);
+    EXPECT_EQ(scene.FindObject("paddle")->ChildCount(), 1);
+    EXPECT_EQ(missing.ObjectCount(), 0);
 }
 
 // The loaded objects written back: the bytes of a well-formed blob come out unchanged.
@@ -124,7 +124,7 @@ std::vector<unsigned char> Rewrite(const Scene& scene) {
         std::string s(n);
         return s.size() >= 2 && s.front() == '"' && s.back() == '"' ? s.substr(1, s.size() - 2) : s;
     };
-    for (const SceneObject* o : scene.objects) {
+    for (const auto& o : scene.objects) {
         MeshObjectDesc d;
         d.name = unquote(o->name);
         d.parentName = unquote(o->parentName);
@@ -161,8 +161,8 @@ TEST_P(EmbeddedScene, LoadsWholeAndWritesBackUnchanged) {
     if (!r) GTEST_SKIP() << "not embedded in this build";
     Scene scene;
     scene.LoadSceneBytes(r.bytes, r.size, 768, 256, 512);
-    EXPECT_GE(scene.objectCount, 1);
-    EXPECT_LE(scene.objectCount, 17);
+    EXPECT_GE(scene.ObjectCount(), 1);
+    EXPECT_LE(scene.ObjectCount(), 17);
     EXPECT_EQ(Rewrite(scene), std::vector<unsigned char>(r.bytes, r.bytes + r.size));
 }
 
@@ -176,12 +176,12 @@ TEST(SceneLoader, TheSceneTwoPaddle) {
     if (!FindResourceData("PART2", 209)) GTEST_SKIP() << "not embedded in this build";
     Scene scene;
     scene.LoadSceneResource("PART2", 209, 1024, 256, 512);
-    ASSERT_EQ(scene.objectCount, 1);
-    const SceneObject* o = scene.objects[0];
+    ASSERT_EQ(scene.ObjectCount(), 1);
+    const SceneObject* o = scene.objects[0].get();
     EXPECT_STREQ(o->name, "\"paddle\"");
-    EXPECT_EQ(o->vertexCount, 4);
-    EXPECT_EQ(o->faceCount, 2);
-    EXPECT_EQ(o->texVertexCount, 8);
+    EXPECT_EQ(o->VertexCount(), 4);
+    EXPECT_EQ(o->FaceCount(), 2);
+    EXPECT_EQ(o->TexVertexCount(), 8);
     EXPECT_EQ(o->pivot.base.x, 0.2849);
     EXPECT_EQ(o->pivot.base.y, 0.8271);
     EXPECT_EQ(o->pivot.base.z, 0.0);
@@ -198,7 +198,7 @@ TEST(SceneLoaderMalformed, EveryTruncationLoadsOnlyTheWholeRecords) {
         Scene scene;
         scene.LoadSceneBytes(cut.data(), uint32_t(cut.size()), 768, 512, 256);
         const int expected = n < first ? 0 : (n < full.size() ? 1 : 2);
-        ASSERT_EQ(scene.objectCount, expected) << n;
+        ASSERT_EQ(scene.ObjectCount(), expected) << n;
     }
 }
 
@@ -215,7 +215,7 @@ TEST_P(HugeCountTest, RefusesTheRecordAndStops) {
     PutInt32(b, 4 + GetParam().offset, GetParam().value);
     Scene scene;
     Load(scene, b);
-    EXPECT_EQ(scene.objectCount, 0) << GetParam().what;
+    EXPECT_EQ(scene.ObjectCount(), 0) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, HugeCountTest,
@@ -231,11 +231,11 @@ TEST(SceneLoaderMalformed, ObjectCountsBeyondTheBytesStopAtTheEnd) {
     PutInt32(b, 0, 0x7FFFFFFF);
     Scene scene;
     Load(scene, b);
-    EXPECT_EQ(scene.objectCount, 1);
+    EXPECT_EQ(scene.ObjectCount(), 1);
     PutInt32(b, 0, -3);
     Scene negative;
     Load(negative, b);
-    EXPECT_EQ(negative.objectCount, 0);
+    EXPECT_EQ(negative.ObjectCount(), 0);
 }
 
 TEST(SceneLoaderMalformed, DropsFacesWhoseCornersLieOutsideTheVertices) {
@@ -244,8 +244,8 @@ TEST(SceneLoaderMalformed, DropsFacesWhoseCornersLieOutsideTheVertices) {
                FaceDesc{{0, 1, int32_t(0x80000000)}}};
     Scene scene;
     Load(scene, WriteSceneResource({o}));
-    SceneObject* a = scene.objects[0];
-    ASSERT_EQ(a->faceCount, 2);
+    SceneObject* a = scene.objects[0].get();
+    ASSERT_EQ(a->FaceCount(), 2);
     ASSERT_EQ(a->faces.size(), 2u);
     EXPECT_EQ(a->faces[1].vertexIndex[0], 2);
 }
@@ -256,7 +256,7 @@ TEST(SceneLoaderMalformed, UnterminatedNamesAreCutInsideTheField) {
     std::memset(&b[4 + 648], 'p', 512);
     Scene scene;
     Load(scene, b);
-    ASSERT_EQ(scene.objectCount, 1);
+    ASSERT_EQ(scene.ObjectCount(), 1);
     EXPECT_EQ(std::strlen(scene.objects[0]->name), 511u);
     EXPECT_EQ(std::strlen(scene.objects[0]->parentName), 511u);
 }
@@ -264,10 +264,10 @@ TEST(SceneLoaderMalformed, UnterminatedNamesAreCutInsideTheField) {
 TEST(SceneLoaderMalformed, SelfParentedObjectsStayRoots) {
     Scene scene;
     Load(scene, WriteSceneResource({Triangle("a", "b"), Triangle("b", "a"), Triangle("c", "c")}));
-    ASSERT_EQ(scene.objectCount, 3);
-    EXPECT_EQ(scene.FindObject("b")->childCount, 1);  // a under b
-    EXPECT_EQ(scene.FindObject("a")->childCount, 0);  // b under a would close a loop
-    EXPECT_EQ(scene.FindObject("c")->childCount, 0);
+    ASSERT_EQ(scene.ObjectCount(), 3);
+    EXPECT_EQ(scene.FindObject("b")->ChildCount(), 1);  // a under b
+    EXPECT_EQ(scene.FindObject("a")->ChildCount(), 0);  // b under a would close a loop
+    EXPECT_EQ(scene.FindObject("c")->ChildCount(), 0);
     scene.BeginFrame();
     scene.RotateScene(10, 20, 30);  // terminates
 }
@@ -277,7 +277,7 @@ TEST(SceneLoaderMalformed, NullOrTinyBlobsLoadNothing) {
     scene.LoadSceneBytes(nullptr, 100, 768, 512, 256);
     const unsigned char three[3] = {1, 0, 0};
     scene.LoadSceneBytes(three, 3, 768, 512, 256);
-    EXPECT_EQ(scene.objectCount, 0);
+    EXPECT_EQ(scene.ObjectCount(), 0);
 }
 
 // Blobs with random counts and indices: loaded and drawn in every mode through the real fill
@@ -315,13 +315,13 @@ TEST(SceneLoaderMalformed, ScrambledCountsAndIndicesLoadAndRenderSafely) {
         scene.cameraDistance = 40;
         scene.light = {-1, -1, -1};
         scene.LoadSceneBytes(b.data(), uint32_t(b.size()), 768, 256, 512);
-        for (SceneObject* o : scene.objects) {
+        for (const auto& o : scene.objects) {
             o->SetTexture(texture.data());
             o->SetColorRamp(ramp.data());
         }
         scene.PrepareScene();
         for (int32_t mode : modes) {
-            for (SceneObject* o : scene.objects) o->SetRenderMode(mode);
+            for (const auto& o : scene.objects) o->SetRenderMode(mode);
             scene.BeginFrame();
             scene.RotateScene(round, 2 * round, 0);
             scene.RenderScene(0, 0);

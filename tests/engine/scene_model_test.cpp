@@ -8,42 +8,38 @@ namespace {
 TEST(Scene, StartsEmptyWithADepthBufferForTheCurrentTarget) {
     ScreenTarget target;
     Scene scene;
-    EXPECT_EQ(scene.objectCount, 0);
-    EXPECT_EQ(scene.objectCapacity, 10000);
+    EXPECT_EQ(scene.ObjectCount(), 0);
     EXPECT_EQ(scene.nearDistance, 1.0);
     EXPECT_FALSE(scene.usesDepthBuffer);
     EXPECT_EQ(scene.depthBuffer.size(), size_t(512 * 384));
 }
 
 TEST(SceneObject, FromCodeTakesTheNameUnquotedAndTheDefaults) {
-    SceneObject* o = SceneObject::SceneObjectFromCode("blob", 441, 800, 3, 7);
+    const auto o = SceneObject::SceneObjectFromCode("blob", 441, 800, 3, 7);
     EXPECT_STREQ(o->name, "blob");
     EXPECT_STREQ(o->parentName, "");
-    EXPECT_EQ(o->vertexCount, 441);
-    EXPECT_EQ(o->faceCount, 800);
-    EXPECT_EQ(o->texVertexCount, 3);
-    EXPECT_EQ(o->vertices.size(), 441u);
-    EXPECT_EQ(o->faces.size(), 800u);
-    EXPECT_EQ(o->texVertices.size(), 3u);
+    EXPECT_EQ(o->VertexCount(), 441);
+    EXPECT_EQ(o->FaceCount(), 800);
+    EXPECT_EQ(o->TexVertexCount(), 3);
     EXPECT_EQ(o->childCapacity, 7);
-    EXPECT_EQ(o->childCount, 0);
+    EXPECT_EQ(o->ChildCount(), 0);
     EXPECT_FALSE(o->hasParent);
     EXPECT_FALSE(o->fixedVertices);
     EXPECT_EQ(o->scene, nullptr);
-    delete o;
 }
 
 TEST(Scene, AddObjectSetsTheSceneAndRefusesPastCapacity) {
     Scene scene;
-    scene.objectCapacity = 2;  // the refusal path, without building 10000 objects
-    SceneObject* a = SceneObject::SceneObjectFromCode("a", 0, 0, 0, 0);
-    SceneObject* b = SceneObject::SceneObjectFromCode("b", 0, 0, 0, 0);
-    scene.AddObject(a);
-    scene.AddObject(b);
-    scene.AddObject(SceneObject::SceneObjectFromCode("c", 0, 0, 0, 0));  // refused and freed
-    EXPECT_EQ(scene.objectCount, 2);
+    SceneObject* a = scene.AddObject(SceneObject::SceneObjectFromCode("a", 0, 0, 0, 0));
+    ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->scene, &scene);
+    EXPECT_EQ(scene.objects[0].get(), a);
+    while (scene.ObjectCount() < Scene::kObjectCapacity)
+        ASSERT_NE(scene.AddObject(SceneObject::SceneObjectFromCode("b", 0, 0, 0, 0)), nullptr);
+    EXPECT_EQ(scene.AddObject(SceneObject::SceneObjectFromCode("c", 0, 0, 0, 0)), nullptr);  // refused, freed
+    EXPECT_EQ(scene.ObjectCount(), Scene::kObjectCapacity);
     EXPECT_EQ(scene.FindObject("c"), nullptr);
+    EXPECT_EQ(scene.AddObject(nullptr), nullptr);
 }
 
 struct FindCase {
@@ -66,7 +62,7 @@ TEST_P(FindObjectTest, QuotedFormFirstThenTheNameAsGiven) {
     if (c.expected < 0) {
         EXPECT_EQ(found, nullptr);
     } else {
-        EXPECT_EQ(found, scene.objects[c.expected]);
+        EXPECT_EQ(found, scene.objects[c.expected].get());
     }
 }
 
@@ -88,46 +84,40 @@ TEST(Scene, FindObjectWithAnOverlongNameFindsNothing) {
 
 TEST(SceneObject, AttachChildLinksAndCopiesTheParentName) {
     Scene scene;
-    SceneObject* parent = SceneObject::SceneObjectFromCode("arm", 0, 0, 0, 1);
-    SceneObject* child = SceneObject::SceneObjectFromCode("hand", 0, 0, 0, 0);
-    SceneObject* second = SceneObject::SceneObjectFromCode("finger", 0, 0, 0, 0);
-    scene.AddObject(parent);
-    scene.AddObject(child);
-    scene.AddObject(second);
+    SceneObject* parent = scene.AddObject(SceneObject::SceneObjectFromCode("arm", 0, 0, 0, 1));
+    SceneObject* child = scene.AddObject(SceneObject::SceneObjectFromCode("hand", 0, 0, 0, 0));
+    SceneObject* second = scene.AddObject(SceneObject::SceneObjectFromCode("finger", 0, 0, 0, 0));
     parent->AttachChild(child);
     parent->AttachChild(second);  // capacity 1: refused
-    EXPECT_EQ(parent->childCount, 1);
+    EXPECT_EQ(parent->ChildCount(), 1);
     ASSERT_EQ(parent->children.size(), 1u);
     EXPECT_EQ(parent->children[0], child);
     EXPECT_TRUE(child->hasParent);
     EXPECT_STREQ(child->parentName, "arm");
     EXPECT_FALSE(second->hasParent);
     EXPECT_STREQ(second->parentName, "");
-    EXPECT_EQ(scene.objectCount, 3);  // the child stays in the object list
+    EXPECT_EQ(scene.ObjectCount(), 3);  // the child stays in the object list
 }
 
 TEST(SceneObject, AttachChildWithCapacityZeroLeavesARoot) {
-    SceneObject* quad = SceneObject::SceneObjectFromCode("quad", 4, 2, 4, 0);
-    SceneObject* other = SceneObject::SceneObjectFromCode("other", 0, 0, 0, 0);
-    quad->AttachChild(other);
-    EXPECT_EQ(quad->childCount, 0);
+    const auto quad = SceneObject::SceneObjectFromCode("quad", 4, 2, 4, 0);
+    const auto other = SceneObject::SceneObjectFromCode("other", 0, 0, 0, 0);
+    quad->AttachChild(other.get());
+    EXPECT_EQ(quad->ChildCount(), 0);
     EXPECT_FALSE(other->hasParent);
-    delete quad;
-    delete other;
 }
 
 TEST(SceneObject, AttachChildRefusesCycles) {
     Scene scene;
-    SceneObject* a = SceneObject::SceneObjectFromCode("a", 0, 0, 0, 5);
-    SceneObject* b = SceneObject::SceneObjectFromCode("b", 0, 0, 0, 5);
-    SceneObject* c = SceneObject::SceneObjectFromCode("c", 0, 0, 0, 5);
-    for (SceneObject* o : {a, b, c}) scene.AddObject(o);
+    SceneObject* a = scene.AddObject(SceneObject::SceneObjectFromCode("a", 0, 0, 0, 5));
+    SceneObject* b = scene.AddObject(SceneObject::SceneObjectFromCode("b", 0, 0, 0, 5));
+    SceneObject* c = scene.AddObject(SceneObject::SceneObjectFromCode("c", 0, 0, 0, 5));
     a->AttachChild(b);
     b->AttachChild(c);
     c->AttachChild(a);  // would close a loop
     a->AttachChild(a);
-    EXPECT_EQ(c->childCount, 0);
-    EXPECT_EQ(a->childCount, 1);
+    EXPECT_EQ(c->ChildCount(), 0);
+    EXPECT_EQ(a->ChildCount(), 1);
     EXPECT_FALSE(a->hasParent);
     a->SetPosition(1, 2, 3);  // recursion ends
     EXPECT_EQ(c->position.z, 3.0);
@@ -135,8 +125,7 @@ TEST(SceneObject, AttachChildRefusesCycles) {
 
 TEST(SceneObject, OnlySetRenderModeAndAddObjectTurnOnTheDepthBuffer) {
     Scene scene;
-    SceneObject* a = SceneObject::SceneObjectFromCode("a", 0, 0, 0, 0);
-    scene.AddObject(a);
+    SceneObject* a = scene.AddObject(SceneObject::SceneObjectFromCode("a", 0, 0, 0, 0));
     a->SetRender(2304, 256, 512);
     EXPECT_FALSE(scene.usesDepthBuffer);
     EXPECT_EQ(a->renderMode, 2304);
@@ -148,20 +137,17 @@ TEST(SceneObject, OnlySetRenderModeAndAddObjectTurnOnTheDepthBuffer) {
     EXPECT_TRUE(scene.usesDepthBuffer);
 
     Scene other;
-    SceneObject* b = SceneObject::SceneObjectFromCode("b", 0, 0, 0, 0);
+    auto b = SceneObject::SceneObjectFromCode("b", 0, 0, 0, 0);
     b->SetRender(2048, 256, 512);
-    other.AddObject(b);
+    other.AddObject(std::move(b));
     EXPECT_TRUE(other.usesDepthBuffer);
 }
 
-TEST(Scene, PrepareSceneSumsTheCountsAndSizesTheMergedArrays) {
+TEST(Scene, PrepareSceneSizesTheMergedArraysForEveryObject) {
     Scene scene;
     scene.AddObject(SceneObject::SceneObjectFromCode("a", 4, 2, 4, 0));
     scene.AddObject(SceneObject::SceneObjectFromCode("b", 441, 800, 0, 0));
     scene.PrepareScene();
-    EXPECT_EQ(scene.totalVertices, 445);
-    EXPECT_EQ(scene.totalFaces, 802);
-    EXPECT_EQ(scene.totalTexVertices, 4);
     EXPECT_EQ(scene.mergedVertices.size(), 445u);
     EXPECT_EQ(scene.mergedFaces.size(), 802u);
     EXPECT_EQ(scene.mergedTexVertices.size(), 4u);

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Cull mode and level change with the mode, so each mode meets each setting over a run.
         scene.LoadSceneBytes(data, static_cast<uint32_t>(size), kModes[m], m % 2 ? kCullBackFaces : 0,
                              kLevels[m % std::size(kLevels)]);
-        for (SceneObject* o : scene.objects) {
+        for (const auto& o : scene.objects) {
             if (!o) continue;
             o->SetTexture(inputs->texture.data());
             o->SetColorRamp(inputs->ramp);

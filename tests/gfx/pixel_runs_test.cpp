@@ -1,8 +1,10 @@
-// The plain and the SSE2 form of every pixel loop give the same bytes on random pixels,
-// for run lengths that exercise the four-pixel blocks and every tail, at unaligned starts;
-// the plain form is held to the byte arithmetic written out.
+// Every form of every pixel loop the processor runs (plain, SSE2, AVX2) gives the bytes of the
+// arithmetic written out, on random pixels, for run lengths that exercise the four- and
+// eight-pixel blocks and every tail, at unaligned starts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <vector>
 
 #include "gfx/pixel_runs.h"
@@ -15,22 +17,16 @@ using pixtest::PixelSource;
 constexpr uint32_t kByteLevels[] = {0, 1, 127, 128, 254, 255};
 constexpr uint32_t kFadeLevels[] = {0, 1, 128, 255, 256, 257, 511, 4660, 65535};
 
-std::vector<const PixelRuns*> Forms() {
-    std::vector<const PixelRuns*> forms = {&kPlainRuns};
-#if defined(HARVELA_HAVE_SSE2)
-    forms.push_back(&kSse2Runs);
-#endif
-    return forms;
-}
+std::span<const PixelRuns* const> Forms() { return AvailablePixelRuns(); }
 
 // Calls op on a copy of the same random destination for every form; all copies must match
-// the expected bytes. The runs start at offsets 0 ... 3 and are 0 ... 41 pixels long.
+// the expected bytes. The runs start at offsets 0 ... 3 and are 0 ... 100 pixels long.
 template <typename Op, typename Expect>
 void CheckAllForms(uint32_t seed, Op op, Expect expect) {
     PixelSource rnd(seed);
     for (int trial = 0; trial < 300; ++trial) {
-        const int32_t offset = rnd.Int(0, 3), n = rnd.Int(0, 41);
-        std::vector<uint32_t> original(64);
+        const int32_t offset = rnd.Int(0, 3), n = rnd.Int(0, 100);
+        std::vector<uint32_t> original(128);
         rnd.Fill(original.data(), original.size());
         std::vector<uint32_t> want = original;
         expect(want.data() + offset, n, trial);
@@ -66,7 +62,7 @@ TEST(PixelRuns, AddGreyAgrees) {
 
 TEST(PixelRuns, AddScaledAgrees) {
     PixelSource rnd(3);
-    std::vector<uint32_t> src(48);
+    std::vector<uint32_t> src(128);
     rnd.Fill(src.data(), src.size());
     CheckAllForms(
         4, [&](const PixelRuns& f, uint32_t* p, int32_t n, int t) { f.addScaled(p, src.data() + t % 5, n, kByteLevels[t % 6]); },
@@ -81,7 +77,7 @@ constexpr uint32_t kSteps[] = {16384, 32768, 65536, 65537, 98304, 3 * 65536 + 12
 
 TEST(PixelRuns, AddStretchedAgrees) {
     PixelSource rnd(5);
-    std::vector<uint32_t> src(4 * 48);
+    std::vector<uint32_t> src(512);
     rnd.Fill(src.data(), src.size());
     CheckAllForms(
         6, [&](const PixelRuns& f, uint32_t* p, int32_t n, int t) { f.addStretched(p, src.data(), n, 4660u * t, kSteps[t % 6]); },
@@ -93,7 +89,7 @@ TEST(PixelRuns, AddStretchedAgrees) {
 
 TEST(PixelRuns, AddStretchedScaledAgrees) {
     PixelSource rnd(7);
-    std::vector<uint32_t> src(4 * 48);
+    std::vector<uint32_t> src(512);
     rnd.Fill(src.data(), src.size());
     CheckAllForms(
         8,
@@ -105,6 +101,63 @@ TEST(PixelRuns, AddStretchedScaledAgrees) {
             for (int32_t i = 0; i < n; ++i, acc += kSteps[t % 6])
                 p[i] = pixtest::RefAdd(p[i], pixtest::RefScale(src[acc >> 16], kByteLevels[t % 6]));
         });
+}
+
+// Both sources random; the destination is a third buffer, or one of the sources itself.
+TEST(PixelRuns, CrossFadeAgrees) {
+    PixelSource rnd(9);
+    std::vector<uint32_t> other(128);
+    rnd.Fill(other.data(), other.size());
+    auto levelA = [](int t) { return kByteLevels[(t / 3) % 6]; };
+    CheckAllForms(
+        10,
+        [&](const PixelRuns& f, uint32_t* p, int32_t n, int t) {
+            const uint32_t la = levelA(t), lb = 255 - la;
+            switch (t % 3) {
+            case 0: f.crossFade(p, p, other.data(), n, la, lb); break;       // into the first source
+            case 1: f.crossFade(p, other.data(), p, n, la, lb); break;       // into the second
+            default: f.crossFade(p, other.data(), other.data() + 7, n, la, lb); break;
+            }
+        },
+        [&](uint32_t* p, int32_t n, int t) {
+            const uint32_t la = levelA(t), lb = 255 - la;
+            for (int32_t i = 0; i < n; ++i) {
+                const uint32_t a = t % 3 == 0 ? p[i] : other[i];
+                const uint32_t b = t % 3 == 0 ? other[i] : t % 3 == 1 ? p[i] : other[7 + i];
+                p[i] = pixtest::RefAdd(pixtest::RefScale(a, la), pixtest::RefScale(b, lb));
+            }
+        });
+}
+
+// Reads past `last` repeat the last column; steps shrink, keep and enlarge.
+TEST(PixelRuns, CopyStretchedAgrees) {
+    PixelSource rnd(11);
+    std::vector<uint32_t> src(512);
+    rnd.Fill(src.data(), src.size());
+    auto last = [](int t) { return static_cast<uint32_t>(20 + t % 7 * 50); };
+    CheckAllForms(
+        12,
+        [&](const PixelRuns& f, uint32_t* p, int32_t n, int t) {
+            f.copyStretched(p, src.data(), n, 4660u * t, kSteps[t % 6], last(t));
+        },
+        [&](uint32_t* p, int32_t n, int t) {
+            uint32_t acc = 4660u * t;
+            for (int32_t i = 0; i < n; ++i, acc += kSteps[t % 6]) p[i] = src[std::min(acc >> 16, last(t))];
+        });
+}
+
+TEST(PixelRuns, AvailableFormsStartPlainAndTheActiveOneIsTheWidest) {
+    const auto forms = AvailablePixelRuns();
+    ASSERT_FALSE(forms.empty());
+    EXPECT_EQ(forms.front(), &kPlainRuns);
+    EXPECT_EQ(&ActivePixelRuns(), forms.back());
+#if defined(HARVELA_HAVE_SSE2)
+    EXPECT_EQ(forms[1], &kSse2Runs);
+#endif
+#if defined(HARVELA_HAVE_AVX2)
+    __builtin_cpu_init();
+    EXPECT_EQ(forms.back() == &kAvx2Runs, __builtin_cpu_supports("avx2") != 0);
+#endif
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ struct Target {
 const std::vector<uint32_t> kGrey(1024 * 256, 0x808080u);
 
 void Texture(Scene& s) {
-    for (int i = 0; i < s.objectCount; ++i) {
+    for (int i = 0; i < s.ObjectCount(); ++i) {
         s.objects[i]->SetTexture(kGrey.data());
         s.objects[i]->SetColorRamp(kGrey.data());
     }

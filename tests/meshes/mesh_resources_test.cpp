@@ -58,39 +58,39 @@ TEST_P(MeshResourceTest, LoadsWithNamesLinksAndSoundRecords) {
     EXPECT_STREQ(r->type, e.type);
     const std::vector<MeshObjectDesc> desc = r->build();
     auto scene = LoadGenerated(e.id, e.mode, e.cull, e.level);
-    ASSERT_EQ(scene->objectCount, static_cast<int32_t>(e.objects.size()));
-    ASSERT_GE(scene->objectCount, 1);
-    ASSERT_LE(scene->objectCount, 17);
+    ASSERT_EQ(scene->ObjectCount(), static_cast<int32_t>(e.objects.size()));
+    ASSERT_GE(scene->ObjectCount(), 1);
+    ASSERT_LE(scene->ObjectCount(), 17);
 
     for (size_t i = 0; i < e.objects.size(); ++i) {
         const auto& [name, parent] = e.objects[i];
         SCOPED_TRACE(name);
         SceneObject* o = scene->FindObject(name);
         ASSERT_NE(o, nullptr);
-        EXPECT_EQ(o, scene->objects[i]);  // record order
+        EXPECT_EQ(o, scene->objects[i].get());  // record order
         EXPECT_EQ(std::string(o->name), "\"" + std::string(name) + "\"");
         if (*parent) {
             SceneObject* p = scene->FindObject(parent);
             ASSERT_NE(p, nullptr);
             EXPECT_TRUE(o->hasParent);
-            EXPECT_NE(std::find(p->children.begin(), p->children.begin() + p->childCount, o),
-                      p->children.begin() + p->childCount);
+            EXPECT_NE(std::find(p->children.begin(), p->children.begin() + p->ChildCount(), o),
+                      p->children.begin() + p->ChildCount());
         } else {
             EXPECT_FALSE(o->hasParent);
             EXPECT_EQ(o->parentName[0], 0);
         }
 
-        EXPECT_LE(o->vertexCount, 289);
-        EXPECT_LE(o->faceCount, 544);
+        EXPECT_LE(o->VertexCount(), 289);
+        EXPECT_LE(o->FaceCount(), 544);
         // The loader drops faces whose corners are not the object's vertices: none may be lost.
-        EXPECT_EQ(o->faceCount, static_cast<int32_t>(desc[i].faces.size()));
+        EXPECT_EQ(o->FaceCount(), static_cast<int32_t>(desc[i].faces.size()));
         for (const Face& f : o->faces)
             for (int k = 0; k < 3; ++k) {
                 EXPECT_GE(f.vertexIndex[k], 0);
-                EXPECT_LT(f.vertexIndex[k], o->vertexCount);
-                if (o->texVertexCount > 0) {
+                EXPECT_LT(f.vertexIndex[k], o->VertexCount());
+                if (o->TexVertexCount() > 0) {
                     EXPECT_GE(f.texIndex[k], 0);
-                    EXPECT_LT(f.texIndex[k], o->texVertexCount);
+                    EXPECT_LT(f.texIndex[k], o->TexVertexCount());
                 }
             }
         for (const TexVertex& t : o->texVertices) {

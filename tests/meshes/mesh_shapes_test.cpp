@@ -53,9 +53,9 @@ TEST(PaddleMesh, HasTheRecordedCountsPivotAndTextureCorners) {
     auto scene = LoadGenerated(209, 1024, 256, 512);
     const SceneObject* p = scene->FindObject("paddle");
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->vertexCount, 4);
-    EXPECT_EQ(p->faceCount, 2);
-    EXPECT_EQ(p->texVertexCount, 8);
+    EXPECT_EQ(p->VertexCount(), 4);
+    EXPECT_EQ(p->FaceCount(), 2);
+    EXPECT_EQ(p->TexVertexCount(), 8);
     EXPECT_EQ(p->pivot.base.x, 0.2849);
     EXPECT_EQ(p->pivot.base.y, 0.8271);
     EXPECT_EQ(p->pivot.base.z, 0.0);
@@ -236,8 +236,8 @@ TEST(StarMesh, ArmsAFifthOfATurnApartFromArmOneAlongY) {
             SCOPED_TRACE(name);
             const SceneObject* o = scene->FindObject(name.c_str());
             const SceneObject* one = scene->FindObject(("seg1_" + std::to_string(s)).c_str());
-            ASSERT_EQ(o->vertexCount, one->vertexCount);
-            for (int k = 0; k < o->vertexCount; ++k) {
+            ASSERT_EQ(o->VertexCount(), one->VertexCount());
+            for (int k = 0; k < o->VertexCount(); ++k) {
                 EXPECT_NEAR(o->vertices[k].pos.x, one->vertices[k].base.x, 1e-5);
                 EXPECT_NEAR(o->vertices[k].pos.y, one->vertices[k].base.y, 1e-5);
                 EXPECT_NEAR(o->vertices[k].pos.z, one->vertices[k].base.z, 1e-5);

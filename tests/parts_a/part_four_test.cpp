@@ -67,7 +67,7 @@ TEST_F(PartFourTest, FirefliesAreBillboardsCarriedByTheSkyline) {
 
 TEST_F(PartFourTest, WorldTurnsHalfATurnAndSlidesAcrossOverTheScene) {
     part.Setup();
-    const TrackList& l = *part.tracks;
+    const TrackList& l = part.tracks;
     const double first = l.TrackValue(768, 106701), last = l.TrackValue(768, 131999);
     EXPECT_NEAR(first, 255 - 510.0 / 25300, 1e-9);  // slid right
     EXPECT_NEAR(PartFour::WorldTurn(first), -0.00504, 1e-5);

@@ -19,7 +19,7 @@ protected:
         part.Setup();
         FrameSeconds = 1.0 / 60;
     }
-    int32_t V(int32_t id, int32_t t) const { return TruncToInt32(part.tracks->TrackValue(id, t)); }
+    int32_t V(int32_t id, int32_t t) const { return TruncToInt32(part.tracks.TrackValue(id, t)); }
     PartOne part;
 };
 
@@ -64,18 +64,18 @@ TEST_F(PartOneTest, PanRowAndFadeFollowTheMusic) {
         SCOPED_TRACE(c.t);
         EXPECT_EQ(V(258, c.t), c.row);
         EXPECT_EQ(V(256, c.t), c.fadeIn);
-        EXPECT_EQ(part.tracks->TrackPhase(256, c.t), c.fadePhase);
+        EXPECT_EQ(part.tracks.TrackPhase(256, c.t), c.fadePhase);
     }
 }
 
 TEST_F(PartOneTest, FirstTitleFlickersInUnderItsEnvelope) {
     // At 11831 the saw-tooth is at the end of its first tooth (255) and the envelope at 8.
-    EXPECT_EQ(part.tracks->TrackPhase(512, 11831), 0);
+    EXPECT_EQ(part.tracks.TrackPhase(512, 11831), 0);
     EXPECT_EQ(V(512, 11831), 255);
     EXPECT_EQ(V(513, 11831), 8);
     EXPECT_EQ((V(512, 11831) * V(513, 11831)) >> 8, 7);
-    EXPECT_EQ(part.tracks->TrackPhase(512, 11800), -1);
-    EXPECT_EQ(part.tracks->TrackPhase(512, 14776), 1);
+    EXPECT_EQ(part.tracks.TrackPhase(512, 11800), -1);
+    EXPECT_EQ(part.tracks.TrackPhase(512, 14776), 1);
 }
 
 TEST_F(PartOneTest, PictureAreaShowsThePanRowAtTheFadeLevel) {

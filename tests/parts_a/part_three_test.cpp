@@ -13,13 +13,13 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         FrameSeconds = 0.0;  // the clock has not ticked while the scenes are set up
-        WobblePhase = 0.0;
+        part.wobblePhase = 0.0;
         part.Setup();
         FrameSeconds = 1.0 / 60;
         part.glowImage.width = part.glowImage.height = 256;
         part.glowImage.pixels.assign(256 * 256, 0x00808080u);
     }
-    int32_t V(int32_t id, int32_t t) const { return TruncToInt32(part.tracks->TrackValue(id, t)); }
+    int32_t V(int32_t id, int32_t t) const { return TruncToInt32(part.tracks.TrackValue(id, t)); }
     // Moves every glow off the target, so only the ones a test places are drawn.
     void ParkGlows() {
         for (PartThree::Glow& g : part.glows) g = PartThree::Glow{1e6, 1e6, 0, 0, 32};
@@ -28,7 +28,7 @@ protected:
 };
 
 TEST_F(PartThreeTest, SetupBuildsTheBlobAtWobblePhaseZero) {
-    EXPECT_EQ(WobblePhase, 0.0);  // FrameSeconds is 0 during set-up
+    EXPECT_EQ(part.wobblePhase, 0.0);  // FrameSeconds is 0 during set-up
     ASSERT_NE(part.blob, nullptr);
     EXPECT_EQ(part.scene->FindObject("blob"), part.blob);
     EXPECT_EQ(part.blob->renderMode, 1792);
@@ -66,7 +66,7 @@ TEST_F(PartThreeTest, BlobFacesCloseTheSurfaceAroundTheAxis) {
 
 TEST_F(PartThreeTest, EachMeshBuildAdvancesTheWobble) {
     part.BuildBlobMesh();
-    EXPECT_EQ(WobblePhase, FrameSeconds * 65);
+    EXPECT_EQ(part.wobblePhase, FrameSeconds * 65);
     // The vertices of this build still used phase 0.
     EXPECT_EQ(part.blob->vertices[0].base.z, 95.0);
     part.BuildBlobMesh();
@@ -121,8 +121,8 @@ TEST_F(PartThreeTest, TracksScrollFadeAndRaiseTheBlob) {
     EXPECT_EQ(V(768, 106699), 171);  // the last picture row shown is 470
     EXPECT_EQ(V(256, 81000), 127);
     EXPECT_EQ(V(512, 105700), 127);
-    EXPECT_EQ(part.tracks->TrackPhase(1024, 85000), -1);
-    EXPECT_EQ(part.tracks->TrackPhase(1024, 85001), 0);
+    EXPECT_EQ(part.tracks.TrackPhase(1024, 85000), -1);
+    EXPECT_EQ(part.tracks.TrackPhase(1024, 85001), 0);
     EXPECT_EQ(V(1024, 85001), 499);
     EXPECT_EQ(V(1024, 100000), 0);
 }

@@ -16,7 +16,7 @@ protected:
         part.fireTexture.resize(256 * 256);
         for (uint32_t i = 0; i < 256 * 256; ++i) part.fireTexture[i] = i + 1;  // texel (c, r) = r * 256 + c + 1
     }
-    int32_t V(int32_t id, int32_t t) const { return TruncToInt32(part.tracks->TrackValue(id, t)); }
+    int32_t V(int32_t id, int32_t t) const { return TruncToInt32(part.tracks.TrackValue(id, t)); }
     const uint32_t* LayerRow(int row) const { return part.fireLayer.pixels.data() + row * 512; }
     void ClearLayer() { std::fill(part.fireLayer.pixels.begin(), part.fireLayer.pixels.end(), 0u); }
     PartTwo part;
@@ -33,7 +33,7 @@ TEST_F(PartTwoTest, FireLevelRestsAt53AndFlaresFourTimes) {
         {63200, 53}, {79999, 53},
     };
     for (const auto& c : cases) EXPECT_EQ(part.FireLevel(c.t), c.level) << c.t;
-    EXPECT_EQ(part.tracks->TrackValue(1024, 55150), 247.99999999999994);
+    EXPECT_EQ(part.tracks.TrackValue(1024, 55150), 247.99999999999994);
 }
 
 TEST_F(PartTwoTest, PaddleRisesFrom500To100Between59600And69600) {
@@ -46,7 +46,7 @@ TEST_F(PartTwoTest, PaddleRisesFrom500To100Between59600And69600) {
 TEST_F(PartTwoTest, FadeInIsBlackForItsFirstThreeMilliseconds) {
     EXPECT_EQ(V(256, 53403), 0);
     EXPECT_EQ(V(256, 53404), 1);
-    EXPECT_EQ(part.tracks->TrackPhase(512, 77999), -1);  // the scene is scaled by 255 until the fade-out
+    EXPECT_EQ(part.tracks.TrackPhase(512, 77999), -1);  // the scene is scaled by 255 until the fade-out
     EXPECT_EQ(V(512, 77999), 255);
 }
 

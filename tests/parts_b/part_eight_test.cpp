@@ -95,7 +95,7 @@ TEST_F(PartEightTest, TheFigureShowsOnlyDuringItsHops) {
     struct Case { int32_t t; bool on; } cases[] = {
         {231000, false}, {231001, true}, {245999, true}, {246000, false}, {252999, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(part.tracks->TrackPhase(1024, c.t) == 0, c.on) << c.t;
+    for (const Case& c : cases) EXPECT_EQ(part.tracks.TrackPhase(1024, c.t) == 0, c.on) << c.t;
 }
 
 TEST_F(PartEightTest, BackgroundPansUpToTheTopUnderTheFadeOut) {
@@ -108,7 +108,7 @@ TEST_F(PartEightTest, BackgroundPansUpToTheTopUnderTheFadeOut) {
     EXPECT_EQ(At(0, 342), 0u);
 
     part.Draw(216000);  // after the fade-in, the view is still in the lower half
-    const int32_t row = TruncToInt32(part.tracks->TrackValue(768, 216000));
+    const int32_t row = TruncToInt32(part.tracks.TrackValue(768, 216000));
     EXPECT_GT(row, 150);
     EXPECT_EQ(At(0, 42), bg(row));
 }
@@ -118,7 +118,7 @@ void CountFigureFace(Scene&, const Vertex&, const Vertex&, const Vertex&, const 
 
 // True when every vertex of the object is where the stored pose has it.
 bool AtRest(const SceneObject& o) {
-    for (int32_t k = 0; k < o.vertexCount; ++k) {
+    for (int32_t k = 0; k < o.VertexCount(); ++k) {
         const Vertex& v = o.vertices[k];
         if (v.pos.x != v.base.x || v.pos.y != v.base.y || v.pos.z != v.base.z) return false;
     }

@@ -50,8 +50,8 @@ TEST_F(PartFiveTest, ChainFollowsInSubStepsOfAtMostFortyMilliseconds) {
     EXPECT_EQ(part.chain[1].x, x);
 
     // The head chases its target with one difference for the whole frame.
-    ChainTarget[0] = 100;
-    ChainTarget[1] = 0;
+    part.chainTarget[0] = 100;
+    part.chainTarget[1] = 0;
     part.chain[0].x = 0;
     part.ChaseHead(140000);
     double hx = 0;
@@ -72,11 +72,11 @@ TEST_F(PartFiveTest, CuesPickTheirTargetsAndPairFourIsNeverChosen) {
         {156000, part.targetX[5], part.targetY[5]},          // cue 6 skips pair 4
         {159000, 0, 0},
     };
-    ChainTarget[0] = ChainTarget[1] = 0;
+    part.chainTarget[0] = part.chainTarget[1] = 0;
     for (const Case& c : cases) {
         part.ChaseHead(c.t);
-        EXPECT_EQ(ChainTarget[0], c.x) << c.t;
-        EXPECT_EQ(ChainTarget[1], c.y) << c.t;
+        EXPECT_EQ(part.chainTarget[0], c.x) << c.t;
+        EXPECT_EQ(part.chainTarget[1], c.y) << c.t;
     }
     for (int k = 0; k < 6; ++k) {
         EXPECT_GE(part.targetX[k], -300);
@@ -100,7 +100,7 @@ TEST_F(PartFiveTest, ChainSpritesFollowTheDepthButKeepTheirSize) {
         for (int n = 1; n < PartFive::kRings; ++n) {
             part.chain[n].x = 100;
             part.chain[n].y = part.chain[n].z = 0;
-            for (auto& pt : part.chain[n].points) pt.turnedX = pt.turnedY = 0, pt.turnedZ = c.z;
+            for (auto& pt : part.chain[n].points) pt.turned = {0, 0, c.z};
         }
         std::fill(block.Frame(), block.Frame() + kScreenPixels, 0u);
         part.DrawChain(c.t);

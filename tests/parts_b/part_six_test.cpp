@@ -54,20 +54,20 @@ TEST_F(PartSixTest, TheSecondDissolveBeginsOneMillisecondAfter175000) {
     part.Draw(175000);
     EXPECT_EQ(At(0, 42), ScaleLevel(SwordRow(468), 255));
     EXPECT_EQ(At(0, 341), ScaleLevel(SwordRow(468 + 299), 255));
-    EXPECT_EQ(FadeLevel, 255);
+    EXPECT_EQ(part.fadeLevel, 255);
 
     // 175001: the monster painting from row 723, dissolving from the roast at level 254.
     part.Draw(175001);
-    EXPECT_EQ(FadeLevel, 254);
-    EXPECT_EQ(FadeSourceA, PartSix::FadeSource::Roast);
+    EXPECT_EQ(part.fadeLevel, 254);
+    EXPECT_EQ(part.fadeSourceA, PartSix::FadeSource::Roast);
     EXPECT_EQ(At(5, 42), AddSaturate(ScaleLevel(0x00808080u, 254), ScaleLevel(MonsterRow(723), 1)));
 }
 
 TEST_F(PartSixTest, LevelFreezesAfterADissolveAndTheLetterboxTurnsWhite) {
     part.Draw(170999);  // one ms before the end of the first dissolve: level 0
-    EXPECT_EQ(FadeLevel, 0);
+    EXPECT_EQ(part.fadeLevel, 0);
     part.Draw(172000);  // after it: frozen, the roast alone at 255/256
-    EXPECT_EQ(FadeLevel, 0);
+    EXPECT_EQ(part.fadeLevel, 0);
     EXPECT_EQ(At(100, 100), ScaleLevel(0x00808080u, 255));
 
     part.Draw(186600);  // the fade to white brightens the bands too
@@ -108,17 +108,17 @@ TEST_F(PartSixTest, TheShapeRisesFromJustAfter164000) {
 TEST_F(PartSixTest, MotesWobbleFromTheShapesStartAndDriftFrom172000) {
     FrameSeconds = 0.1;
     const PartSix::Mote before = part.motes[7];
-    const double spin = StarSpin;
+    const double spin = part.starSpin;
     part.Draw(164000);  // no shape: nothing moves
     EXPECT_EQ(part.motes[7].pa, before.pa);
-    EXPECT_EQ(StarSpin, spin);
+    EXPECT_EQ(part.starSpin, spin);
 
     part.Draw(170000);  // wobble only
     EXPECT_EQ(part.motes[7].x, before.x);
     EXPECT_EQ(part.motes[7].z, before.z);
     EXPECT_EQ(part.motes[7].pa, before.pa + 0.1 * 10);
     EXPECT_EQ(part.motes[7].pc, before.pc + 0.1 * 10);
-    EXPECT_EQ(StarSpin, spin + 0.1 * 20);
+    EXPECT_EQ(part.starSpin, spin + 0.1 * 20);
 
     part.Draw(172001);  // drift: per tenth of a second
     EXPECT_EQ(part.motes[7].x, before.x + 0.1 * before.vx * 10);
@@ -140,8 +140,8 @@ TEST(PartSixSetup, DrawsNineNumbersPerMoteAndBuildsItsQuads) {
     EXPECT_TRUE(mote->fixedVertices);
     EXPECT_EQ(mote->renderMode, Textured);
     EXPECT_EQ(mote->renderLevel, Add);
-    EXPECT_EQ(mote->vertexCount, 4);
-    EXPECT_EQ(mote->faceCount, 2);
+    EXPECT_EQ(mote->VertexCount(), 4);
+    EXPECT_EQ(mote->FaceCount(), 2);
     EXPECT_EQ(part.scene->cameraDistance, 196);
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/raster/render_modes.h"
 #include "gfx/framebuffer.h"
+#include "tests/common/frame_hash.h"
 
 class Canvas {
 public:
@@ -43,13 +44,8 @@ public:
         for (int32_t i = 0; i < width_ * height_; ++i) n += Target()[i] != value;
         return n;
     }
-    // FNV-1a over the target's pixels.
-    uint64_t Hash() const {
-        uint64_t h = 1469598103934665603ull;
-        for (int32_t i = 0; i < width_ * height_; ++i)
-            for (int s = 0; s < 32; s += 8) h = (h ^ ((Target()[i] >> s) & 0xFF)) * 1099511628211ull;
-        return h;
-    }
+    // The target's pixels hashed as pinned frames are.
+    uint64_t Hash() const { return HashFrame(Target(), width_ * height_); }
     // Binary PPM of the target (red, green, blue), for looking at a picture.
     void WritePpm(const std::string& path) const {
         FILE* f = std::fopen(path.c_str(), "wb");

@@ -24,7 +24,7 @@ protected:
     void DrawOne(const Face& face, const Vertex& normal, double shade = 100.0) {
         scene.mergedFaces.assign(1, face);
         const int32_t m = face.renderMode;
-        scene.DrawFace(FaceCorner(m, 5.5, 4.5, 3, 5, 3.0, shade), FaceCorner(m, 50.5, 10.5, 200, 9, 4.0, shade),
+        DrawMergedFace(scene, FaceCorner(m, 5.5, 4.5, 3, 5, 3.0, shade), FaceCorner(m, 50.5, 10.5, 200, 9, 4.0, shade),
                        FaceCorner(m, 15.5, 40.5, 60, 250, 5.0, shade), normal, 0);
     }
 
@@ -128,7 +128,7 @@ TEST_F(DrawFaceTest, WireframeDrawsTheFlaggedEdgesBetweenCornersInOrder) {
         // Colour, texture, ramp and Replace play no part: edges are grey and added.
         scene.mergedFaces.assign(1, MergedFace(Wireframe, Replace, ramp.data(), texture.data(), flags & 1,
                                                (flags >> 1) & 1, (flags >> 2) & 1));
-        scene.DrawFace(a, b, c, NormalRecord(0, 0, 1), 0);
+        DrawMergedFace(scene, a, b, c, NormalRecord(0, 0, 1), 0);
         EXPECT_EQ(drawn.Hash(), expected.Hash()) << flags;
         if (flags == 5) {
             EXPECT_EQ(drawn.At(32, 26), Rgb(1, 2, 3));  // on B-C only: untouched
@@ -170,31 +170,22 @@ TEST_F(DrawFaceTest, ReplaceWideAddressesTexturedModesAs1024Wide) {
         scene.mergedFaces.assign(1, MergedFace(mode, ReplaceWide, ramp.data(), wide.data()));
         // u = 1000 + x and v = 10 across the face: pixel (c, r) reads 10 * 1024 + 1000 + c + 1.
         auto corner = [&](double x, double y) { return FaceCorner(mode, x, y, 1000.5 + x, 10.5, 1.0, 0); };
-        scene.DrawFace(corner(2, 2), corner(40, 2), corner(2, 30), NormalRecord(0, 0, 1), 0);
+        DrawMergedFace(scene, corner(2, 2), corner(40, 2), corner(2, 30), NormalRecord(0, 0, 1), 0);
         EXPECT_EQ(canvas.At(5, 5), 10u * 1024u + 1000u + 6u) << mode;
     }
-}
-
-TEST_F(DrawFaceTest, FaceIndexOutsideTheMergedFacesDrawsNothing) {
-    scene.mergedFaces.assign(1, MergedFace(Flat, Replace, ramp.data(), nullptr));
-    scene.light = Vec3{0, 0, 1};
-    const Vertex a = FaceCorner(Flat, 5.5, 4.5, 0, 0, 1, 0), b = FaceCorner(Flat, 50.5, 10.5, 0, 0, 1, 0),
-                 c = FaceCorner(Flat, 15.5, 40.5, 0, 0, 1, 0);
-    for (int32_t index : {-1, 1, 1 << 30}) scene.DrawFace(a, b, c, NormalRecord(0, 0, 1), index);
-    EXPECT_EQ(canvas.CountDifferent(Rgb(1, 2, 3)), 0);
 }
 
 TEST_F(DrawFaceTest, DepthModesRefuseATargetLargerThanTheirBuffer) {
     Canvas larger(128, 96, Rgb(1, 2, 3));  // the scene's buffer holds 64 x 48 cells
     for (int32_t mode : {DepthTextured, DepthEnvMapped}) {
         scene.mergedFaces.assign(1, MergedFace(mode, Replace, ramp.data(), texture.data()));
-        scene.DrawFace(FaceCorner(mode, 0.5, 0.5, 0, 0, 2, 0), FaceCorner(mode, 127.5, 60.5, 0, 0, 2, 0),
+        DrawMergedFace(scene, FaceCorner(mode, 0.5, 0.5, 0, 0, 2, 0), FaceCorner(mode, 127.5, 60.5, 0, 0, 2, 0),
                        FaceCorner(mode, 20.5, 95.5, 0, 0, 2, 0), NormalRecord(0, 0, 1), 0);
         EXPECT_EQ(larger.CountDifferent(Rgb(1, 2, 3)), 0);
     }
     // A smaller target (scene seven's arm screen) is fine.
     Canvas smaller(32, 32, Rgb(1, 2, 3));
-    scene.DrawFace(FaceCorner(DepthTextured, 0.5, 0.5, 0, 0, 2, 0), FaceCorner(DepthTextured, 30.5, 10.5, 0, 0, 2, 0),
+    DrawMergedFace(scene, FaceCorner(DepthTextured, 0.5, 0.5, 0, 0, 2, 0), FaceCorner(DepthTextured, 30.5, 10.5, 0, 0, 2, 0),
                    FaceCorner(DepthTextured, 5.5, 30.5, 0, 0, 2, 0), NormalRecord(0, 0, 1), 0);
     EXPECT_GT(smaller.CountDifferent(Rgb(1, 2, 3)), 100);
     EXPECT_TRUE(smaller.GuardsIntact());

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/raster/draw_face.h"
 #include "engine/scene.h"
 #include "tests/raster/canvas.h"
 
@@ -45,6 +46,13 @@ inline Face MergedFace(int32_t mode, int32_t level, const uint32_t* ramp, const 
     f.edges[1] = e1;
     f.edges[2] = e2;
     return f;
+}
+
+// Draws merged face `index` of the scene with the scene's light and depth buffer, as
+// RenderScene hands it over.
+inline void DrawMergedFace(Scene& scene, const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& normal,
+                           int32_t index) {
+    DrawFace(scene.mergedFaces[index], a, b, c, normal, scene.light, scene.depthBuffer);
 }
 
 inline void ClearDepth(Scene& scene) { std::fill(scene.depthBuffer.begin(), scene.depthBuffer.end(), 0xFFFFFFFFu); }

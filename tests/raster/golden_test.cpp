@@ -82,7 +82,7 @@ TEST_P(GoldenPicture, MatchesTheApprovedPicture) {
         const FaceSpec& f = kFaces[i];
         Vertex c[3];
         for (int k = 0; k < 3; ++k) c[k] = FaceCorner(g.mode, f.x[k], f.y[k], f.u[k], f.v[k], f.distance[k], f.shade[k]);
-        scene.DrawFace(c[0], c[1], c[2], NormalRecord(f.normal.x, f.normal.y, f.normal.z), int32_t(i));
+        DrawMergedFace(scene, c[0], c[1], c[2], NormalRecord(f.normal.x, f.normal.y, f.normal.z), int32_t(i));
     }
     if (const char* dir = std::getenv("HARVELA_RASTER_PICTURES"))
         canvas.WritePpm(std::string(dir) + "/" + std::to_string(g.mode) + "_" + g.name + ".ppm");

@@ -1,26 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "core/sequencer.h"
 #include "gfx/framebuffer.h"
 #include "parts/parts.h"
-
-// Every allocation of this program passes through here.
-static std::atomic<long> gAllocations{0};
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/common/alloc_counter.h"
 
 namespace {
 
@@ -44,18 +27,17 @@ TEST(Allocations, NoSceneAllocatesWhileItDraws) {
     Sequencer sequencer(driver, ShowParts());
     sequencer.Build();
     sequencer.StartClock();
-    constexpr int32_t kStarts[kPartCount] = {0, 53400, 80000, 106700, 132000, 160000, 186700, 213400};
     for (int scene = 0; scene < kPartCount; ++scene) {
         // A hundred frames a few seconds into the scene, and a hundred near its busiest end.
         for (int32_t offset : {3000, 20000}) {
-            const long before = gAllocations.load();
+            const int64_t before = AllocationCount();
             for (int i = 0; i < 100; ++i) {
-                driver.time = kStarts[scene] + offset + i * 16;
+                driver.time = kSceneSpans[scene].start + offset + i * 16;
                 sequencer.TickFrameClock();
                 sequencer.DrawFrame();
                 ASSERT_EQ(sequencer.LastDrawn(), scene);
             }
-            EXPECT_EQ(gAllocations.load() - before, 0) << "scene " << scene + 1 << " at +" << offset;
+            EXPECT_EQ(AllocationCount() - before, 0) << "scene " << scene + 1 << " at +" << offset;
         }
     }
     sequencer.Teardown();

@@ -11,9 +11,8 @@ namespace {
 
 // The scene whose master span holds t strictly inside it, or -1.
 int SceneAt(int32_t t) {
-    constexpr int32_t kEnds[kPartCount + 1] = {0, 53400, 80000, 106700, 132000, 160000, 186700, 213400, 253000};
     for (int i = 0; i < kPartCount; ++i)
-        if (t > kEnds[i] && t < kEnds[i + 1]) return i;
+        if (t > kSceneSpans[i].start && t < kSceneSpans[i].End()) return i;
     return -1;
 }
 

@@ -1,5 +1,5 @@
 // Replaces the global allocation functions with counting ones.
-#include "alloc_counter.h"
+#include "tests/common/alloc_counter.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -1,0 +1,6 @@
+// A point or direction of the 3D engine.
+#pragma once
+
+struct Vec3 {
+    double x, y, z;
+};

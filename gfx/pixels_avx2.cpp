@@ -1,0 +1,168 @@
+// The AVX2 form of the pixel loops: eight pixels per register, the same byte arithmetic as
+// the SSE2 form (the 256-bit unpack and pack work within 128-bit halves, so they pair up as
+// in SSE2), and the stretched reads as gathers. Only this file's functions use AVX2, and only
+// once the processor has been asked (pixels.cpp); the tail of a run goes through the plain form.
+#include "gfx/pixel_runs.h"
+
+#if defined(HARVELA_HAVE_AVX2)
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#include <immintrin.h>
+
+namespace {
+inline __m256i Load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+inline void Store(uint32_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+inline __m256i Level16(uint32_t level) { return _mm256_set1_epi16(static_cast<short>(level & 0xFFFF)); }
+
+// Eight pixels, each byte (c * level) >> 8 of the 16-bit product.
+inline __m256i Scale8(__m256i v, __m256i level) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(v, zero), level);
+    const __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(v, zero), level);
+    return _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8));
+}
+
+// The 16.16 positions acc, acc + step, ... acc + 7 step, wrapping as uint32_t.
+inline __m256i Positions(uint32_t acc, uint32_t step) {
+    return _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(acc)),
+                            _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
+                                               _mm256_set1_epi32(static_cast<int>(step))));
+}
+inline __m256i Gather8(const uint32_t* src, __m256i index) {
+    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(src), index, 4);
+}
+
+// Eight source pixels at the given columns, the first of which is `first` and the last `final`.
+// When they all lie within the sixteen pixels from `first` and those may be read (up to column
+// `readable`), two loads and two permutes fetch them, much faster than a gather; the zooms and
+// stretched sprites step by at most about two pixels, so nearly every block goes this way.
+inline __m256i Sample8(const uint32_t* src, __m256i columns, uint32_t first, uint32_t final, uint32_t readable) {
+    if (final - first < 16 && first + 15 <= readable) {
+        const __m256i rel = _mm256_sub_epi32(columns, _mm256_set1_epi32(static_cast<int>(first)));
+        const __m256i lo = _mm256_permutevar8x32_epi32(Load(src + first), rel);
+        const __m256i hi = _mm256_permutevar8x32_epi32(Load(src + first + 8), rel);
+        return _mm256_blendv_epi8(lo, hi, _mm256_cmpgt_epi32(rel, _mm256_set1_epi32(7)));
+    }
+    return Gather8(src, columns);
+}
+
+// The last column a run of n stretched reads from acc touches, or 0 when the positions wrap
+// round (then every block gathers).
+inline uint32_t LastColumn(int32_t n, uint32_t acc, uint32_t step) {
+    if (n <= 0) return 0;
+    const uint64_t end = acc + static_cast<uint64_t>(n - 1) * step;
+    return end >> 32 ? 0 : static_cast<uint32_t>(end >> 16);
+}
+
+// Eight pixels, each byte (c * level) >> 8 for levels 0 ... 255, kept in 16-bit lanes (low and
+// high four pixels): the byte in the high half of a lane times level, high 16 bits kept.
+inline __m256i ScaleLo(__m256i v, __m256i level) {
+    return _mm256_mulhi_epu16(_mm256_unpacklo_epi8(_mm256_setzero_si256(), v), level);
+}
+inline __m256i ScaleHi(__m256i v, __m256i level) {
+    return _mm256_mulhi_epu16(_mm256_unpackhi_epi8(_mm256_setzero_si256(), v), level);
+}
+
+void Scale(uint32_t* p, int64_t n, uint32_t level) {
+    const __m256i l = Level16(level);
+    int64_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        Store(p + i, Scale8(Load(p + i), l));
+        Store(p + i + 8, Scale8(Load(p + i + 8), l));
+    }
+    for (; i + 8 <= n; i += 8) Store(p + i, Scale8(Load(p + i), l));
+    kPlainRuns.scale(p + i, n - i, level);
+}
+
+void AddGrey(uint32_t* p, int64_t n, uint32_t grey) {
+    const __m256i g = _mm256_set1_epi8(static_cast<char>(grey & 0xFF));
+    int64_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        Store(p + i, _mm256_adds_epu8(Load(p + i), g));
+        Store(p + i + 8, _mm256_adds_epu8(Load(p + i + 8), g));
+    }
+    for (; i + 8 <= n; i += 8) Store(p + i, _mm256_adds_epu8(Load(p + i), g));
+    kPlainRuns.addGrey(p + i, n - i, grey);
+}
+
+void AddScaled(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t level) {
+    const __m256i l = Level16(level);
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8) Store(dst + i, _mm256_adds_epu8(Load(dst + i), Scale8(Load(src + i), l)));
+    kPlainRuns.addScaled(dst + i, src + i, n - i, level);
+}
+
+// Calls block(i, pixels) for each whole block of eight stretched reads of a run; returns the
+// number of pixels done and moves acc past them.
+template <typename Block>
+int32_t StretchedBlocks(const uint32_t* src, int32_t n, uint32_t& acc, uint32_t step, Block block) {
+    const uint32_t readable = LastColumn(n, acc, step);
+    __m256i pos = Positions(acc, step);
+    const __m256i advance = _mm256_set1_epi32(static_cast<int>(8 * step));
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8, acc += 8 * step, pos = _mm256_add_epi32(pos, advance))
+        block(i, Sample8(src, _mm256_srli_epi32(pos, 16), acc >> 16, (acc + 7 * step) >> 16, readable));
+    return i;
+}
+
+void AddStretched(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t acc, uint32_t step) {
+    const int32_t i = StretchedBlocks(src, n, acc, step, [&](int32_t k, __m256i pixels) {
+        Store(dst + k, _mm256_adds_epu8(Load(dst + k), pixels));
+    });
+    kPlainRuns.addStretched(dst + i, src, n - i, acc, step);
+}
+
+void AddStretchedScaled(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t acc, uint32_t step,
+                        uint32_t level) {
+    const __m256i l = Level16(level);
+    const int32_t i = StretchedBlocks(src, n, acc, step, [&](int32_t k, __m256i pixels) {
+        Store(dst + k, _mm256_adds_epu8(Load(dst + k), Scale8(pixels, l)));
+    });
+    kPlainRuns.addStretchedScaled(dst + i, src, n - i, acc, step, level);
+}
+
+// The two scaled parts are added in 16-bit lanes; packing back saturates the sum at 255, as
+// the saturating byte add would. A level of 0 leaves its source out (it adds nothing), which
+// saves reading it: most frames of a dissolve sit at one end.
+void CrossFade(uint32_t* dst, const uint32_t* a, const uint32_t* b, int64_t n, uint32_t levelA, uint32_t levelB) {
+    const __m256i la = Level16(levelA), lb = Level16(levelB);
+    int64_t i = 0;
+    if (levelB == 0 || levelA == 0) {
+        const uint32_t* src = levelB == 0 ? a : b;
+        const __m256i l = levelB == 0 ? la : lb;
+        for (; i + 8 <= n; i += 8) {
+            const __m256i v = Load(src + i);
+            Store(dst + i, _mm256_packus_epi16(ScaleLo(v, l), ScaleHi(v, l)));
+        }
+    } else {
+        for (; i + 8 <= n; i += 8) {
+            const __m256i va = Load(a + i), vb = Load(b + i);
+            const __m256i lo = _mm256_add_epi16(ScaleLo(va, la), ScaleLo(vb, lb));
+            const __m256i hi = _mm256_add_epi16(ScaleHi(va, la), ScaleHi(vb, lb));
+            Store(dst + i, _mm256_packus_epi16(lo, hi));
+        }
+    }
+    kPlainRuns.crossFade(dst + i, a + i, b + i, n - i, levelA, levelB);
+}
+
+void CopyStretched(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t acc, uint32_t step, uint32_t last) {
+    // Only columns up to `last` are read: whole windows only where the run stays short of it.
+    const uint32_t runLast = LastColumn(n, acc, step);
+    const uint32_t readable = runLast < last ? runLast : last;
+    __m256i pos = Positions(acc, step);
+    const __m256i advance = _mm256_set1_epi32(static_cast<int>(8 * step));
+    const __m256i lastColumn = _mm256_set1_epi32(static_cast<int>(last));
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8, acc += 8 * step, pos = _mm256_add_epi32(pos, advance)) {
+        const __m256i columns = _mm256_min_epu32(_mm256_srli_epi32(pos, 16), lastColumn);
+        Store(dst + i, Sample8(src, columns, acc >> 16, (acc + 7 * step) >> 16, readable));
+    }
+    kPlainRuns.copyStretched(dst + i, src, n - i, acc, step, last);
+}
+}  // namespace
+
+const PixelRuns kAvx2Runs = {"avx2",           Scale,     AddGrey,      AddScaled, AddStretched, AddStretchedScaled,
+                             CrossFade, CopyStretched};
+
+#pragma GCC pop_options
+#endif
