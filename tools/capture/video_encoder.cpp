@@ -36,9 +36,12 @@ std::string FindFfmpeg() {
 }
 
 namespace {
-// x264's speed and quality for the default video; see the README for how they were chosen.
-const char* const kPreset = "medium";
-const char* const kCrf = "16";
+// x264's speed and quality for the default video, measured on 18 s taken from six scenes
+// against the exact frames (SSIM and PSNR over RGB): x264's default "medium" at rate factor 16
+// gave 0.9836 and 41.3 dB; "ultrafast" at 12 gives 0.9851 and 43.9 dB with about a quarter of
+// the processor time, in files about three times as large.
+const char* const kPreset = "ultrafast";
+const char* const kCrf = "12";
 
 std::string Format(const char* fmt, double v) {
     char buf[64];
@@ -83,8 +86,12 @@ bool VideoEncoder::Start(const Settings& s, std::string* error) {
         args.insert(args.end(), {"-c:v", "ffv1", "-level", "3", "-slices", "4", "-pix_fmt", "bgr0"});
         if (!s.music.empty()) args.insert(args.end(), {"-c:a", "flac"});
     } else {
-        args.insert(args.end(), {"-c:v", "libx264", "-preset", kPreset, "-crf", kCrf, "-pix_fmt", "yuv420p"});
-        if (!s.music.empty()) args.insert(args.end(), {"-c:a", "aac", "-b:a", "192k"});
+        // Area averaging halves the chroma as the plain mean of each 2 x 2 block, in about half the
+        // time of the default conversion.
+        args.insert(args.end(), {"-sws_flags", "area", "-c:v", "libx264", "-preset", kPreset, "-crf", kCrf,
+                                 "-pix_fmt", "yuv420p"});
+        // The fast AAC coder takes half the time of the default one, at a rate where both are clean.
+        if (!s.music.empty()) args.insert(args.end(), {"-c:a", "aac", "-aac_coder", "fast", "-b:a", "192k"});
     }
     args.insert(args.end(), {"-t", Format("%.6f", static_cast<double>(s.frames) / s.fps), "-f", Container(s.file),
                              "file:" + temp_});
