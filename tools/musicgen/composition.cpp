@@ -585,7 +585,10 @@ Song ComposeHarvela() {
     // everything, the campfire quiet; the closing chord at 245 s at the campfire's level,
     // then a fade with the picture's, silent at 253 s.
     s.Points(s.song.master, {{s.Sec(0.0), 0.0}});
+    // The picture fades to black from 130 s: the music draws breath with it, so that
+    // scene five's first hit at 132 s comes out of a lull.
     s.Level({{10.0, 0.0}, {53.3, 0.0}, {53.4, -3.0},
+             {130.0, -0.85}, {131.0, -3.5}, {131.95, -3.5}, {132.0, -0.6},
              {159.9, 0.0}, {160.1, -5.0}, {175.0, -5.0}, {186.6, -2.0},
              {186.7, 3.5}, {213.2, 3.5}, {213.4, -3.0},
              {246.5, -3.0}, {250.0, -7.0}, {252.0, -13.0}, {252.7, -24.0}});
