@@ -126,13 +126,15 @@ void AddMilkyWay(Canvas& c, Point a, Point b, float width, unsigned seed, float 
     });
 }
 
-Mask RangeMask(int w, int h, unsigned seed, float base, float amp, float wavelength, float roughness) {
-    return RidgeMask(w, h, [=](float x) {
+Mask RangeMask(int w, int h, unsigned seed, float base, float amp, float wavelength, float roughness,
+               const std::function<float(float)>& lower) {
+    return RidgeMask(w, h, [&](float x) {
         // Few octaves for the peaks themselves (more make every ridge a row of hooks), then a
         // little fBm for broken rock along the crest.
         const float peaks = RidgedFbm(x / wavelength, 0.37f, seed, 3, 0.45f);
         const float breaks = Fbm(x / (wavelength * 0.12f), 0.61f, seed + 5u, 3);
-        return base - amp * (peaks + 0.06f * roughness * breaks);
+        const float height = amp * (peaks + 0.06f * roughness * breaks);
+        return base - (lower ? height * lower(x) : height);
     });
 }
 
@@ -168,14 +170,14 @@ void PaintRange(Canvas& c, const Mask& m, const RangeLook& look, unsigned seed) 
         const float wander = Fbm(fx * 0.015f, fy * 0.02f, seed + 1u, 3) * (3.0f + d * 0.2f);
         const float f = meanFall(fx + wander, 2.0f + d * 0.5f) * look.lightSide;
         const float gully = RidgedFbm(fx * 0.05f + wander * 0.04f, fy * 0.012f, seed + 2u, 3, 0.5f);
-        const float face = Clamp01(SmoothStep(-0.07f, 0.07f, f) + (gully - 0.45f) * 0.3f);
+        const float face = Clamp01(SmoothStep(-0.07f, 0.07f, f) + (gully - 0.45f) * 0.3f * look.gullies);
         Rgb col = Mix(look.shadow, look.lit, face);
         col = col * (0.94f + 0.1f * Fbm(fx * 0.08f, fy * 0.08f, seed + 3u, 3));
         // Snow on the peaks that rise above the snow line, reaching further down the higher
         // the peak, its lower edge ragged along the fall lines.
         if (look.snowLine >= 0.0f && top < look.snowLine) {
             // Snow clings to the lit faces and runs further down the gullies.
-            const float reach = (look.snowLine - top) * (0.35f + 0.35f * face) + 14.0f * (gully - 0.4f) +
+            const float reach = (look.snowLine - top) * (0.35f + 0.35f * face) + 14.0f * (gully - 0.4f) * look.gullies +
                                 8.0f * Fbm(fx * 0.08f, fy * 0.04f, seed + 4u, 3);
             const float cover = 1.0f - SmoothStep(reach - 3.0f, reach + 2.0f, d);
             col = Mix(col, look.snow * (0.4f + 0.65f * face), cover * 0.9f);

@@ -22,7 +22,10 @@ void AddClouds(Canvas& c, float y0, float y1, unsigned seed, float scale, float 
 void AddMilkyWay(Canvas& c, Point a, Point b, float width, unsigned seed, float brightness);
 // A mountain range: coverage below a crest line around row `base`, `amp` high: broad peaks
 // from ridged noise with finer breaks along the crest (roughness 0 ... 1).
-Mask RangeMask(int w, int h, unsigned seed, float base, float amp, float wavelength, float roughness = 0.5f);
+// `lower`, if given, scales the peaks' height at every column (1: full height), to clear sky
+// where something must read over the picture.
+Mask RangeMask(int w, int h, unsigned seed, float base, float amp, float wavelength, float roughness = 0.5f,
+               const std::function<float(float)>& lower = {});
 // How a range is painted: faces turned towards the moon take `lit`, faces turned away `shadow`;
 // `distance` (0 near ... 1 far) veils it in `haze`, so farther ranges read lighter, bluer and
 // flatter. Peaks whose crest rises above row `snowLine` carry snow (snowLine < 0: none).
@@ -33,6 +36,7 @@ struct RangeLook {
     float snowLine = -1.0f;
     Rgb snow{0.8f, 0.84f, 0.95f};
     float depth = 140.0f;    // rows below the crest over which the feet darken into the haze
+    float gullies = 1.0f;    // strength of the gully streaks down the faces; far ranges want few
 };
 void PaintRange(Canvas& c, const Mask& m, const RangeLook& look, unsigned seed);
 // A horizontal band of mist centred on row y.

@@ -23,14 +23,26 @@ Canvas PaintMoonSky() {
     AddClouds(c, 700.0f, 900.0f, 104u, 200.0f, -0.25f, Hex(0x5a5070), Hex(0x201c36), 330.0f, 150.0f, 0.5f);
     // A glow over the far horizon, where the moon's light gathers in the haze.
     AddGlow(c, 300.0f, 1080.0f, 420.0f, 160.0f, Rgb{0.12f, 0.09f, 0.12f}, 2.0f);
-    const Mask far = RangeMask(kW, kH, 105u, 1090.0f, 190.0f, 170.0f);
-    // The far range stands deep in the moonlit haze: lighter, bluer and flatter than the near one.
-    PaintRange(c, far, {.lit = Hex(0x5c6492), .shadow = Hex(0x2c3056), .haze = Hex(0x3a3a5e), .distance = 0.35f, .lightSide = 1.0f,
-                        .snowLine = 1000.0f, .snow = Hex(0xc4ccec), .depth = 170.0f}, 106u);
+    // The titles are added over the middle of the picture while the pan passes rows 860-1110:
+    // the peaks stay low between x 100 and 420 so the captions have calm, dark sky behind them.
+    auto titleGap = [](float depth) {
+        return [depth](float x) { return 1.0f - depth * SmoothStep(60.0f, 150.0f, x) * (1.0f - SmoothStep(370.0f, 460.0f, x)); };
+    };
+    const Mask far = RangeMask(kW, kH, 105u, 1090.0f, 190.0f, 170.0f, 0.5f, titleGap(0.55f));
+    // The far range stands deep in the moonlit haze: lighter, bluer and flatter than the near one,
+    // without gullies (at this distance they read as drips).
+    const Rgb farHaze = Hex(0x34345a);
+    PaintRange(c, far, {.lit = Hex(0x4a5282), .shadow = Hex(0x282c50), .haze = farHaze, .distance = 0.35f, .lightSide = 1.0f,
+                        .snowLine = 975.0f, .snow = Hex(0xc4ccec), .depth = 170.0f, .gullies = 0.0f}, 106u);
+    // Its lower half dissolves into the haze, so the nearer crest cuts across a soft edge.
+    ForEachPixel(c, [&](int x, int y, Rgb& p) {
+        p = Mix(p, farHaze, far.at(x, y) * 0.9f * SmoothStep(1000.0f, 1100.0f, static_cast<float>(y)));
+    });
     AddMist(c, 1110.0f, 40.0f, Hex(0x4a4666), 0.55f, 107u);
-    const Mask mid = RangeMask(kW, kH, 108u, 1180.0f, 150.0f, 120.0f);
+    // The middle range dips under the first title too, so its snow stays below the letters.
+    const Mask mid = RangeMask(kW, kH, 108u, 1180.0f, 150.0f, 120.0f, 0.5f, titleGap(0.3f));
     PaintRange(c, mid, {.lit = Hex(0x30345a), .shadow = Hex(0x0c0e1e), .haze = Hex(0x1a1c34), .distance = 0.08f, .lightSide = 1.0f,
-                        .snowLine = 1075.0f, .snow = Hex(0x9aa4d0), .depth = 130.0f}, 109u);
+                        .snowLine = 1075.0f, .snow = Hex(0x9aa4d0), .depth = 130.0f, .gullies = 0.3f}, 109u);
     AddMist(c, 1200.0f, 30.0f, Hex(0x302e4a), 0.4f, 110u);
     auto ground = [](float x) { return 1236.0f - 24.0f * Fbm(x / 140.0f, 0.3f, 111u, 3); };
     const Mask near = DrawMask(kW, kH, [&](cairo_t* cr) {
