@@ -9,7 +9,7 @@
 
 #include "engine/raster/render_modes.h"
 #include "gfx/framebuffer.h"
-#include "tests/common/frame_hash.h"
+#include "tools/capture/frame_hash.h"
 
 class Canvas {
 public:
@@ -45,7 +45,7 @@ public:
         return n;
     }
     // The target's pixels hashed as pinned frames are.
-    uint64_t Hash() const { return HashFrame(Target(), width_ * height_); }
+    uint64_t Hash() const { return HashFrame(Target(), size_t(width_) * size_t(height_)); }
     // Binary PPM of the target (red, green, blue), for looking at a picture.
     void WritePpm(const std::string& path) const {
         FILE* f = std::fopen(path.c_str(), "wb");

@@ -92,16 +92,16 @@ TEST_P(GoldenPicture, MatchesTheApprovedPicture) {
 
 // The modes of a pair draw alike, so their pictures share a hash.
 INSTANTIATE_TEST_SUITE_P(Modes, GoldenPicture,
-                         testing::Values(Golden{Wireframe, "Wireframe", 0x2ced3e2a91dd548full},
-                                         Golden{Flat, "Flat", 0x32eec05d2baf9fdfull},
-                                         Golden{Gouraud, "Gouraud", 0xa0c0a2ce77073488ull},
-                                         Golden{Textured, "Textured", 0x807ce32862273bdfull},
-                                         Golden{PerspectiveTextured, "PerspectiveTextured", 0x79cce6eba76b68a1ull},
-                                         Golden{EnvMapped, "EnvMapped", 0x807ce32862273bdfull},
-                                         Golden{LitTextured, "LitTextured", 0x2bbf31ee80616549ull},
-                                         Golden{LitEnvMapped, "LitEnvMapped", 0x2bbf31ee80616549ull},
-                                         Golden{DepthEnvMapped, "DepthEnvMapped", 0x6ea5fbb5cf103864ull},
-                                         Golden{DepthTextured, "DepthTextured", 0x6ea5fbb5cf103864ull}),
+                         testing::Values(Golden{Wireframe, "Wireframe", 0x9070a3037fceca95ull},
+                                         Golden{Flat, "Flat", 0xcc4b6325111754cdull},
+                                         Golden{Gouraud, "Gouraud", 0x8b8daef89ca522d2ull},
+                                         Golden{Textured, "Textured", 0x7e04d36da9f2d11dull},
+                                         Golden{PerspectiveTextured, "PerspectiveTextured", 0xcf3d7dcb94737753ull},
+                                         Golden{EnvMapped, "EnvMapped", 0x7e04d36da9f2d11dull},
+                                         Golden{LitTextured, "LitTextured", 0xa72f7b9a72afc4abull},
+                                         Golden{LitEnvMapped, "LitEnvMapped", 0xa72f7b9a72afc4abull},
+                                         Golden{DepthEnvMapped, "DepthEnvMapped", 0x186e502d2bcf1416ull},
+                                         Golden{DepthTextured, "DepthTextured", 0x186e502d2bcf1416ull}),
                          [](const testing::TestParamInfo<Golden>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -91,16 +91,16 @@ TEST_P(SceneGolden, MatchesTheApprovedPicture) {
 
 // Here the modes of a pair differ: the second takes u, v from the vertex normals.
 INSTANTIATE_TEST_SUITE_P(Modes, SceneGolden,
-                         testing::Values(Golden{Wireframe, "Wireframe", 0x3bb7581af8405dd0ull},
-                                         Golden{Flat, "Flat", 0x9193561689f69bf5ull},
-                                         Golden{Gouraud, "Gouraud", 0x4b34bef91fc674ddull},
-                                         Golden{Textured, "Textured", 0xe0584f566c094e3eull},
-                                         Golden{PerspectiveTextured, "PerspectiveTextured", 0xe08c9cda3e310dadull},
-                                         Golden{EnvMapped, "EnvMapped", 0xef3b516018e89bcaull},
-                                         Golden{LitTextured, "LitTextured", 0x766e63919b150b5bull},
-                                         Golden{LitEnvMapped, "LitEnvMapped", 0x86c28201bbb141ceull},
-                                         Golden{DepthEnvMapped, "DepthEnvMapped", 0xf0720908d5afa4f9ull},
-                                         Golden{DepthTextured, "DepthTextured", 0x871a0ed14de244fbull}),
+                         testing::Values(Golden{Wireframe, "Wireframe", 0x1d00da73960a786aull},
+                                         Golden{Flat, "Flat", 0xf126b7d52c11051full},
+                                         Golden{Gouraud, "Gouraud", 0xac2c3ec515100a43ull},
+                                         Golden{Textured, "Textured", 0x9d8d7d10126bd410ull},
+                                         Golden{PerspectiveTextured, "PerspectiveTextured", 0x37a8fac26ef6f0cbull},
+                                         Golden{EnvMapped, "EnvMapped", 0xbc35c3daa151ad28ull},
+                                         Golden{LitTextured, "LitTextured", 0x4828f75b0e8f4e7dull},
+                                         Golden{LitEnvMapped, "LitEnvMapped", 0x82f387e2928d0b14ull},
+                                         Golden{DepthEnvMapped, "DepthEnvMapped", 0x8e756d88020214c7ull},
+                                         Golden{DepthTextured, "DepthTextured", 0xbd5fa67cd31e6a11ull}),
                          [](const testing::TestParamInfo<Golden>& i) { return std::string(i.param.name); });
 
 }  // namespace
