@@ -5,9 +5,16 @@
 #include "gfx/pixel_runs.h"
 
 #if defined(HARVELA_HAVE_AVX2)
+#include <immintrin.h>
+
+// Every function below is compiled for AVX2, and nothing else in the program is: a flag on the
+// whole file would let AVX2 copies of shared inline functions win at link time.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
-#include <immintrin.h>
+#endif
 
 namespace {
 inline __m256i Load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
@@ -164,5 +171,9 @@ void CopyStretched(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t acc, 
 const PixelRuns kAvx2Runs = {"avx2",           Scale,     AddGrey,      AddScaled, AddStretched, AddStretchedScaled,
                              CrossFade, CopyStretched};
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 #endif
