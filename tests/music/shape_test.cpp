@@ -9,7 +9,7 @@
 
 #include "tests/music/decoded.h"
 #include "tests/music/meter.h"
-#include "tests/music/spectrum.h"
+#include "tests/music/third_octaves.h"
 
 namespace {
 
