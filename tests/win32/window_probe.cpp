@@ -81,18 +81,34 @@ void DescribeControl(HWND dialog, HWND c) {
         std::printf("checked %ld\n", static_cast<long>(SendMessageA(c, BM_GETCHECK, 0, 0)));
 }
 
-int Dialog(int seconds, const char* program) {
-    HMODULE module = LoadLibraryExA(program, nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    gUnits = module ? CreateDialogParamA(module, MAKEINTRESOURCEA(9), nullptr, Quiet, 0) : nullptr;
-    if (!gUnits) {
-        std::printf("no dialog template in %s\n", program);
-        return 1;
+// The hidden copy of the program's dialog, made once the program's own dialog is up: a fresh
+// prefix starts its desktop process with the first window, and a dialog made while that is still
+// starting can fail, so a failure is retried for a few seconds before it counts.
+HWND LoadTemplateCopy(const char* program) {
+    HMODULE module = nullptr;
+    for (int i = 0; i < 100; ++i) {
+        if (!module) module = LoadLibraryExA(program, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        if (module) {
+            if (HWND copy = CreateDialogParamA(module, MAKEINTRESOURCEA(9), nullptr, Quiet, 0)) return copy;
+        }
+        Sleep(100);
     }
+    const DWORD error = GetLastError();
+    if (!module)
+        std::printf("cannot open %s (error %lu)\n", program, static_cast<unsigned long>(error));
+    else
+        std::printf("no dialog 9 made from %s (error %lu)\n", program, static_cast<unsigned long>(error));
+    return nullptr;
+}
+
+int Dialog(int seconds, const char* program) {
     HWND d = WaitFor("#32770", seconds);
     if (!d) {
         std::printf("no dialog\n");
         return 1;
     }
+    gUnits = LoadTemplateCopy(program);
+    if (!gUnits) return 1;
     RECT client;
     GetClientRect(d, &client);
     std::printf("dialog \"%s\" client %dx%d\n", Text(d).c_str(), ToDialogUnits(client.right, false),

@@ -27,6 +27,10 @@ cleanup() {
 trap cleanup EXIT
 fail() {
   echo "win32 tests: FAILED: $*"
+  # What the probe and the program said on stderr, for the failure's context.
+  for log in "$work"/probe.err "$work"/*.out; do
+    [ -s "$log" ] && { echo "--- ${log##*/} (last lines)"; tail -15 "$log"; }
+  done
   exit 1
 }
 
@@ -39,7 +43,8 @@ done
 
 # --- helpers -------------------------------------------------------------------------------
 
-# A private X server with openbox; prints the display.
+# A private X server with openbox; exports DISPLAY. Run in this shell, not a subshell, so that
+# cleanup knows the servers' pids.
 start_x() {  # NAME SIZE
   local fifo=$work/$1.displayfd num
   mkfifo "$fifo"
@@ -49,7 +54,7 @@ start_x() {  # NAME SIZE
   DISPLAY=:$num openbox --sm-disable >"$work/$1.openbox.log" 2>&1 </dev/null &
   pids+=($!)
   for _ in $(seq 100); do
-    DISPLAY=:$num xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { echo ":$num"; return 0; }
+    DISPLAY=:$num xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { export DISPLAY=:$num; return 0; }
     sleep 0.1
   done
   return 1
@@ -83,7 +88,7 @@ virtual_desktop() {  # on|off
   fi
 }
 
-probe() { timeout 90 wine "$bin/window_probe.exe" "$@" 2>/dev/null </dev/null | tr -d '\r'; }
+probe() { WINEDEBUG=fixme-all timeout 90 wine "$bin/window_probe.exe" "$@" 2>>"$work/probe.err" </dev/null | tr -d '\r'; }
 
 # Starts harvela.exe in its folder (where Harvela.ogg is); sets $show to its pid.
 start_show() {  # LOGNAME [TIMEOUT]
@@ -129,8 +134,13 @@ TXT
 
 # --- 1. the platform's unit tests, cross-built ----------------------------------------------
 
+# The X server comes first: Wine's desktop process, started with the prefix, keeps the display
+# it found then, and without one no program of the prefix can make a window. Room for the
+# window at twice its size.
+start_x plain 1600x1200 || fail "Xvfb or openbox did not start"
+export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 make_prefix main || fail "the Wine prefix could not be made (see $work/main.wineboot.log)"
-export WINEPREFIX=$work/prefix-main WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$work/prefix-main
 say "Wine prefix ready"
 (cd "$build" && timeout 300 ctest --output-on-failure -R '^win32_' >"$work/ctest.log" 2>&1 </dev/null) ||
   { cat "$work/ctest.log"; fail "the cross-built platform tests (ctest in $build)"; }
@@ -146,9 +156,6 @@ if [ -e "$build/Harvela-win32.zip" ]; then
   for f in harvela.exe Harvela.ogg README.txt; do [ -s "$app/$f" ] || fail "the package has no $f"; done
 fi
 
-# Room for the window at twice its size.
-DISPLAY=$(start_x plain 1600x1200) || fail "Xvfb or openbox did not start"
-export DISPLAY
 virtual_desktop off
 start_show windowed
 probe dialog 60 "Z:$app/harvela.exe" >"$work/dialog-plain.txt"
@@ -276,6 +283,20 @@ if [ -x "$linux_capture" ] && "$linux_capture" --help 2>&1 | grep -q -- '--hashe
   say "all $lines frame hashes at 60 fps equal the Linux build's"
 else
   say "SKIPPED the frame hashes: $linux_capture has no --hashes yet"
+fi
+
+# A still written twice to one name: the second replaces the first, and its pixels are the
+# Linux build's.
+if [ -x "$linux_capture" ]; then
+  for i in 1 2; do
+    (cd "$work" && timeout 120 wine "$bin/harvela-capture.exe" --at 30000 --out still.png >still.log 2>&1 </dev/null) ||
+      { cat "$work/still.log"; fail "harvela-capture.exe --at 30000 --out still.png (run $i)"; }
+  done
+  (cd "$work" && timeout 120 "$linux_capture" --at 30000 --out linux-still.png >/dev/null 2>&1 </dev/null) ||
+    fail "Linux harvela-capture --at 30000"
+  cmp -s <(convert "$work/still.png" rgb:-) <(convert "$work/linux-still.png" rgb:-) ||
+    fail "the still written over an earlier one differs from the Linux build's"
+  say "a still written over an earlier one equals the Linux build's"
 fi
 
 wait_show

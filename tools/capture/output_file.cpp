@@ -10,6 +10,7 @@
 #include <vector>
 
 #ifdef _WIN32
+#include <windows.h>
 // The Windows C runtime knows no symbolic links or sockets: every name is what it says.
 #define lstat stat
 #define S_ISLNK(mode) false
@@ -111,8 +112,15 @@ int MakeTempBeside(const std::string& target, std::string* temp, std::string* er
 }
 
 bool RenameInto(const std::string& temp, const std::string& target, std::string* error) {
+#ifdef _WIN32
+    // The C runtime's rename refuses an existing target on Windows; an earlier capture's file
+    // is replaced the way POSIX rename replaces it.
+    if (MoveFileExA(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+    *error = "cannot write " + target + ": Windows error " + std::to_string(GetLastError());
+#else
     if (std::rename(temp.c_str(), target.c_str()) == 0) return true;
     *error = "cannot write " + target + ": " + std::strerror(errno);
+#endif
     std::remove(temp.c_str());
     return false;
 }
