@@ -10,75 +10,27 @@
 #include <thread>
 
 #include "platform/sound.h"
+#include "tests/platform/music_player_test.h"
 #include "tests/platform/ogg_files.h"
 
 namespace {
 
 using ogg_files::WriteOgg;
-using Clock = std::chrono::steady_clock;
 
-class Music : public ::testing::Test {
+class Music : public MusicPlayerTest {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("harvela_music_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
+    std::unique_ptr<MusicPlayer> MakePlayer() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        music_ = CreateSdlMusic(SilentDrivers::Play);
+        return CreateSdlMusic(SilentDrivers::Play);
     }
-    void TearDown() override {
-        music_->Close();
-        music_->CloseLibrary();
-        music_.reset();
-        std::filesystem::remove_all(dir_);
-    }
-    std::string Path(const char* name) const { return (dir_ / name).string(); }
-
-    // Plays path and samples the position against the wall clock for a while; returns the
-    // stderr output of the start.
-    std::string Start(const std::string& path) {
-        ::testing::internal::CaptureStderr();
-        music_->InitLibrary();
-        music_->Open(path.c_str());
-        music_->Play();
-        start_ = Clock::now();
-        return ::testing::internal::GetCapturedStderr();
-    }
-    int64_t SinceStart() const {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count();
-    }
-
-    std::filesystem::path dir_;
-    std::unique_ptr<MusicPlayer> music_;
-    Clock::time_point start_;
 };
 
 TEST_F(Music, RealStreamFollowsPlayback) {
     WriteOgg(Path("tone.ogg"), 3.0);
     EXPECT_EQ(Start(Path("tone.ogg")), "");
-    int32_t last = 0, first = -1;
-    int64_t firstAt = 0;
-    while (SinceStart() < 1200) {
-        const int32_t p = music_->Position();
-        const int64_t now = SinceStart();
-        EXPECT_GE(p, last);
-        // What is heard never runs ahead of the time since play (the decoder is seconds ahead).
-        EXPECT_LE(p, now + 5);
-        if (first < 0 && p > 0) {
-            first = p;
-            firstAt = now;
-        }
-        // Once sound flows it keeps pace with the clock within a frame or two.
-        if (first >= 0) {
-            EXPECT_NEAR(p - first, now - firstAt, 34) << "at " << now << " ms";
-        }
-        last = p;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_GE(first, 0);
-    EXPECT_LT(firstAt, 200);  // sound starts promptly
-    EXPECT_GT(last, 1000);
+    // What is heard never runs ahead of the time since play (the decoder is seconds ahead); once
+    // sound flows it keeps pace with the clock within a frame or two; sound starts promptly.
+    ExpectFollowsPlayback({.watchMs = 1200, .aheadMs = 5, .paceMs = 34, .startByMs = 200, .reachAtLeast = 1000});
 }
 
 TEST_F(Music, PositionKeepsGrowingPastTheEndOfTheMusic) {

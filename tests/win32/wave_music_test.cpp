@@ -15,47 +15,17 @@
 #include <thread>
 
 #include "platform/win32/win32_music.h"
+#include "tests/platform/music_player_test.h"
 #include "tests/platform/ogg_files.h"
 
 namespace {
 
 using ogg_files::WriteOgg;
-using Clock = std::chrono::steady_clock;
 
-class WaveMusic : public ::testing::Test {
+class WaveMusic : public MusicPlayerTest {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("harvela_wave_" + std::to_string(GetCurrentProcessId()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-        music_ = CreateWaveOutMusic();
-    }
-    void TearDown() override {
-        music_->Close();
-        music_->CloseLibrary();
-        music_.reset();
-        std::filesystem::remove_all(dir_);
-    }
-    std::string Path(const char* name) const { return (dir_ / name).string(); }
+    std::unique_ptr<MusicPlayer> MakePlayer() override { return CreateWaveOutMusic(); }
     static bool HaveDevice() { return waveOutGetNumDevs() > 0; }
-
-    // Plays path; returns what the start said on stderr.
-    std::string Start(const std::string& path) {
-        ::testing::internal::CaptureStderr();
-        music_->InitLibrary();
-        music_->Open(path.c_str());
-        music_->Play();
-        start_ = Clock::now();
-        return ::testing::internal::GetCapturedStderr();
-    }
-    int64_t SinceStart() const {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count();
-    }
-
-    std::filesystem::path dir_;
-    std::unique_ptr<MusicPlayer> music_;
-    Clock::time_point start_;
 };
 
 TEST_F(WaveMusic, RealStreamFollowsPlayback) {
@@ -64,29 +34,10 @@ TEST_F(WaveMusic, RealStreamFollowsPlayback) {
     }
     WriteOgg(Path("tone.ogg"), 3.0);
     EXPECT_EQ(Start(Path("tone.ogg")), "");
-    int32_t last = 0, first = -1;
-    int64_t firstAt = 0;
-    while (SinceStart() < 1500) {
-        const int32_t p = music_->Position();
-        const int64_t now = SinceStart();
-        EXPECT_GE(p, last);
-        // Never ahead of the time since play by more than the sound server's own buffer (Wine
-        // counts what PulseAudio took as played); the eight queued buffers are far more.
-        EXPECT_LE(p, now + 100);
-        if (first < 0 && p > 0) {
-            first = p;
-            firstAt = now;
-        }
-        // Once sound flows it keeps pace with the clock, within the device's reporting steps.
-        if (first >= 0) {
-            EXPECT_NEAR(p - first, now - firstAt, 100) << "at " << now << " ms";
-        }
-        last = p;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_GE(first, 0);
-    EXPECT_LT(firstAt, 300);  // sound starts promptly
-    EXPECT_GT(last, 1100);
+    // Never ahead of the time since play by more than the sound server's own buffer (Wine counts
+    // what PulseAudio took as played; the eight queued buffers are far more); the pace within
+    // the device's reporting steps.
+    ExpectFollowsPlayback({.watchMs = 1500, .aheadMs = 100, .paceMs = 100, .startByMs = 300, .reachAtLeast = 1100});
 }
 
 TEST_F(WaveMusic, PositionKeepsGrowingPastTheEndOfTheMusic) {
