@@ -1,5 +1,5 @@
 // assetgen OUTDIR [--contact-sheet sheet.png] [--only ID[,ID...]]
-// Paints every picture, writes the palettes, the icon and (when built with them) the meshes into
+// Paints every picture, writes the palettes, the icon and the meshes into
 // OUTDIR, and the resource script OUTDIR/harvela.rc. The same bytes on every run.
 #include <atomic>
 #include <cctype>
@@ -118,9 +118,7 @@ int main(int argc, char** argv) {
     }
     ok = WriteFile(out / "icon.rgba", MakeIcon()) && ok;
     script.push_back({"ICON", 1, "icon.rgba", 0, 0});
-#ifdef HARVELA_ASSETGEN_MESHES
     WriteMeshes(out.string(), &script);
-#endif
     ok = WriteResourceScript((out / "harvela.rc").string(), script) && ok;
     if (!sheetPath.empty()) ok = WriteContactSheet(sheetPath, sheet) && ok;
     ReleaseFonts();
