@@ -3,10 +3,10 @@
 // to a folder to write them as PPM files.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "tests/raster/face_fixture.h"
+#include "tests/raster/golden.h"
 
 namespace {
 
@@ -56,12 +56,6 @@ const FaceSpec kFaces[] = {
     {{130.5, 150.25, 135.75}, {5.5, 15.5, 25.25}, {0, 64, 32}, {0, 0, 64}, {2, 2, 2}, {300, -20, 128}, {-1, -1, 1}, Add, {1, 1, 0}},
 };
 
-struct Golden {
-    int32_t mode;
-    const char* name;
-    uint64_t hash;
-};
-
 class GoldenPicture : public testing::TestWithParam<Golden> {};
 
 TEST_P(GoldenPicture, MatchesTheApprovedPicture) {
@@ -84,24 +78,23 @@ TEST_P(GoldenPicture, MatchesTheApprovedPicture) {
         for (int k = 0; k < 3; ++k) c[k] = FaceCorner(g.mode, f.x[k], f.y[k], f.u[k], f.v[k], f.distance[k], f.shade[k]);
         DrawMergedFace(scene, c[0], c[1], c[2], NormalRecord(f.normal.x, f.normal.y, f.normal.z), int32_t(i));
     }
-    if (const char* dir = std::getenv("HARVELA_RASTER_PICTURES"))
-        canvas.WritePpm(std::string(dir) + "/" + std::to_string(g.mode) + "_" + g.name + ".ppm");
-    EXPECT_TRUE(canvas.GuardsIntact());
-    EXPECT_EQ(canvas.Hash(), g.hash) << std::hex << "0x" << canvas.Hash();
+    ExpectApprovedPicture(canvas, std::to_string(g.mode) + "_" + g.name + ".ppm", g.hash);
 }
 
 // The modes of a pair draw alike, so their pictures share a hash.
 INSTANTIATE_TEST_SUITE_P(Modes, GoldenPicture,
-                         testing::Values(Golden{Wireframe, "Wireframe", 0x9070a3037fceca95ull},
-                                         Golden{Flat, "Flat", 0xcc4b6325111754cdull},
-                                         Golden{Gouraud, "Gouraud", 0x8b8daef89ca522d2ull},
-                                         Golden{Textured, "Textured", 0x7e04d36da9f2d11dull},
-                                         Golden{PerspectiveTextured, "PerspectiveTextured", 0xcf3d7dcb94737753ull},
-                                         Golden{EnvMapped, "EnvMapped", 0x7e04d36da9f2d11dull},
-                                         Golden{LitTextured, "LitTextured", 0xa72f7b9a72afc4abull},
-                                         Golden{LitEnvMapped, "LitEnvMapped", 0xa72f7b9a72afc4abull},
-                                         Golden{DepthEnvMapped, "DepthEnvMapped", 0x186e502d2bcf1416ull},
-                                         Golden{DepthTextured, "DepthTextured", 0x186e502d2bcf1416ull}),
-                         [](const testing::TestParamInfo<Golden>& i) { return std::string(i.param.name); });
+                         testing::ValuesIn(EveryMode({
+                             0x9070a3037fceca95ull,  // Wireframe
+                             0xcc4b6325111754cdull,  // Flat
+                             0x8b8daef89ca522d2ull,  // Gouraud
+                             0x7e04d36da9f2d11dull,  // Textured
+                             0xcf3d7dcb94737753ull,  // PerspectiveTextured
+                             0x7e04d36da9f2d11dull,  // EnvMapped
+                             0xa72f7b9a72afc4abull,  // LitTextured
+                             0xa72f7b9a72afc4abull,  // LitEnvMapped
+                             0x186e502d2bcf1416ull,  // DepthEnvMapped
+                             0x186e502d2bcf1416ull   // DepthTextured
+                         })),
+                         GoldenName);
 
 }  // namespace

@@ -4,11 +4,10 @@
 // HARVELA_RASTER_PICTURES to a folder to write them as PPM files.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/scene_writer.h"
-#include "tests/raster/canvas.h"
+#include "tests/raster/golden.h"
 
 namespace {
 
@@ -51,12 +50,6 @@ std::vector<uint32_t> BlueRamp() {
     return r;
 }
 
-struct Golden {
-    int32_t mode;
-    const char* name;
-    uint64_t hash;
-};
-
 class SceneGolden : public testing::TestWithParam<Golden> {};
 
 TEST_P(SceneGolden, MatchesTheApprovedPicture) {
@@ -83,24 +76,23 @@ TEST_P(SceneGolden, MatchesTheApprovedPicture) {
     scene.BeginFrame();
     cube->RotateObject(20, 30, 10);
     scene.RenderScene(0, -10);
-    if (const char* dir = std::getenv("HARVELA_RASTER_PICTURES"))
-        canvas.WritePpm(std::string(dir) + "/scene_" + std::to_string(g.mode) + "_" + g.name + ".ppm");
-    EXPECT_TRUE(canvas.GuardsIntact());
-    EXPECT_EQ(canvas.Hash(), g.hash) << std::hex << "0x" << canvas.Hash();
+    ExpectApprovedPicture(canvas, "scene_" + std::to_string(g.mode) + "_" + g.name + ".ppm", g.hash);
 }
 
 // Here the modes of a pair differ: the second takes u, v from the vertex normals.
 INSTANTIATE_TEST_SUITE_P(Modes, SceneGolden,
-                         testing::Values(Golden{Wireframe, "Wireframe", 0x1d00da73960a786aull},
-                                         Golden{Flat, "Flat", 0xf126b7d52c11051full},
-                                         Golden{Gouraud, "Gouraud", 0xac2c3ec515100a43ull},
-                                         Golden{Textured, "Textured", 0x9d8d7d10126bd410ull},
-                                         Golden{PerspectiveTextured, "PerspectiveTextured", 0x37a8fac26ef6f0cbull},
-                                         Golden{EnvMapped, "EnvMapped", 0xbc35c3daa151ad28ull},
-                                         Golden{LitTextured, "LitTextured", 0x4828f75b0e8f4e7dull},
-                                         Golden{LitEnvMapped, "LitEnvMapped", 0x82f387e2928d0b14ull},
-                                         Golden{DepthEnvMapped, "DepthEnvMapped", 0x8e756d88020214c7ull},
-                                         Golden{DepthTextured, "DepthTextured", 0xbd5fa67cd31e6a11ull}),
-                         [](const testing::TestParamInfo<Golden>& i) { return std::string(i.param.name); });
+                         testing::ValuesIn(EveryMode({
+                             0x1d00da73960a786aull,  // Wireframe
+                             0xf126b7d52c11051full,  // Flat
+                             0xac2c3ec515100a43ull,  // Gouraud
+                             0x9d8d7d10126bd410ull,  // Textured
+                             0x37a8fac26ef6f0cbull,  // PerspectiveTextured
+                             0xbc35c3daa151ad28ull,  // EnvMapped
+                             0x4828f75b0e8f4e7dull,  // LitTextured
+                             0x82f387e2928d0b14ull,  // LitEnvMapped
+                             0x8e756d88020214c7ull,  // DepthEnvMapped
+                             0xbd5fa67cd31e6a11ull   // DepthTextured
+                         })),
+                         GoldenName);
 
 }  // namespace
