@@ -61,21 +61,25 @@ inline uint32_t LastColumn(int32_t n, uint32_t acc, uint32_t step) {
     return end >> 32 ? 0 : static_cast<uint32_t>(end >> 16);
 }
 
-// Eight pixels, each byte (c * level) >> 8 for levels 0 ... 255, kept in 16-bit lanes (low and
-// high four pixels): the byte in the high half of a lane times level, high 16 bits kept.
-inline __m256i ScaleLo(__m256i v, __m256i level) {
-    return _mm256_mulhi_epu16(_mm256_unpacklo_epi8(_mm256_setzero_si256(), v), level);
-}
-inline __m256i ScaleHi(__m256i v, __m256i level) {
-    return _mm256_mulhi_epu16(_mm256_unpackhi_epi8(_mm256_setzero_si256(), v), level);
-}
-
 // Eight pixels, each byte (c * level) >> 8 for levels 0 ... 255, without unpacking: the even
 // bytes moved to the top of their 16-bit lanes and the high half of the product kept, the odd
 // bytes multiplied in place of the low byte and the product's top byte kept.
 inline __m256i ScaleBytes8(__m256i v, __m256i level) {
     const __m256i even = _mm256_mulhi_epu16(_mm256_slli_epi16(v, 8), level);
     const __m256i odd = _mm256_mullo_epi16(_mm256_srli_epi16(v, 8), level);
+    return _mm256_or_si256(even, _mm256_and_si256(odd, _mm256_set1_epi16(static_cast<short>(0xFF00))));
+}
+
+// As ScaleBytes8, the bytes moved into place by byte shuffles instead of shifts: the same
+// result, with two of the six steps on the shuffle port rather than the multiply ports, which
+// the cross-fade, with two sources to scale, keeps busier than the other loops.
+inline __m256i ScaleBytesShuffled8(__m256i v, __m256i level) {
+    const __m256i evenUp = _mm256_setr_epi8(-1, 0, -1, 2, -1, 4, -1, 6, -1, 8, -1, 10, -1, 12, -1, 14, -1, 0, -1, 2,
+                                            -1, 4, -1, 6, -1, 8, -1, 10, -1, 12, -1, 14);
+    const __m256i oddDown = _mm256_setr_epi8(1, -1, 3, -1, 5, -1, 7, -1, 9, -1, 11, -1, 13, -1, 15, -1, 1, -1, 3, -1,
+                                             5, -1, 7, -1, 9, -1, 11, -1, 13, -1, 15, -1);
+    const __m256i even = _mm256_mulhi_epu16(_mm256_shuffle_epi8(v, evenUp), level);
+    const __m256i odd = _mm256_mullo_epi16(_mm256_shuffle_epi8(v, oddDown), level);
     return _mm256_or_si256(even, _mm256_and_si256(odd, _mm256_set1_epi16(static_cast<short>(0xFF00))));
 }
 
@@ -179,26 +183,18 @@ void AddStretchedScaled(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t 
     kPlainRuns.addStretchedScaled(dst + i, src, n - i, acc, step, level);
 }
 
-// The two scaled parts are added in 16-bit lanes; packing back saturates the sum at 255, as
-// the saturating byte add would. A level of 0 leaves its source out (it adds nothing), which
-// saves reading it: most frames of a dissolve sit at one end.
+// A level of 0 leaves its source out (it adds nothing), which saves reading it: most frames of
+// a dissolve sit at one end.
 void CrossFade(uint32_t* dst, const uint32_t* a, const uint32_t* b, int64_t n, uint32_t levelA, uint32_t levelB) {
     const __m256i la = Level16(levelA), lb = Level16(levelB);
     int64_t i = 0;
     if (levelB == 0 || levelA == 0) {
         const uint32_t* src = levelB == 0 ? a : b;
         const __m256i l = levelB == 0 ? la : lb;
-        for (; i + 8 <= n; i += 8) {
-            const __m256i v = Load(src + i);
-            Store(dst + i, _mm256_packus_epi16(ScaleLo(v, l), ScaleHi(v, l)));
-        }
+        for (; i + 8 <= n; i += 8) Store(dst + i, ScaleBytesShuffled8(Load(src + i), l));
     } else {
-        for (; i + 8 <= n; i += 8) {
-            const __m256i va = Load(a + i), vb = Load(b + i);
-            const __m256i lo = _mm256_add_epi16(ScaleLo(va, la), ScaleLo(vb, lb));
-            const __m256i hi = _mm256_add_epi16(ScaleHi(va, la), ScaleHi(vb, lb));
-            Store(dst + i, _mm256_packus_epi16(lo, hi));
-        }
+        for (; i + 8 <= n; i += 8)
+            Store(dst + i, _mm256_adds_epu8(ScaleBytesShuffled8(Load(a + i), la), ScaleBytesShuffled8(Load(b + i), lb)));
     }
     kPlainRuns.crossFade(dst + i, a + i, b + i, n - i, levelA, levelB);
 }
