@@ -1,6 +1,7 @@
 // The AVX2 form of the pixel loops: eight pixels per register, the same byte arithmetic as
 // the SSE2 form (the 256-bit unpack and pack work within 128-bit halves, so they pair up as
-// in SSE2), and the stretched reads as gathers. Only this file's functions use AVX2, and only
+// in SSE2); the stretched reads permute one or two plain loads where the columns lie close
+// together and gather elsewhere. Only this file's functions use AVX2, and only
 // once the processor has been asked (pixels.cpp); the tail of a run goes through the plain form.
 #include "gfx/pixel_runs.h"
 
@@ -124,6 +125,7 @@ void AddScaled(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t level) {
 inline int32_t NearBlocks(int32_t n, uint32_t acc, uint32_t step, uint32_t readable) {
     if (step > 65536 || readable < 7 || n < 8) return 0;
     const uint64_t limit = static_cast<uint64_t>(readable - 6) << 16, stride = 8 * static_cast<uint64_t>(step);
+    // A run with step 0 reads only its first column, readable at most, so it stops here too.
     if (acc >= limit) return 0;
     const uint64_t blocks = (limit - acc + stride - 1) / stride;
     return static_cast<int32_t>(blocks < static_cast<uint64_t>(n / 8) ? blocks : n / 8);
