@@ -193,7 +193,11 @@ void CrossFade(uint32_t* dst, const uint32_t* a, const uint32_t* b, int64_t n, u
     if (levelB == 0 || levelA == 0) {
         const uint32_t* src = levelB == 0 ? a : b;
         const __m256i l = levelB == 0 ? la : lb;
-        for (; i + 8 <= n; i += 8) Store(dst + i, ScaleBytesShuffled8(Load(src + i), l));
+        for (; i + 16 <= n; i += 16) {
+            Store(dst + i, ScaleBytes8(Load(src + i), l));
+            Store(dst + i + 8, ScaleBytes8(Load(src + i + 8), l));
+        }
+        for (; i + 8 <= n; i += 8) Store(dst + i, ScaleBytes8(Load(src + i), l));
     } else {
         for (; i + 8 <= n; i += 8)
             Store(dst + i, _mm256_adds_epu8(ScaleBytesShuffled8(Load(a + i), la), ScaleBytesShuffled8(Load(b + i), lb)));
