@@ -1,6 +1,7 @@
 // The AVX2 form of the pixel loops: eight pixels per register, the same byte arithmetic as
 // the SSE2 form (the 256-bit unpack and pack work within 128-bit halves, so they pair up as
-// in SSE2), and the stretched reads as gathers. Only this file's functions use AVX2, and only
+// in SSE2); the stretched reads permute one or two plain loads where the columns lie close
+// together and gather elsewhere. Only this file's functions use AVX2, and only
 // once the processor has been asked (pixels.cpp); the tail of a run goes through the plain form.
 #include "gfx/pixel_runs.h"
 
@@ -61,13 +62,26 @@ inline uint32_t LastColumn(int32_t n, uint32_t acc, uint32_t step) {
     return end >> 32 ? 0 : static_cast<uint32_t>(end >> 16);
 }
 
-// Eight pixels, each byte (c * level) >> 8 for levels 0 ... 255, kept in 16-bit lanes (low and
-// high four pixels): the byte in the high half of a lane times level, high 16 bits kept.
-inline __m256i ScaleLo(__m256i v, __m256i level) {
-    return _mm256_mulhi_epu16(_mm256_unpacklo_epi8(_mm256_setzero_si256(), v), level);
+// Eight pixels, each byte (c * level) >> 8 for levels 0 ... 255, without unpacking: the even
+// bytes moved to the top of their 16-bit lanes and the high half of the product kept, the odd
+// bytes multiplied in place of the low byte and the product's top byte kept.
+inline __m256i ScaleBytes8(__m256i v, __m256i level) {
+    const __m256i even = _mm256_mulhi_epu16(_mm256_slli_epi16(v, 8), level);
+    const __m256i odd = _mm256_mullo_epi16(_mm256_srli_epi16(v, 8), level);
+    return _mm256_or_si256(even, _mm256_and_si256(odd, _mm256_set1_epi16(static_cast<short>(0xFF00))));
 }
-inline __m256i ScaleHi(__m256i v, __m256i level) {
-    return _mm256_mulhi_epu16(_mm256_unpackhi_epi8(_mm256_setzero_si256(), v), level);
+
+// As ScaleBytes8, the bytes moved into place by byte shuffles instead of shifts: the same
+// result, with two of the six steps on the shuffle port rather than the multiply ports, which
+// the cross-fade, with two sources to scale, keeps busier than the other loops.
+inline __m256i ScaleBytesShuffled8(__m256i v, __m256i level) {
+    const __m256i evenUp = _mm256_setr_epi8(-1, 0, -1, 2, -1, 4, -1, 6, -1, 8, -1, 10, -1, 12, -1, 14, -1, 0, -1, 2,
+                                            -1, 4, -1, 6, -1, 8, -1, 10, -1, 12, -1, 14);
+    const __m256i oddDown = _mm256_setr_epi8(1, -1, 3, -1, 5, -1, 7, -1, 9, -1, 11, -1, 13, -1, 15, -1, 1, -1, 3, -1,
+                                             5, -1, 7, -1, 9, -1, 11, -1, 13, -1, 15, -1);
+    const __m256i even = _mm256_mulhi_epu16(_mm256_shuffle_epi8(v, evenUp), level);
+    const __m256i odd = _mm256_mullo_epi16(_mm256_shuffle_epi8(v, oddDown), level);
+    return _mm256_or_si256(even, _mm256_and_si256(odd, _mm256_set1_epi16(static_cast<short>(0xFF00))));
 }
 
 void Scale(uint32_t* p, int64_t n, uint32_t level) {
@@ -95,25 +109,68 @@ void AddGrey(uint32_t* p, int64_t n, uint32_t grey) {
 void AddScaled(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t level) {
     const __m256i l = Level16(level);
     int32_t i = 0;
-    for (; i + 8 <= n; i += 8) Store(dst + i, _mm256_adds_epu8(Load(dst + i), Scale8(Load(src + i), l)));
+    for (; i + 16 <= n; i += 16) {
+        Store(dst + i, _mm256_adds_epu8(Load(dst + i), ScaleBytes8(Load(src + i), l)));
+        Store(dst + i + 8, _mm256_adds_epu8(Load(dst + i + 8), ScaleBytes8(Load(src + i + 8), l)));
+    }
+    for (; i + 8 <= n; i += 8) Store(dst + i, _mm256_adds_epu8(Load(dst + i), ScaleBytes8(Load(src + i), l)));
     kPlainRuns.addScaled(dst + i, src + i, n - i, level);
 }
 
-// Calls block(i, pixels) for each whole block of eight stretched reads of a run; returns the
-// number of pixels done and moves acc past them.
-template <typename Block>
-int32_t StretchedBlocks(const uint32_t* src, int32_t n, uint32_t& acc, uint32_t step, Block block) {
-    const uint32_t readable = LastColumn(n, acc, step);
-    __m256i pos = Positions(acc, step);
-    const __m256i advance = _mm256_set1_epi32(static_cast<int>(8 * step));
-    int32_t i = 0;
-    for (; i + 8 <= n; i += 8, acc += 8 * step, pos = _mm256_add_epi32(pos, advance))
-        block(i, Sample8(src, _mm256_srli_epi32(pos, 16), acc >> 16, (acc + 7 * step) >> 16, readable));
-    return i;
+// The number of leading whole blocks of eight stretched reads of a run that lie within the
+// eight columns from the block's first and read no column past `readable`: every block of a
+// magnifying run (step at most one pixel) up to the end of the readable columns. Block k
+// starts at column (acc + 8 k step) >> 16, which must not pass readable - 7; readable is 0 for
+// a run that wraps round, so the positions counted here never wrap.
+inline int32_t NearBlocks(int32_t n, uint32_t acc, uint32_t step, uint32_t readable) {
+    if (step > 65536 || readable < 7 || n < 8) return 0;
+    const uint64_t limit = static_cast<uint64_t>(readable - 6) << 16, stride = 8 * static_cast<uint64_t>(step);
+    // A run with step 0 reads only its first column, readable at most, so it stops here too.
+    if (acc >= limit) return 0;
+    const uint64_t blocks = (limit - acc + stride - 1) / stride;
+    return static_cast<int32_t>(blocks < static_cast<uint64_t>(n / 8) ? blocks : n / 8);
 }
 
+// Eight source pixels at the given columns, all within the eight from the first: one load and
+// one permute by the offsets from the first column.
+inline __m256i SampleNear8(const uint32_t* src, __m256i columns) {
+    const uint32_t first = static_cast<uint32_t>(_mm256_cvtsi256_si32(columns));
+    const __m256i rel = _mm256_sub_epi32(columns, _mm256_broadcastd_epi32(_mm256_castsi256_si128(columns)));
+    return _mm256_permutevar8x32_epi32(Load(src + first), rel);
+}
+
+// Calls block(i, pixels) for each whole block of eight stretched reads of a run, reading no
+// column past `readable` (at most the run's last one); returns the number of pixels done and
+// moves acc past them. clamp(columns) limits the columns of the blocks that reach past
+// `readable`, which are the only ones where a limit can matter.
+template <typename Clamp, typename Block>
+int32_t StretchedBlocks(const uint32_t* src, int32_t n, uint32_t& acc, uint32_t step, uint32_t readable,
+                        Clamp clamp, Block block) {
+    __m256i pos = Positions(acc, step);
+    const __m256i advance = _mm256_set1_epi32(static_cast<int>(8 * step));
+    const int32_t near = NearBlocks(n, acc, step, readable);
+    int32_t i = 0;
+    // Two blocks a turn: the loop's own count and jump are a good part of a block's work.
+    for (; i + 16 <= 8 * near; i += 16) {
+        const __m256i next = _mm256_add_epi32(pos, advance);
+        block(i, SampleNear8(src, _mm256_srli_epi32(pos, 16)));
+        block(i + 8, SampleNear8(src, _mm256_srli_epi32(next, 16)));
+        pos = _mm256_add_epi32(next, advance);
+    }
+    if (i < 8 * near) {
+        block(i, SampleNear8(src, _mm256_srli_epi32(pos, 16)));
+        i += 8;
+        pos = _mm256_add_epi32(pos, advance);
+    }
+    acc += static_cast<uint32_t>(i) * step;
+    for (; i + 8 <= n; i += 8, acc += 8 * step, pos = _mm256_add_epi32(pos, advance))
+        block(i, Sample8(src, clamp(_mm256_srli_epi32(pos, 16)), acc >> 16, (acc + 7 * step) >> 16, readable));
+    return i;
+}
+inline __m256i Unclamped(__m256i columns) { return columns; }
+
 void AddStretched(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t acc, uint32_t step) {
-    const int32_t i = StretchedBlocks(src, n, acc, step, [&](int32_t k, __m256i pixels) {
+    const int32_t i = StretchedBlocks(src, n, acc, step, LastColumn(n, acc, step), Unclamped, [&](int32_t k, __m256i pixels) {
         Store(dst + k, _mm256_adds_epu8(Load(dst + k), pixels));
     });
     kPlainRuns.addStretched(dst + i, src, n - i, acc, step);
@@ -122,32 +179,28 @@ void AddStretched(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t acc, u
 void AddStretchedScaled(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t acc, uint32_t step,
                         uint32_t level) {
     const __m256i l = Level16(level);
-    const int32_t i = StretchedBlocks(src, n, acc, step, [&](int32_t k, __m256i pixels) {
-        Store(dst + k, _mm256_adds_epu8(Load(dst + k), Scale8(pixels, l)));
+    const int32_t i = StretchedBlocks(src, n, acc, step, LastColumn(n, acc, step), Unclamped, [&](int32_t k, __m256i pixels) {
+        Store(dst + k, _mm256_adds_epu8(Load(dst + k), ScaleBytes8(pixels, l)));
     });
     kPlainRuns.addStretchedScaled(dst + i, src, n - i, acc, step, level);
 }
 
-// The two scaled parts are added in 16-bit lanes; packing back saturates the sum at 255, as
-// the saturating byte add would. A level of 0 leaves its source out (it adds nothing), which
-// saves reading it: most frames of a dissolve sit at one end.
+// A level of 0 leaves its source out (it adds nothing), which saves reading it: most frames of
+// a dissolve sit at one end.
 void CrossFade(uint32_t* dst, const uint32_t* a, const uint32_t* b, int64_t n, uint32_t levelA, uint32_t levelB) {
     const __m256i la = Level16(levelA), lb = Level16(levelB);
     int64_t i = 0;
     if (levelB == 0 || levelA == 0) {
         const uint32_t* src = levelB == 0 ? a : b;
         const __m256i l = levelB == 0 ? la : lb;
-        for (; i + 8 <= n; i += 8) {
-            const __m256i v = Load(src + i);
-            Store(dst + i, _mm256_packus_epi16(ScaleLo(v, l), ScaleHi(v, l)));
+        for (; i + 16 <= n; i += 16) {
+            Store(dst + i, ScaleBytes8(Load(src + i), l));
+            Store(dst + i + 8, ScaleBytes8(Load(src + i + 8), l));
         }
+        for (; i + 8 <= n; i += 8) Store(dst + i, ScaleBytes8(Load(src + i), l));
     } else {
-        for (; i + 8 <= n; i += 8) {
-            const __m256i va = Load(a + i), vb = Load(b + i);
-            const __m256i lo = _mm256_add_epi16(ScaleLo(va, la), ScaleLo(vb, lb));
-            const __m256i hi = _mm256_add_epi16(ScaleHi(va, la), ScaleHi(vb, lb));
-            Store(dst + i, _mm256_packus_epi16(lo, hi));
-        }
+        for (; i + 8 <= n; i += 8)
+            Store(dst + i, _mm256_adds_epu8(ScaleBytesShuffled8(Load(a + i), la), ScaleBytesShuffled8(Load(b + i), lb)));
     }
     kPlainRuns.crossFade(dst + i, a + i, b + i, n - i, levelA, levelB);
 }
@@ -155,15 +208,11 @@ void CrossFade(uint32_t* dst, const uint32_t* a, const uint32_t* b, int64_t n, u
 void CopyStretched(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t acc, uint32_t step, uint32_t last) {
     // Only columns up to `last` are read: whole windows only where the run stays short of it.
     const uint32_t runLast = LastColumn(n, acc, step);
-    const uint32_t readable = runLast < last ? runLast : last;
-    __m256i pos = Positions(acc, step);
-    const __m256i advance = _mm256_set1_epi32(static_cast<int>(8 * step));
     const __m256i lastColumn = _mm256_set1_epi32(static_cast<int>(last));
-    int32_t i = 0;
-    for (; i + 8 <= n; i += 8, acc += 8 * step, pos = _mm256_add_epi32(pos, advance)) {
-        const __m256i columns = _mm256_min_epu32(_mm256_srli_epi32(pos, 16), lastColumn);
-        Store(dst + i, Sample8(src, columns, acc >> 16, (acc + 7 * step) >> 16, readable));
-    }
+    const int32_t i = StretchedBlocks(
+        src, n, acc, step, runLast < last ? runLast : last,
+        [&](__m256i columns) { return _mm256_min_epu32(columns, lastColumn); },
+        [&](int32_t k, __m256i pixels) { Store(dst + k, pixels); });
     kPlainRuns.copyStretched(dst + i, src, n - i, acc, step, last);
 }
 }  // namespace

@@ -130,6 +130,16 @@ void BM_StretchCall(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * kScreenPixels * 4);
 }
+// The level stretch as the scenes call it, level 200 as in BM_StretchLevel.
+void BM_StretchLevelCall(benchmark::State& state) {
+    PixelBlock block;
+    const Image img = MakeImage(256, 256);
+    for (auto _ : state) {
+        AddImageStretchedLevel(Framebuffer, 0, 0, 512, 512, img, 200);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kScreenPixels * 4);
+}
 void BM_Stretch_Memcpy(benchmark::State& state) { Memcpy(state, kScreenPixels); }
 
 // ---- the picture area copy: 300 rows of a 512-wide picture, panning by a row a frame ----
@@ -225,6 +235,7 @@ BENCHMARK(BM_AddImage_Memcpy);
 BENCHMARK(BM_Stretch) FORMS;
 BENCHMARK(BM_StretchLevel) FORMS;
 BENCHMARK(BM_StretchCall);
+BENCHMARK(BM_StretchLevelCall);
 BENCHMARK(BM_Stretch_Memcpy);
 BENCHMARK(BM_LetterboxCopy);
 BENCHMARK(BM_LetterboxCopy_Memcpy);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <span>
 #include <vector>
 
@@ -72,18 +73,20 @@ TEST(PixelRuns, AddScaledAgrees) {
         });
 }
 
-// Steps below, at and above one pixel, from a start that is not a whole pixel.
-constexpr uint32_t kSteps[] = {16384, 32768, 65536, 65537, 98304, 3 * 65536 + 123};
+// Steps of nothing (one column all along) and of the least fraction, below, at and above one
+// pixel, from a start that is not a whole pixel.
+constexpr uint32_t kSteps[] = {0, 1, 16384, 32768, 65536, 65537, 98304, 3 * 65536 + 123};
+uint32_t Step(int t) { return kSteps[static_cast<size_t>(t) % std::size(kSteps)]; }
 
 TEST(PixelRuns, AddStretchedAgrees) {
     PixelSource rnd(5);
     std::vector<uint32_t> src(512);
     rnd.Fill(src.data(), src.size());
     CheckAllForms(
-        6, [&](const PixelRuns& f, uint32_t* p, int32_t n, int t) { f.addStretched(p, src.data(), n, 4660u * t, kSteps[t % 6]); },
+        6, [&](const PixelRuns& f, uint32_t* p, int32_t n, int t) { f.addStretched(p, src.data(), n, 4660u * t, Step(t)); },
         [&](uint32_t* p, int32_t n, int t) {
             uint32_t acc = 4660u * t;
-            for (int32_t i = 0; i < n; ++i, acc += kSteps[t % 6]) p[i] = pixtest::RefAdd(p[i], src[acc >> 16]);
+            for (int32_t i = 0; i < n; ++i, acc += Step(t)) p[i] = pixtest::RefAdd(p[i], src[acc >> 16]);
         });
 }
 
@@ -94,11 +97,11 @@ TEST(PixelRuns, AddStretchedScaledAgrees) {
     CheckAllForms(
         8,
         [&](const PixelRuns& f, uint32_t* p, int32_t n, int t) {
-            f.addStretchedScaled(p, src.data(), n, 4660u * t, kSteps[t % 6], kByteLevels[t % 6]);
+            f.addStretchedScaled(p, src.data(), n, 4660u * t, Step(t), kByteLevels[t % 6]);
         },
         [&](uint32_t* p, int32_t n, int t) {
             uint32_t acc = 4660u * t;
-            for (int32_t i = 0; i < n; ++i, acc += kSteps[t % 6])
+            for (int32_t i = 0; i < n; ++i, acc += Step(t))
                 p[i] = pixtest::RefAdd(p[i], pixtest::RefScale(src[acc >> 16], kByteLevels[t % 6]));
         });
 }
@@ -138,11 +141,11 @@ TEST(PixelRuns, CopyStretchedAgrees) {
     CheckAllForms(
         12,
         [&](const PixelRuns& f, uint32_t* p, int32_t n, int t) {
-            f.copyStretched(p, src.data(), n, 4660u * t, kSteps[t % 6], last(t));
+            f.copyStretched(p, src.data(), n, 4660u * t, Step(t), last(t));
         },
         [&](uint32_t* p, int32_t n, int t) {
             uint32_t acc = 4660u * t;
-            for (int32_t i = 0; i < n; ++i, acc += kSteps[t % 6]) p[i] = src[std::min(acc >> 16, last(t))];
+            for (int32_t i = 0; i < n; ++i, acc += Step(t)) p[i] = src[std::min(acc >> 16, last(t))];
         });
 }
 
