@@ -105,4 +105,6 @@ void Scene::PrepareScene() {
     mergedFaces.assign(faces, Face{});
     mergedVertices.assign(vertices, Vertex{});
     mergedTexVertices.assign(texVertices, TexVertex{});
+    depthKeys.assign(faces, DepthKey{});
+    drawSlots.assign(faces, 0);
 }

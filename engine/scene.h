@@ -10,6 +10,13 @@
 
 struct Scene;
 
+// A face's sort key and its index in gathering order: sorting these small pairs instead of
+// whole Face records gives the same permutation, since the sort compares depths only.
+struct DepthKey {
+    double depth;
+    int32_t face;
+};
+
 // Test seam: when a scene's drawFaceHook is set, RenderScene hands each triangle to it instead
 // of DrawFace, with the same arguments.
 using DrawFaceHook = void (*)(Scene& scene, const Vertex& a, const Vertex& b, const Vertex& c,
@@ -96,10 +103,14 @@ struct Scene {
     std::vector<Vertex> mergedVertices;
     std::vector<Face> mergedFaces;
     std::vector<TexVertex> mergedTexVertices;
+    // Per-frame sort scratch, one entry per merged face: the depth keys and, for each face in
+    // gathering order, its place in the drawing order.
+    std::vector<DepthKey> depthKeys;
+    std::vector<int32_t> drawSlots;
     double cameraDistance = 0.0;
     bool usesDepthBuffer = false;
     DrawFaceHook drawFaceHook = nullptr;  // tests only; nullptr draws through DrawFace
 };
 
-// Sorts faces[first..last] by depth, farthest first (quicksort; its unstable order is the drawing order).
-void DepthSort(Face* faces, int32_t first, int32_t last);
+// Sorts keys[first..last] by depth, farthest first (quicksort; its unstable order is the drawing order).
+void DepthSort(DepthKey* keys, int32_t first, int32_t last);
