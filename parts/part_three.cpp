@@ -43,7 +43,8 @@ void PartThree::Setup() {
     tracks.AddTracks(kTracks);
 
     scene = std::make_unique<Scene>();
-    auto mesh = SceneObject::SceneObjectFromCode("blob", kBlobVertices, kBlobFaces, 100000, 100000);
+    // No texture vertices: the environment map takes each corner's u, v from its normal.
+    auto mesh = SceneObject::SceneObjectFromCode("blob", kBlobVertices, kBlobFaces, 0, 100000);
     // Lit environment map with back faces culled; the lit modes always overwrite.
     mesh->SetRender(LitEnvMapped, kCullBackFaces, Replace);
     mesh->SetTexture(blobTexture.data());
