@@ -165,7 +165,7 @@ void PartSeven::Draw(int32_t t) {
     std::memcpy(sphereTexture.data(), armTexture.data(), kTexels * sizeof(uint32_t));
     ZoomPainting(tracks.TrackValue(kZoom, t), TruncToInt32(tracks.TrackValue(kScroll, t)));
     DrawTunnel(TruncToInt32(spinPhase), TruncToInt32(spinPhase * 9));
-    for (int k = 0; k < kTexels; ++k) noise[k] = static_cast<uint32_t>(Random() % 127) * 0x10101u;
+    ForNextRandoms(kTexels, [this](int32_t k, int32_t r) { noise[k] = static_cast<uint32_t>(r % 127) * 0x10101u; });
     sphereScene->cameraDistance = d;
 
     // The emblem and the near ring glows are drawn with the arm screen as the target.
