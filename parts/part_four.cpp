@@ -137,8 +137,10 @@ void PartFour::Draw(int32_t t) {
         ff.y += F * ff.vy * 10;
         ff.z += F * ff.vz * 10;
         const double a = ff.phase * kCircleStep;
-        if (fireflyObjects[n])
-            fireflyObjects[n]->SetPosition(ff.x + 16 * Cos(a), ff.y + 16 * Sin(a), ff.z + 16 * Cos(a));
+        if (SceneObject* o = fireflyObjects[n]) {
+            const double c = Cos(a);  // x and z circle in step
+            o->SetPosition(ff.x + 16 * c, ff.y + 16 * Sin(a), ff.z + 16 * c);
+        }
         ff.phase += F * 10;
     }
 
