@@ -1,6 +1,7 @@
 // RenderScene: gather the objects into world space, project, take normals, cull, sort back to
 // front, prepare each face's corners for its mode, clip at the near plane and hand the
 // triangles to DrawFace.
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -126,6 +127,25 @@ void DepthSort(DepthKey* keys, int32_t first, int32_t last) {
     }
 }
 
+void Scene::MarkDepthRows(const Vertex& a, const Vertex& b, const Vertex& c) {
+    // The triangle walk writes rows trunc(top) ... trunc(bottom) - 1 between the corners'
+    // heights, clipped to the target; a row of margin either side, and the whole buffer for
+    // heights out of any sane range (or not a number).
+    constexpr double kSane = 1e9;
+    size_t first = 0, end = depthBuffer.size();
+    const double ys[3] = {a.screenY, b.screenY, c.screenY};
+    if (std::all_of(ys, ys + 3, [](double y) { return y >= -kSane && y <= kSane; })) {
+        const int64_t width = FramebufferWidth > 0 ? FramebufferWidth : 0;
+        const int64_t top = int64_t(std::floor(*std::min_element(ys, ys + 3))) - 1;
+        const int64_t bottom = int64_t(*std::max_element(ys, ys + 3)) + 2;  // one past the last row
+        first = size_t(std::clamp<int64_t>(top * width, 0, int64_t(end)));
+        end = size_t(std::clamp<int64_t>(bottom * width, 0, int64_t(end)));
+    }
+    if (first >= end) return;
+    depthDirtyFirst = std::min(depthDirtyFirst, first);
+    depthDirtyEnd = std::max(depthDirtyEnd, end);
+}
+
 void Scene::RenderScene(int32_t dx, int32_t dy) {
     const double d = cameraDistance;
     const Projection proj{double(FramebufferWidth / 2), double(FramebufferHeight / 2), d, dx, dy};
@@ -205,6 +225,7 @@ void Scene::RenderScene(int32_t dx, int32_t dy) {
 
     const double zNear = nearDistance - d;
     auto draw = [&](const Vertex& a, const Vertex& b, const Vertex& c, const Face& face, int32_t f) {
+        if (face.renderMode == DepthEnvMapped || face.renderMode == DepthTextured) MarkDepthRows(a, b, c);
         if (drawFaceHook)
             drawFaceHook(*this, a, b, c, face.normalRecord, f);
         else
