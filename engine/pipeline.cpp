@@ -235,6 +235,9 @@ void Scene::RenderScene(int32_t dx, int32_t dy) {
     for (int32_t f = 0; f < fb; ++f) {
         const Face& face = mergedFaces[f];
         if (face.culled == kBrokenFace) continue;
+        // A culled face's corner fields are never used; only Gouraud's light normalisation,
+        // which happens even for culled faces, has an effect that outlasts it.
+        if (face.culled && face.renderMode != Gouraud) continue;
         Vertex c[3];
         for (int k = 0; k < 3; ++k) c[k] = mergedVertices[face.vertexIndex[k]];
 
