@@ -66,7 +66,18 @@ void Scene::BeginFrame() {
         int64_t cells = int64_t(FramebufferWidth) * int64_t(FramebufferHeight);
         if (cells < 0) cells = 0;
         if (cells > int64_t(depthBuffer.size())) cells = int64_t(depthBuffer.size());
-        std::fill(depthBuffer.begin(), depthBuffer.begin() + cells, 0xFFFFFFFFu);
+        // Every other cell is still far: only what rendering wrote since needs clearing. The
+        // part past the target's end stays marked for a frame whose target reaches it.
+        const size_t limit = size_t(cells);
+        const size_t end = std::min(depthDirtyEnd, limit);
+        if (depthDirtyFirst < end)
+            std::fill(depthBuffer.begin() + int64_t(depthDirtyFirst), depthBuffer.begin() + int64_t(end), 0xFFFFFFFFu);
+        if (depthDirtyEnd <= limit) {
+            depthDirtyFirst = depthBuffer.size();
+            depthDirtyEnd = 0;
+        } else {
+            depthDirtyFirst = std::max(depthDirtyFirst, limit);
+        }
     }
     for (const auto& o : objects) o->ResetPose();
 }

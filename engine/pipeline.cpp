@@ -1,6 +1,7 @@
 // RenderScene: gather the objects into world space, project, take normals, cull, sort back to
 // front, prepare each face's corners for its mode, clip at the near plane and hand the
 // triangles to DrawFace.
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -80,71 +81,119 @@ Vertex Cut(const Vertex& f, const Vertex& n, double zNear, const Projection& p) 
     return r;
 }
 
+// Where an object's records start in the merged arrays.
+struct GatherBase {
+    int32_t face, vertex, texVertex;
+};
+
+// Calls visit(object, base) for each object, in order, that fits the merged arrays, and
+// returns the records they fill. An object that does not fit (added after PrepareScene) is
+// left out rather than written past their ends.
+template <class Visit>
+GatherBase ForEachGathered(const Scene& s, Visit visit) {
+    const int32_t faceRoom = int32_t(s.mergedFaces.size());
+    const int32_t vertexRoom = int32_t(s.mergedVertices.size());
+    const int32_t texRoom = int32_t(s.mergedTexVertices.size());
+    GatherBase at{0, 0, 0};
+    for (const auto& o : s.objects) {
+        const int32_t nv = o->VertexCount(), nf = o->FaceCount(), nt = o->TexVertexCount();
+        if (nf > faceRoom - at.face || nv > vertexRoom - at.vertex || nt > texRoom - at.texVertex) continue;
+        visit(*o, at);
+        at.face += nf;
+        at.vertex += nv;
+        at.texVertex += nt;
+    }
+    return at;
+}
+
 }  // namespace
 
-void DepthSort(Face* faces, int32_t first, int32_t last) {
+void DepthSort(DepthKey* keys, int32_t first, int32_t last) {
     for (;;) {
         int32_t i = first, j = last;
-        const double p = faces[(first + last) / 2].depth;
+        const double p = keys[(first + last) / 2].depth;
         while (i <= j) {
-            while (faces[i].depth > p) ++i;
-            while (p > faces[j].depth) --j;
+            while (keys[i].depth > p) ++i;
+            while (p > keys[j].depth) --j;
             if (i <= j) {
-                std::swap(faces[i], faces[j]);
+                std::swap(keys[i], keys[j]);
                 ++i;
                 --j;
             }
         }
-        if (first < j) DepthSort(faces, first, j);
+        if (first < j) DepthSort(keys, first, j);
         if (!(i < last)) return;
         first = i;
     }
+}
+
+void Scene::MarkDepthRows(const Vertex& a, const Vertex& b, const Vertex& c) {
+    // The triangle walk writes rows trunc(top) ... trunc(bottom) - 1 between the corners'
+    // heights, clipped to the target; a row of margin either side, and the whole buffer for
+    // heights out of any sane range (or not a number).
+    constexpr double kSane = 1e9;
+    size_t first = 0, end = depthBuffer.size();
+    const double ys[3] = {a.screenY, b.screenY, c.screenY};
+    if (std::all_of(ys, ys + 3, [](double y) { return y >= -kSane && y <= kSane; })) {
+        const int64_t width = FramebufferWidth > 0 ? FramebufferWidth : 0;
+        const int64_t top = int64_t(std::floor(*std::min_element(ys, ys + 3))) - 1;
+        const int64_t bottom = int64_t(*std::max_element(ys, ys + 3)) + 2;  // one past the last row
+        first = size_t(std::clamp<int64_t>(top * width, 0, int64_t(end)));
+        end = size_t(std::clamp<int64_t>(bottom * width, 0, int64_t(end)));
+    }
+    if (first >= end) return;
+    depthDirtyFirst = std::min(depthDirtyFirst, first);
+    depthDirtyEnd = std::max(depthDirtyEnd, end);
 }
 
 void Scene::RenderScene(int32_t dx, int32_t dy) {
     const double d = cameraDistance;
     const Projection proj{double(FramebufferWidth / 2), double(FramebufferHeight / 2), d, dx, dy};
 
-    // Gather into world space. An object that does not fit the merged arrays (added after
-    // PrepareScene) is left out rather than written past their ends.
-    const int32_t faceRoom = int32_t(mergedFaces.size());
-    const int32_t vertexRoom = int32_t(mergedVertices.size());
-    const int32_t texRoom = int32_t(mergedTexVertices.size());
-    int32_t fb = 0, vb = 0, tb = 0;
-    for (const auto& o : objects) {
-        const int32_t nv = o->VertexCount(), nf = o->FaceCount(), nt = o->TexVertexCount();
-        if (nf > faceRoom - fb || nv > vertexRoom - vb || nt > texRoom - tb) continue;
-        for (int32_t j = 0; j < nf; ++j) {
-            Face& m = mergedFaces[fb + j];
-            m = o->faces[j];
-            m.renderMode = o->renderMode;
-            m.cullMode = o->cullMode;
-            m.renderLevel = o->renderLevel;
-            m.colorRamp = o->colorRamp;
-            m.texture = o->texture;
+    // Every object's faces are written straight to their place in the drawing order, so the
+    // sort first runs on the depth keys alone (a face's depth is its object's face depth).
+    // Sized by PrepareScene; merged faces set up by other means get theirs here.
+    if (depthKeys.size() != mergedFaces.size()) {
+        depthKeys.resize(mergedFaces.size());
+        drawSlots.resize(mergedFaces.size());
+    }
+    const int32_t fb = ForEachGathered(*this, [&](const SceneObject& o, const GatherBase& at) {
+        for (int32_t j = 0; j < o.FaceCount(); ++j) depthKeys[at.face + j] = {o.faces[j].depth, at.face + j};
+    }).face;
+    if (fb > 0) DepthSort(depthKeys.data(), 0, fb - 1);
+    for (int32_t r = 0; r < fb; ++r) drawSlots[depthKeys[r].face] = r;
+
+    // Gather into world space.
+    const int32_t vb = ForEachGathered(*this, [&](const SceneObject& o, const GatherBase& at) {
+        const int32_t nv = o.VertexCount(), nt = o.TexVertexCount();
+        for (int32_t j = 0; j < o.FaceCount(); ++j) {
+            Face& m = mergedFaces[drawSlots[at.face + j]];
+            m = o.faces[j];
+            m.renderMode = o.renderMode;
+            m.cullMode = o.cullMode;
+            m.renderLevel = o.renderLevel;
+            m.colorRamp = o.colorRamp;
+            m.texture = o.texture;
             m.culled = 0;
             for (int k = 0; k < 3; ++k) {
                 if (IndexInside(m.vertexIndex[k], nv)) {
-                    m.vertexIndex[k] += vb;
+                    m.vertexIndex[k] += at.vertex;
                 } else {
                     m.vertexIndex[k] = 0;
                     m.culled = kBrokenFace;
                 }
                 // Filler indices of objects without texture vertices land here too.
-                m.texIndex[k] = IndexInside(m.texIndex[k], nt) ? m.texIndex[k] + tb : kNoTexVertex;
+                m.texIndex[k] = IndexInside(m.texIndex[k], nt) ? m.texIndex[k] + at.texVertex : kNoTexVertex;
             }
         }
-        const Vec3 shift{o->offset.x + o->position.x, o->offset.y + o->position.y, o->offset.z + o->position.z};
+        const Vec3 shift{o.offset.x + o.position.x, o.offset.y + o.position.y, o.offset.z + o.position.z};
         for (int32_t k = 0; k < nv; ++k) {
-            Vertex& m = mergedVertices[vb + k];
-            m = o->vertices[k];
+            Vertex& m = mergedVertices[at.vertex + k];
+            m = o.vertices[k];
             m.pos = {shift.x + m.pos.x, shift.y + m.pos.y, shift.z + m.pos.z};
         }
-        for (int32_t k = 0; k < nt; ++k) mergedTexVertices[tb + k] = o->texVertices[k];
-        fb += nf;
-        vb += nv;
-        tb += nt;
-    }
+        for (int32_t k = 0; k < nt; ++k) mergedTexVertices[at.texVertex + k] = o.texVertices[k];
+    }).vertex;
 
     for (int32_t k = 0; k < vb; ++k) {
         Vertex& v = mergedVertices[k];
@@ -152,9 +201,10 @@ void Scene::RenderScene(int32_t dx, int32_t dy) {
         v.normal = {0.0, 0.0, 0.0};
     }
 
-    // Face normals (unnormalised, so vertex sums weigh faces by area) and back faces.
+    // Face normals (unnormalised, so vertex sums weigh faces by area) and back faces, in
+    // gathering order: the vertex sums must add up in that order.
     for (int32_t f = 0; f < fb; ++f) {
-        Face& face = mergedFaces[f];
+        Face& face = mergedFaces[drawSlots[f]];
         if (face.culled == kBrokenFace) continue;
         Vertex& v0 = mergedVertices[face.vertexIndex[0]];
         Vertex& v1 = mergedVertices[face.vertexIndex[1]];
@@ -172,10 +222,10 @@ void Scene::RenderScene(int32_t dx, int32_t dy) {
     }
 
     if (fb == 0) return;
-    DepthSort(mergedFaces.data(), 0, fb - 1);
 
     const double zNear = nearDistance - d;
     auto draw = [&](const Vertex& a, const Vertex& b, const Vertex& c, const Face& face, int32_t f) {
+        if (face.renderMode == DepthEnvMapped || face.renderMode == DepthTextured) MarkDepthRows(a, b, c);
         if (drawFaceHook)
             drawFaceHook(*this, a, b, c, face.normalRecord, f);
         else
@@ -185,6 +235,9 @@ void Scene::RenderScene(int32_t dx, int32_t dy) {
     for (int32_t f = 0; f < fb; ++f) {
         const Face& face = mergedFaces[f];
         if (face.culled == kBrokenFace) continue;
+        // A culled face's corner fields are never used; only Gouraud's light normalisation,
+        // which happens even for culled faces, has an effect that outlasts it.
+        if (face.culled && face.renderMode != Gouraud) continue;
         Vertex c[3];
         for (int k = 0; k < 3; ++k) c[k] = mergedVertices[face.vertexIndex[k]];
 

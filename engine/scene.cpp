@@ -64,6 +64,7 @@ void SceneObject::SetRenderMode(int32_t mode) {
 Scene::Scene() {
     const int64_t cells = int64_t(FramebufferWidth) * int64_t(FramebufferHeight);
     depthBuffer.resize(cells > 0 ? size_t(cells) : 0);
+    depthDirtyEnd = depthBuffer.size();  // zero-filled, not yet far
     objects.reserve(kObjectCapacity);
 }
 
@@ -105,4 +106,6 @@ void Scene::PrepareScene() {
     mergedFaces.assign(faces, Face{});
     mergedVertices.assign(vertices, Vertex{});
     mergedTexVertices.assign(texVertices, TexVertex{});
+    depthKeys.assign(faces, DepthKey{});
+    drawSlots.assign(faces, 0);
 }

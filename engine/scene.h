@@ -1,6 +1,7 @@
 // The 3D engine's scene model: named triangle meshes with pivots and children, their per-frame
 // pose, and the rendering of a whole scene into the current drawing target.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -9,6 +10,13 @@
 #include "engine/raster/render_modes.h"
 
 struct Scene;
+
+// A face's sort key and its index in gathering order: sorting these small pairs instead of
+// whole Face records gives the same permutation, since the sort compares depths only.
+struct DepthKey {
+    double depth;
+    int32_t face;
+};
 
 // Test seam: when a scene's drawFaceHook is set, RenderScene hands each triangle to it instead
 // of DrawFace, with the same arguments.
@@ -87,8 +95,16 @@ struct Scene {
     void BeginFrame();
     void RotateScene(double ax, double ay, double az);
     void RenderScene(int32_t dx, int32_t dy);
+    // Widens the depth buffer's written cells by the rows a depth-buffered triangle may cover.
+    void MarkDepthRows(const Vertex& a, const Vertex& b, const Vertex& c);
 
-    std::vector<uint32_t> depthBuffer;  // one cell per pixel of the target at creation; -1 = far
+    // One cell per pixel of the target at creation; -1 = far. Written only by rendering, so that
+    // BeginFrame need clear no more than the cells rendering may have written since.
+    std::vector<uint32_t> depthBuffer;
+    // Cells [depthDirtyFirst, depthDirtyEnd) may hold depths (empty when first >= end): all of
+    // them until the first clear, then the rows of the depth-buffered faces drawn since.
+    size_t depthDirtyFirst = 0;
+    size_t depthDirtyEnd = 0;
     double nearDistance = 1.0;
     std::vector<std::unique_ptr<SceneObject>> objects;  // at most kObjectCapacity
     Vec3 light{0, 0, 0};                // light direction, normalised in place when lit faces draw
@@ -96,10 +112,14 @@ struct Scene {
     std::vector<Vertex> mergedVertices;
     std::vector<Face> mergedFaces;
     std::vector<TexVertex> mergedTexVertices;
+    // Per-frame sort scratch, one entry per merged face: the depth keys and, for each face in
+    // gathering order, its place in the drawing order.
+    std::vector<DepthKey> depthKeys;
+    std::vector<int32_t> drawSlots;
     double cameraDistance = 0.0;
     bool usesDepthBuffer = false;
     DrawFaceHook drawFaceHook = nullptr;  // tests only; nullptr draws through DrawFace
 };
 
-// Sorts faces[first..last] by depth, farthest first (quicksort; its unstable order is the drawing order).
-void DepthSort(Face* faces, int32_t first, int32_t last);
+// Sorts keys[first..last] by depth, farthest first (quicksort; its unstable order is the drawing order).
+void DepthSort(DepthKey* keys, int32_t first, int32_t last);

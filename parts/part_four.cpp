@@ -1,6 +1,7 @@
 // Scene four: the figure, the mountain ring and the fireflies.
 #include "parts/part_four.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -32,6 +33,16 @@ constexpr TrackEntry kTracks[] = {
 
 double S(double n) { return Sin(n * kSceneAngle2); }
 double C(double n) { return Cos(n * kSceneAngle2); }
+
+// The picture area in the sky colour, a row at a time: the part of rows 42 ... 341, columns
+// 0 ... 511 that lies on the current target, as pixel-by-pixel clipped writes would leave it.
+void FillSky() {
+    const int32_t width = std::min(kScreenWidth, FramebufferWidth);
+    const int32_t bottom = std::min(kPictureBottom, FramebufferHeight);
+    if (width <= 0) return;
+    for (int32_t y = kPictureTop; y < bottom; ++y)
+        std::fill_n(Framebuffer + int64_t(y) * FramebufferWidth, width, kSky);
+}
 
 void Turn(SceneObject* o, double ax, double ay, double az) {
     if (o) o->RotateObject(ax, ay, az);
@@ -115,8 +126,7 @@ void PartFour::BuildFireflies() {
 void PartFour::Draw(int32_t t) {
     const TrackList& l = tracks;
 
-    for (int32_t y = 42; y <= 341; ++y)
-        for (int32_t x = 0; x < 512; ++x) PutPixel(Framebuffer, x, y, kSky);
+    FillSky();
 
     scene->BeginFrame();
 
@@ -127,8 +137,10 @@ void PartFour::Draw(int32_t t) {
         ff.y += F * ff.vy * 10;
         ff.z += F * ff.vz * 10;
         const double a = ff.phase * kCircleStep;
-        if (fireflyObjects[n])
-            fireflyObjects[n]->SetPosition(ff.x + 16 * Cos(a), ff.y + 16 * Sin(a), ff.z + 16 * Cos(a));
+        if (SceneObject* o = fireflyObjects[n]) {
+            const double c = Cos(a);  // x and z circle in step
+            o->SetPosition(ff.x + 16 * c, ff.y + 16 * Sin(a), ff.z + 16 * c);
+        }
         ff.phase += F * 10;
     }
 

@@ -164,20 +164,24 @@ void PartSeven::Draw(int32_t t) {
     TurnRings(-2 * spinPhase, -2 * spinPhase, -2 * spinPhase);
     std::memcpy(sphereTexture.data(), armTexture.data(), kTexels * sizeof(uint32_t));
     ZoomPainting(tracks.TrackValue(kZoom, t), TruncToInt32(tracks.TrackValue(kScroll, t)));
-    DrawTunnel(TruncToInt32(spinPhase), TruncToInt32(spinPhase * 9));
-    for (int k = 0; k < kTexels; ++k) noise[k] = static_cast<uint32_t>(Random() % 127) * 0x10101u;
+    // The arm screen is seen only on the risen arm and is redrawn whole every frame, so
+    // before the arm rises it is left undrawn; the noise still takes its draws, keeping the
+    // shared random sequence in step.
+    const bool armShown = tracks.TrackPhase(kArmRise, t) >= 0;
+    if (armShown) DrawTunnel(TruncToInt32(spinPhase), TruncToInt32(spinPhase * 9));
+    ForNextRandoms(kTexels, [this](int32_t k, int32_t r) { noise[k] = static_cast<uint32_t>(r % 127) * 0x10101u; });
     sphereScene->cameraDistance = d;
 
     // The emblem and the near ring glows are drawn with the arm screen as the target.
     uint32_t* const previous = Framebuffer;
     SetDrawingTarget(screen.data(), kSide, kSide);
-    AddImage(screen.data(), 0, 0, logo, TruncToInt32(tracks.TrackValue(kLogoPulse, t)));
+    if (armShown) AddImage(screen.data(), 0, 0, logo, TruncToInt32(tracks.TrackValue(kLogoPulse, t)));
     DrawRingGlows(sphereTexture.data(), 1, -128, -64, glowDim, 160);
     SetDrawingTarget(previous, kScreenWidth, kScreenHeight);
 
-    MixNoise(TruncToInt32(tracks.TrackValue(kScreenClears, t)));
+    if (armShown) MixNoise(TruncToInt32(tracks.TrackValue(kScreenClears, t)));
 
-    if (tracks.TrackPhase(kArmRise, t) >= 0) {
+    if (armShown) {
         armScene->BeginFrame();
         if (arm.frame) arm.frame->RotateObject(tracks.TrackValue(kFrameTurn, t), 0, 0);
         if (arm.lowerArm) arm.lowerArm->RotateObject(tracks.TrackValue(kLowerArmTurn, t), 0, 0);

@@ -43,7 +43,8 @@ void PartThree::Setup() {
     tracks.AddTracks(kTracks);
 
     scene = std::make_unique<Scene>();
-    auto mesh = SceneObject::SceneObjectFromCode("blob", kBlobVertices, kBlobFaces, 100000, 100000);
+    // No texture vertices: the environment map takes each corner's u, v from its normal.
+    auto mesh = SceneObject::SceneObjectFromCode("blob", kBlobVertices, kBlobFaces, 0, 100000);
     // Lit environment map with back faces culled; the lit modes always overwrite.
     mesh->SetRender(LitEnvMapped, kCullBackFaces, Replace);
     mesh->SetTexture(blobTexture.data());
@@ -64,15 +65,23 @@ void PartThree::BuildBlobMesh() {
     constexpr int32_t n = kBlobVertices;
     constexpr double d4 = n / 4;  // 110
     constexpr double d2 = n / 2;  // 220
+    // The grid angles' sines and cosines, taken once per grid line rather than per vertex.
+    double sinTheta[kGrid], cosTheta[kGrid], sinPhi[kGrid], cosPhi[kGrid];
+    for (int32_t k = 0; k < kGrid; ++k) {
+        const double theta = k * kTurnOver20;  // around the axis
+        const double phi = k * kTurnOver40;    // from pole to pole
+        sinTheta[k] = Sin(theta);
+        cosTheta[k] = Cos(theta);
+        sinPhi[k] = Sin(phi);
+        cosPhi[k] = Cos(phi);
+    }
     for (int32_t i = 0; i < kGrid; ++i) {
         for (int32_t j = 0; j < kGrid; ++j) {
-            const double theta = i * kTurnOver20;  // around the axis
-            const double phi = j * kTurnOver40;    // from pole to pole
             const double h = (wobblePhase + i + 21 * j) * kWobblePi;
             Vec3& b = blob->vertices[i + 21 * j].base;
-            b.x = Sin(phi) * Cos(theta) * (20 * Sin(h / d4) + 75);
-            b.y = Sin(phi) * Sin(theta) * (20 * Sin(h / d2) + 75);
-            b.z = Cos(phi) * (20 * Cos(h / d2) + 75);
+            b.x = sinPhi[j] * cosTheta[i] * (20 * Sin(h / d4) + 75);
+            b.y = sinPhi[j] * sinTheta[i] * (20 * Sin(h / d2) + 75);
+            b.z = cosPhi[j] * (20 * Cos(h / d2) + 75);
         }
     }
     wobblePhase += FrameSeconds * 65;

@@ -1,7 +1,9 @@
 // Per-frame pose: rest reset, rotation order and angle unit, hierarchy, translations, depths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/trig.h"
 #include "tests/engine/scene_test_util.h"
@@ -223,6 +225,43 @@ TEST_F(MotionTest, BeginFrameNeverClearsPastTheBufferWhenTheTargetGrew) {
     scene.BeginFrame();  // the buffer holds 512 x 384 cells
     EXPECT_EQ(scene.depthBuffer.back(), 0xFFFFFFFFu);
     SetDrawingTarget(target.pixels.data(), kScreenWidth, kScreenHeight);
+}
+
+TEST(Motion, BeginFrameClearsEveryCellThatDepthBufferedRenderingWrote) {
+    // At camera distance 256 a corner at z = 0 lands on (x + 256, y + 192).
+    struct Case {
+        const char* name;
+        std::vector<Vec3> corners;
+    } cases[] = {
+        {"inside", {{0, -50, 0}, {100, 0, 0}, {0, 50, 0}}},
+        {"over the top edge", {{0, -300, 0}, {100, 0, 0}, {0, -100, 0}}},
+        {"over the bottom edge", {{0, 150, 0}, {100, 300, 0}, {-50, 250, 0}}},
+        {"cut at the near plane", {{0, 0, -300}, {100, 50, 0}, {0, 80, 0}}},
+        {"a sliver across one row boundary", {{0, 10.9, 0}, {200, 11.05, 0}, {-100, 11.1, 0}}},
+    };
+    const std::vector<uint32_t> texels(256 * 256, 0x123456u);
+    for (const Case& c : cases) {
+        ScreenTarget target;
+        Scene scene;
+        SceneObject* o = scene.AddObject(MakeMesh("t", c.corners, {{0, 1, 2}}, 0, {{0, 0}, {255, 0}, {0, 255}}));
+        o->SetRender(DepthTextured, kDrawBothSides, Replace);
+        o->SetRenderMode(DepthTextured);
+        o->SetTexture(texels.data());
+        scene.PrepareScene();
+        scene.cameraDistance = 256;
+        for (int frame = 0; frame < 2; ++frame) {
+            scene.BeginFrame();
+            scene.RotateScene(0, 0, 0);
+            scene.RenderScene(0, 0);
+            const auto written = std::count_if(scene.depthBuffer.begin(), scene.depthBuffer.end(),
+                                               [](uint32_t z) { return z != 0xFFFFFFFFu; });
+            EXPECT_GT(written, 0) << c.name;
+            scene.BeginFrame();
+            EXPECT_EQ(std::count(scene.depthBuffer.begin(), scene.depthBuffer.end(), 0xFFFFFFFFu),
+                      int64_t(scene.depthBuffer.size()))
+                << c.name << " frame " << frame;
+        }
+    }
 }
 
 TEST(Motion, SetPositionAndSetOffsetReachEveryDescendant) {

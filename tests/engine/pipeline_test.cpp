@@ -148,6 +148,23 @@ TEST_F(PipelineTest, DrawsFarthestFacesFirst) {
     EXPECT_EQ(calls[2].face, 2);
 }
 
+TEST_F(PipelineTest, FacesOfEqualDepthKeepTheSortsOwnOrderAcrossObjects) {
+    // Depths 2, 1, 2, 1 over two objects: the sort's unstable order is 2, 0, 3, 1 (see DepthSort
+    // below), and the merged faces are left in that order with their indices rebased.
+    Add(MakeMesh("a", {{0, 0, 2}, {1, 0, 2}, {0, 1, 2}, {10, 0, 1}, {11, 0, 1}, {10, 1, 1}}, {{0, 1, 2}, {3, 4, 5}}));
+    Add(MakeMesh("b", {{20, 0, 2}, {21, 0, 2}, {20, 1, 2}, {30, 0, 1}, {31, 0, 1}, {30, 1, 1}},
+                 {{0, 1, 2}, {3, 4, 5}}));
+    Render();
+    ASSERT_EQ(calls.size(), 4u);
+    const double firstX[4] = {20, 0, 30, 10};
+    const int32_t firstVertex[4] = {6, 0, 9, 3};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(calls[k].a.pos.x, firstX[k]) << k;
+        EXPECT_EQ(calls[k].face, k);
+        EXPECT_EQ(scene.mergedFaces[k].vertexIndex[0], firstVertex[k]) << k;
+    }
+}
+
 TEST_F(PipelineTest, OffsetMovesThePictureButNotTheSortPositionMovesBoth) {
     SceneObject* near = Add(MakeMesh("near", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}));
     Add(MakeMesh("far", {{0, 0, 5}, {1, 0, 5}, {0, 1, 5}}, {{0, 1, 2}}));
@@ -352,27 +369,24 @@ TEST_F(PipelineTest, AllCornersBehindDrawNothing) {
 
 // ---- DepthSort ---------------------------------------------------------------------------------
 
-std::vector<Face> Faces(const std::vector<double>& depths) {
-    std::vector<Face> f(depths.size());
-    for (size_t i = 0; i < f.size(); ++i) {
-        f[i].depth = depths[i];
-        f[i].vertexIndex[0] = int32_t(i);  // a tag to follow each record
-    }
-    return f;
+std::vector<DepthKey> Keys(const std::vector<double>& depths) {
+    std::vector<DepthKey> k(depths.size());
+    for (size_t i = 0; i < k.size(); ++i) k[i] = {depths[i], int32_t(i)};
+    return k;
 }
 
-std::vector<int32_t> Tags(const std::vector<Face>& f) {
+std::vector<int32_t> Tags(const std::vector<DepthKey>& k) {
     std::vector<int32_t> t;
-    for (const Face& x : f) t.push_back(x.vertexIndex[0]);
+    for (const DepthKey& x : k) t.push_back(x.face);
     return t;
 }
 
 TEST(DepthSort, ItsUnstableOrderIsThatOfTheProcedure) {
-    std::vector<Face> three = Faces({1, 1, 1});
+    std::vector<DepthKey> three = Keys({1, 1, 1});
     DepthSort(three.data(), 0, 2);
     EXPECT_EQ(Tags(three), (std::vector<int32_t>{2, 1, 0}));
 
-    std::vector<Face> four = Faces({2, 1, 2, 1});  // a stable sort would give 0, 2, 1, 3
+    std::vector<DepthKey> four = Keys({2, 1, 2, 1});  // a stable sort would give 0, 2, 1, 3
     DepthSort(four.data(), 0, 3);
     EXPECT_EQ(Tags(four), (std::vector<int32_t>{2, 0, 3, 1}));
 }
@@ -384,11 +398,11 @@ TEST(DepthSort, SortsDescendingAndToleratesNaN) {
         seed = seed * 214013u + 2531011u;
         d.push_back(double((seed >> 16) % 50) - 25.0);
     }
-    std::vector<Face> f = Faces(d);
+    std::vector<DepthKey> f = Keys(d);
     DepthSort(f.data(), 0, int32_t(f.size()) - 1);
     for (size_t i = 1; i < f.size(); ++i) ASSERT_GE(f[i - 1].depth, f[i].depth) << i;
 
-    std::vector<Face> withNan = Faces({3, NAN, 1, NAN, 2, 5, NAN});
+    std::vector<DepthKey> withNan = Keys({3, NAN, 1, NAN, 2, 5, NAN});
     DepthSort(withNan.data(), 0, 6);  // terminates without leaving the range
     std::vector<int32_t> tags = Tags(withNan);
     std::sort(tags.begin(), tags.end());
