@@ -5,7 +5,7 @@ uint32_t gSeed = 1;
 }
 
 int32_t Random() {
-    gSeed = gSeed * 214013u + 2531011u;
+    gSeed = gSeed * kRandomMul + kRandomAdd;
     return static_cast<int32_t>((gSeed >> 16) & 0x7FFF);
 }
 

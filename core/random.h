@@ -3,7 +3,10 @@
 #pragma once
 #include <cstdint>
 
-// seed = seed * 214013 + 2531011 (mod 2^32); result = bits 16 to 30 of the new seed.
+// The linear congruential step: seed = seed * kRandomMul + kRandomAdd (mod 2^32).
+constexpr uint32_t kRandomMul = 214013u, kRandomAdd = 2531011u;
+
+// Steps the seed; the result is bits 16 to 30 of the new seed.
 int32_t Random();
 // Sets the seed.
 void SeedRandom(uint32_t seed);
@@ -15,7 +18,7 @@ uint32_t RandomSeed();
 // multiplications of consecutive draws from waiting on each other.
 template <class Use>
 void ForNextRandoms(int32_t n, Use use) {
-    constexpr uint32_t kMul = 214013u, kAdd = 2531011u;
+    constexpr uint32_t kMul = kRandomMul, kAdd = kRandomAdd;
     // Eight steps as one: seed * kMul8 + kAdd8 (mod 2^32).
     constexpr uint32_t kMul8 = [] {
         uint32_t m = 1;
