@@ -31,16 +31,22 @@ inline __m512i Load(__mmask16 m, const uint32_t* p) { return _mm512_maskz_loadu_
 inline void Store(uint32_t* p, __mmask16 m, __m512i v) { _mm512_mask_storeu_epi32(p, m, v); }
 inline __m512i Level16(uint32_t level) { return _mm512_set1_epi16(static_cast<short>(level & 0xFFFF)); }
 
-// Calls block(i, mask) for blocks of up to sixteen pixels covering a run of n from dst, the
-// mask giving the block's pixels. The first block reaches only to dst's next 64-byte boundary,
-// so every later one stores whole cache lines: a 64-byte access across two lines costs about
+// The pixels of a run of n from dst up to dst's next 64-byte boundary: a first block that short
+// lets every later one store whole cache lines. A 64-byte access across two lines costs about
 // twice one within a line, and large pixel arrays start 16 bytes past a page boundary.
+inline int64_t HeadPixels(const uint32_t* dst, int64_t n) {
+    const int64_t head = static_cast<int64_t>((0 - reinterpret_cast<uintptr_t>(dst)) / 4 % 16);
+    return head < n ? head : n;
+}
+constexpr __mmask16 kAllPixels = 0xFFFF;
+
+// Calls block(i, mask) for blocks of up to sixteen pixels covering a run of n from dst, the
+// mask giving the block's pixels: a head block (HeadPixels), whole ones, and the rest.
 template <typename Block>
 inline void Blocks16(const uint32_t* dst, int64_t n, Block block) {
-    const int64_t head = static_cast<int64_t>((0 - reinterpret_cast<uintptr_t>(dst)) / 4 % 16);
-    int64_t i = head < n ? head : n;
+    int64_t i = HeadPixels(dst, n);
     if (i > 0) block(0, FirstPixels(i));
-    for (; i + 16 <= n; i += 16) block(i, static_cast<__mmask16>(0xFFFF));
+    for (; i + 16 <= n; i += 16) block(i, kAllPixels);
     if (i < n) block(i, FirstPixels(n - i));
 }
 
@@ -83,13 +89,14 @@ void AddScaled(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t level) {
     });
 }
 
-// Calls block(i, mask, pixels) for each block (as in Blocks16) of stretched reads of a run that
+// Calls block(i, mask, pixels) for blocks (as in Blocks16) of the stretched reads of a run that
 // magnifies (step at most one pixel) and whose positions do not wrap round, the pixels read at
-// columns min(accX >> 16, last). The sixteen columns of a block then lie within sixteen of its
-// first, so one masked load of the readable ones and one permute fetch them. Returns false,
-// doing nothing, for any other run (the AVX2 form gathers those).
+// columns min(accX >> 16, last). The sixteen columns of a block then lie within the sixteen
+// from its first, so one load from there and one permute by the offsets fetch them. Returns
+// false, doing nothing, for any other run (the AVX2 form gathers those).
 template <typename Block>
-bool MagnifiedRun(const uint32_t* dst, const uint32_t* src, int32_t n, uint32_t acc, uint32_t step, uint32_t last, Block block) {
+bool MagnifiedRun(const uint32_t* dst, const uint32_t* src, int32_t n, uint32_t acc, uint32_t step, uint32_t last,
+                  Block block) {
     if (n <= 0) return true;
     const uint64_t end = acc + static_cast<uint64_t>(n - 1) * step;
     if (step > 65536 || end >> 32) return false;
@@ -97,14 +104,32 @@ bool MagnifiedRun(const uint32_t* dst, const uint32_t* src, int32_t n, uint32_t 
     const __m512i limit = _mm512_set1_epi32(static_cast<int>(readable));
     const __m512i steps = _mm512_mullo_epi32(_mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
                                              _mm512_set1_epi32(static_cast<int>(step)));
-    Blocks16(dst, n, [&](int64_t i, __mmask16 m) {
+    // Any block: the columns clamped and only the readable ones loaded.
+    auto anyBlock = [&](int64_t i, __mmask16 m) {
         const uint32_t from = acc + static_cast<uint32_t>(i) * step;
         const uint32_t column = from >> 16, first = column < readable ? column : readable;
-        const __m512i columns = _mm512_srli_epi32(_mm512_add_epi32(_mm512_set1_epi32(static_cast<int>(from)), steps), 16);
-        const __m512i rel = _mm512_sub_epi32(_mm512_min_epu32(columns, limit), _mm512_set1_epi32(static_cast<int>(first)));
+        const __m512i columns = _mm512_min_epu32(
+            _mm512_srli_epi32(_mm512_add_epi32(_mm512_set1_epi32(static_cast<int>(from)), steps), 16), limit);
         const __m512i window = Load(FirstPixels(readable - first + 1), src + first);
-        block(i, m, _mm512_permutexvar_epi32(rel, window));
-    });
+        block(i, m, _mm512_permutexvar_epi32(_mm512_sub_epi32(columns, _mm512_set1_epi32(static_cast<int>(first))),
+                                             window));
+    };
+    int64_t i = HeadPixels(dst, n);
+    if (i > 0) anyBlock(0, FirstPixels(i));
+    // Then whole blocks while all sixteen columns from the first are readable, which is all but
+    // the last few: the positions carried from block to block and the first column taken from
+    // them, no clamp and a plain load.
+    const __m512i advance = _mm512_set1_epi32(static_cast<int>(16 * step));
+    __m512i pos = _mm512_add_epi32(_mm512_set1_epi32(static_cast<int>(acc + static_cast<uint32_t>(i) * step)), steps);
+    for (; i + 16 <= n; i += 16, pos = _mm512_add_epi32(pos, advance)) {
+        const __m512i columns = _mm512_srli_epi32(pos, 16);
+        const __m128i firstColumn = _mm512_castsi512_si128(columns);
+        const uint32_t first = static_cast<uint32_t>(_mm_cvtsi128_si32(firstColumn));
+        if (first + 15 > readable) break;
+        const __m512i rel = _mm512_sub_epi32(columns, _mm512_broadcastd_epi32(firstColumn));
+        block(i, kAllPixels, _mm512_permutexvar_epi32(rel, _mm512_loadu_si512(src + first)));
+    }
+    for (; i < n; i += 16) anyBlock(i, FirstPixels(n - i));
     return true;
 }
 constexpr uint32_t kNoLimit = 0xFFFFFFFFu;
