@@ -1,6 +1,6 @@
-// The inner loops of the 2D operations, each in up to three forms that give the same bytes: a
-// plain per-byte form, a packed-byte SSE2 form (four pixels per register) and an AVX2 form
-// (eight). The operations in pixels.cpp use the widest form the processor runs, chosen once
+// The inner loops of the 2D operations, each in up to four forms that give the same bytes: a
+// plain per-byte form, a packed-byte SSE2 form (four pixels per register), an AVX2 form
+// (eight) and an AVX-512 form (sixteen). The operations in pixels.cpp use the widest form the processor runs, chosen once
 // at run time; tests and benchmarks run every available form side by side.
 #pragma once
 #include <cstdint>
@@ -40,6 +40,9 @@ extern const PixelRuns kSse2Runs;
 #define HARVELA_HAVE_AVX2 1
 // Only to be called where the processor has AVX2 (see AvailablePixelRuns).
 extern const PixelRuns kAvx2Runs;
+#define HARVELA_HAVE_AVX512 1
+// Only to be called where the processor has AVX-512 F, BW and VL (see AvailablePixelRuns).
+extern const PixelRuns kAvx512Runs;
 #endif
 
 // The forms this processor runs, plainest first.

@@ -10,7 +10,7 @@
 
 std::span<const PixelRuns* const> AvailablePixelRuns() {
     struct Forms {
-        std::array<const PixelRuns*, 3> list{};
+        std::array<const PixelRuns*, 4> list{};
         size_t count = 0;
     };
     static const Forms forms = [] {
@@ -22,6 +22,12 @@ std::span<const PixelRuns* const> AvailablePixelRuns() {
 #if defined(HARVELA_HAVE_AVX2)
         __builtin_cpu_init();  // may run before the constructors that would otherwise do it
         if (__builtin_cpu_supports("avx2")) f.list[f.count++] = &kAvx2Runs;
+#endif
+#if defined(HARVELA_HAVE_AVX512)
+        // These also ask whether the system saves the 512-bit registers.
+        if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") &&
+            __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl"))
+            f.list[f.count++] = &kAvx512Runs;
 #endif
         return f;
     }();

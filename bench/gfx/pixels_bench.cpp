@@ -1,6 +1,6 @@
 // The per-frame 2D work, each operation beside a plain memcpy of the same number of bytes,
 // so the ratio to the memory limit shows. Every form of the pixel loops the processor runs is
-// measured (argument 0: plain, 1: SSE2, 2: AVX2).
+// measured (argument 0: plain, 1: SSE2, 2: AVX2, 3: AVX-512).
 // Every benchmark reports bytes_per_second for the bytes it writes.
 #include <benchmark/benchmark.h>
 
@@ -223,8 +223,8 @@ void BM_ClearLetterbox(benchmark::State& state) {
 }
 void BM_ClearLetterbox_Memcpy(benchmark::State& state) { Memcpy(state, 2 * 21504); }
 
-// Arg 0: the plain loops; 1: SSE2; 2: AVX2 (skipped where missing).
-#define FORMS ->DenseRange(0, 2)
+// Arg 0: the plain loops; 1: SSE2; 2: AVX2; 3: AVX-512 (skipped where missing).
+#define FORMS ->DenseRange(0, 3)
 
 BENCHMARK(BM_Fade) FORMS;
 BENCHMARK(BM_Fade_Memcpy);

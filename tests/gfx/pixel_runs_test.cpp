@@ -1,6 +1,6 @@
-// Every form of every pixel loop the processor runs (plain, SSE2, AVX2) gives the bytes of the
-// arithmetic written out, on random pixels, for run lengths that exercise the four- and
-// eight-pixel blocks and every tail, at unaligned starts.
+// Every form of every pixel loop the processor runs (plain, SSE2, AVX2, AVX-512) gives the bytes
+// of the arithmetic written out, on random pixels, for run lengths that exercise the four-,
+// eight- and sixteen-pixel blocks and every tail, at unaligned starts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -106,16 +106,19 @@ TEST(PixelRuns, AddStretchedScaledAgrees) {
         });
 }
 
-// Both sources random; the destination is a third buffer, or one of the sources itself.
+// Both sources random; the destination is a third buffer, or one of the sources itself. The
+// levels sum to 255 as in a dissolve, or the second is 255 whatever the first, so the sums of
+// the two scaled bytes saturate.
 TEST(PixelRuns, CrossFadeAgrees) {
     PixelSource rnd(9);
     std::vector<uint32_t> other(128);
     rnd.Fill(other.data(), other.size());
     auto levelA = [](int t) { return kByteLevels[(t / 3) % 6]; };
+    auto levelB = [&](int t) { return (t / 18) % 2 == 0 ? 255 - levelA(t) : 255; };
     CheckAllForms(
         10,
         [&](const PixelRuns& f, uint32_t* p, int32_t n, int t) {
-            const uint32_t la = levelA(t), lb = 255 - la;
+            const uint32_t la = levelA(t), lb = levelB(t);
             switch (t % 3) {
             case 0: f.crossFade(p, p, other.data(), n, la, lb); break;       // into the first source
             case 1: f.crossFade(p, other.data(), p, n, la, lb); break;       // into the second
@@ -123,7 +126,7 @@ TEST(PixelRuns, CrossFadeAgrees) {
             }
         },
         [&](uint32_t* p, int32_t n, int t) {
-            const uint32_t la = levelA(t), lb = 255 - la;
+            const uint32_t la = levelA(t), lb = levelB(t);
             for (int32_t i = 0; i < n; ++i) {
                 const uint32_t a = t % 3 == 0 ? p[i] : other[i];
                 const uint32_t b = t % 3 == 0 ? other[i] : t % 3 == 1 ? p[i] : other[7 + i];
@@ -159,7 +162,10 @@ TEST(PixelRuns, AvailableFormsStartPlainAndTheActiveOneIsTheWidest) {
 #endif
 #if defined(HARVELA_HAVE_AVX2)
     __builtin_cpu_init();
-    EXPECT_EQ(forms.back() == &kAvx2Runs, __builtin_cpu_supports("avx2") != 0);
+    const bool avx512 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") &&
+                        __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
+    EXPECT_EQ(std::find(forms.begin(), forms.end(), &kAvx2Runs) != forms.end(), __builtin_cpu_supports("avx2") != 0);
+    EXPECT_EQ(forms.back() == &kAvx512Runs, avx512);
 #endif
 }
 
