@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/fixed.h"
 #include "engine/raster/draw_face.h"
 #include "engine/scene.h"
 #include "gfx/framebuffer.h"
@@ -136,8 +137,8 @@ void Scene::MarkDepthRows(const Vertex& a, const Vertex& b, const Vertex& c) {
     const double ys[3] = {a.screenY, b.screenY, c.screenY};
     if (std::all_of(ys, ys + 3, [](double y) { return y >= -kSane && y <= kSane; })) {
         const int64_t width = FramebufferWidth > 0 ? FramebufferWidth : 0;
-        const int64_t top = int64_t(std::floor(*std::min_element(ys, ys + 3))) - 1;
-        const int64_t bottom = int64_t(*std::max_element(ys, ys + 3)) + 2;  // one past the last row
+        const int64_t top = int64_t{TruncToInt32(std::floor(*std::min_element(ys, ys + 3)))} - 1;
+        const int64_t bottom = int64_t{TruncToInt32(*std::max_element(ys, ys + 3))} + 2;  // one past the last row
         first = size_t(std::clamp<int64_t>(top * width, 0, int64_t(end)));
         end = size_t(std::clamp<int64_t>(bottom * width, 0, int64_t(end)));
     }

@@ -22,6 +22,19 @@ inline __m256i Load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_c
 inline void Store(uint32_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
 inline __m256i Level16(uint32_t level) { return _mm256_set1_epi16(static_cast<short>(level & 0xFFFF)); }
 
+// Calls block(i) for every whole block of eight pixels of a run of n, two blocks a turn so that
+// two loads are under way at once; returns where the rest of the run (under eight) starts.
+template <typename Block>
+inline int64_t WholeBlocks8(int64_t n, Block block) {
+    int64_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        block(i);
+        block(i + 8);
+    }
+    for (; i + 8 <= n; i += 8) block(i);
+    return i;
+}
+
 // Eight pixels, each byte (c * level) >> 8 of the 16-bit product.
 inline __m256i Scale8(__m256i v, __m256i level) {
     const __m256i zero = _mm256_setzero_si256();
@@ -86,34 +99,20 @@ inline __m256i ScaleBytesShuffled8(__m256i v, __m256i level) {
 
 void Scale(uint32_t* p, int64_t n, uint32_t level) {
     const __m256i l = Level16(level);
-    int64_t i = 0;
-    for (; i + 16 <= n; i += 16) {
-        Store(p + i, Scale8(Load(p + i), l));
-        Store(p + i + 8, Scale8(Load(p + i + 8), l));
-    }
-    for (; i + 8 <= n; i += 8) Store(p + i, Scale8(Load(p + i), l));
+    const int64_t i = WholeBlocks8(n, [&](int64_t k) { Store(p + k, Scale8(Load(p + k), l)); });
     kPlainRuns.scale(p + i, n - i, level);
 }
 
 void AddGrey(uint32_t* p, int64_t n, uint32_t grey) {
     const __m256i g = _mm256_set1_epi8(static_cast<char>(grey & 0xFF));
-    int64_t i = 0;
-    for (; i + 16 <= n; i += 16) {
-        Store(p + i, _mm256_adds_epu8(Load(p + i), g));
-        Store(p + i + 8, _mm256_adds_epu8(Load(p + i + 8), g));
-    }
-    for (; i + 8 <= n; i += 8) Store(p + i, _mm256_adds_epu8(Load(p + i), g));
+    const int64_t i = WholeBlocks8(n, [&](int64_t k) { Store(p + k, _mm256_adds_epu8(Load(p + k), g)); });
     kPlainRuns.addGrey(p + i, n - i, grey);
 }
 
 void AddScaled(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t level) {
     const __m256i l = Level16(level);
-    int32_t i = 0;
-    for (; i + 16 <= n; i += 16) {
-        Store(dst + i, _mm256_adds_epu8(Load(dst + i), ScaleBytes8(Load(src + i), l)));
-        Store(dst + i + 8, _mm256_adds_epu8(Load(dst + i + 8), ScaleBytes8(Load(src + i + 8), l)));
-    }
-    for (; i + 8 <= n; i += 8) Store(dst + i, _mm256_adds_epu8(Load(dst + i), ScaleBytes8(Load(src + i), l)));
+    const auto i = static_cast<int32_t>(
+        WholeBlocks8(n, [&](int64_t k) { Store(dst + k, _mm256_adds_epu8(Load(dst + k), ScaleBytes8(Load(src + k), l))); }));
     kPlainRuns.addScaled(dst + i, src + i, n - i, level);
 }
 
@@ -193,11 +192,7 @@ void CrossFade(uint32_t* dst, const uint32_t* a, const uint32_t* b, int64_t n, u
     if (levelB == 0 || levelA == 0) {
         const uint32_t* src = levelB == 0 ? a : b;
         const __m256i l = levelB == 0 ? la : lb;
-        for (; i + 16 <= n; i += 16) {
-            Store(dst + i, ScaleBytes8(Load(src + i), l));
-            Store(dst + i + 8, ScaleBytes8(Load(src + i + 8), l));
-        }
-        for (; i + 8 <= n; i += 8) Store(dst + i, ScaleBytes8(Load(src + i), l));
+        i = WholeBlocks8(n, [&](int64_t k) { Store(dst + k, ScaleBytes8(Load(src + k), l)); });
     } else {
         for (; i + 8 <= n; i += 8)
             Store(dst + i, _mm256_adds_epu8(ScaleBytesShuffled8(Load(a + i), la), ScaleBytesShuffled8(Load(b + i), lb)));

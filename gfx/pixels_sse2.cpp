@@ -19,6 +19,19 @@ inline __m128i Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast
 inline void Store(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 inline __m128i Level16(uint32_t level) { return _mm_set1_epi16(static_cast<short>(level & 0xFFFF)); }
 
+// Calls block(i) for every whole block of four pixels of a run of n, two blocks a turn so that
+// two loads are under way at once; returns where the rest of the run (under four) starts.
+template <typename Block>
+inline int64_t WholeBlocks4(int64_t n, Block block) {
+    int64_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        block(i);
+        block(i + 4);
+    }
+    for (; i + 4 <= n; i += 4) block(i);
+    return i;
+}
+
 // Four source pixels at acc, acc + step, ... (16.16 column positions).
 inline __m128i Gather4(const uint32_t* src, uint32_t acc, uint32_t step) {
     const uint32_t a0 = acc, a1 = a0 + step, a2 = a1 + step, a3 = a2 + step;
@@ -28,30 +41,20 @@ inline __m128i Gather4(const uint32_t* src, uint32_t acc, uint32_t step) {
 
 void Scale(uint32_t* p, int64_t n, uint32_t level) {
     const __m128i l = Level16(level);
-    int64_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        Store(p + i, Scale4(Load(p + i), l));
-        Store(p + i + 4, Scale4(Load(p + i + 4), l));
-    }
-    for (; i + 4 <= n; i += 4) Store(p + i, Scale4(Load(p + i), l));
+    const int64_t i = WholeBlocks4(n, [&](int64_t k) { Store(p + k, Scale4(Load(p + k), l)); });
     kPlainRuns.scale(p + i, n - i, level);
 }
 
 void AddGrey(uint32_t* p, int64_t n, uint32_t grey) {
     const __m128i g = _mm_set1_epi8(static_cast<char>(grey & 0xFF));
-    int64_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        Store(p + i, _mm_adds_epu8(Load(p + i), g));
-        Store(p + i + 4, _mm_adds_epu8(Load(p + i + 4), g));
-    }
-    for (; i + 4 <= n; i += 4) Store(p + i, _mm_adds_epu8(Load(p + i), g));
+    const int64_t i = WholeBlocks4(n, [&](int64_t k) { Store(p + k, _mm_adds_epu8(Load(p + k), g)); });
     kPlainRuns.addGrey(p + i, n - i, grey);
 }
 
 void AddScaled(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t level) {
     const __m128i l = Level16(level);
-    int32_t i = 0;
-    for (; i + 4 <= n; i += 4) Store(dst + i, _mm_adds_epu8(Load(dst + i), Scale4(Load(src + i), l)));
+    const auto i = static_cast<int32_t>(
+        WholeBlocks4(n, [&](int64_t k) { Store(dst + k, _mm_adds_epu8(Load(dst + k), Scale4(Load(src + k), l))); }));
     kPlainRuns.addScaled(dst + i, src + i, n - i, level);
 }
 

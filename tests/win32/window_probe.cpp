@@ -81,24 +81,18 @@ void DescribeControl(HWND dialog, HWND c) {
         std::printf("checked %ld\n", static_cast<long>(SendMessageA(c, BM_GETCHECK, 0, 0)));
 }
 
-// The hidden copy of the program's dialog, made once the program's own dialog is up: a fresh
-// prefix starts its desktop process with the first window, and a dialog made while that is still
-// starting can fail, so a failure is retried for a few seconds before it counts.
+// The hidden copy of the program's dialog, made from its own file once the program's dialog is
+// up; a failure says which step failed and Windows' reason.
 HWND LoadTemplateCopy(const char* program) {
-    HMODULE module = nullptr;
-    for (int i = 0; i < 100; ++i) {
-        if (!module) module = LoadLibraryExA(program, nullptr, LOAD_LIBRARY_AS_DATAFILE);
-        if (module) {
-            if (HWND copy = CreateDialogParamA(module, MAKEINTRESOURCEA(9), nullptr, Quiet, 0)) return copy;
-        }
-        Sleep(100);
+    HMODULE module = LoadLibraryExA(program, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!module) {
+        std::printf("cannot open %s (error %lu)\n", program, static_cast<unsigned long>(GetLastError()));
+        return nullptr;
     }
-    const DWORD error = GetLastError();
-    if (!module)
-        std::printf("cannot open %s (error %lu)\n", program, static_cast<unsigned long>(error));
-    else
-        std::printf("no dialog 9 made from %s (error %lu)\n", program, static_cast<unsigned long>(error));
-    return nullptr;
+    HWND copy = CreateDialogParamA(module, MAKEINTRESOURCEA(9), nullptr, Quiet, 0);
+    if (!copy)
+        std::printf("no dialog 9 made from %s (error %lu)\n", program, static_cast<unsigned long>(GetLastError()));
+    return copy;
 }
 
 int Dialog(int seconds, const char* program) {

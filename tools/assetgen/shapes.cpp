@@ -140,7 +140,7 @@ cairo_font_face_t* FontFace(const char* name) {
 
 }  // namespace
 
-Mask TextMask(int w, int h, const std::string& text, const char* font, float marginX, float marginY, float spacing) {
+Mask DrawTextMask(int w, int h, const char* font, const std::function<void(cairo_t*)>& draw) {
     // FreeType faces are not safe to share between threads: text is set one picture at a time.
     static std::mutex textLock;
     std::lock_guard<std::mutex> hold(textLock);
@@ -152,6 +152,12 @@ Mask TextMask(int w, int h, const std::string& text, const char* font, float mar
         cairo_font_options_set_hint_metrics(opt, CAIRO_HINT_METRICS_OFF);
         cairo_set_font_options(cr, opt);
         cairo_font_options_destroy(opt);
+        draw(cr);
+    });
+}
+
+Mask TextMask(int w, int h, const std::string& text, const char* font, float marginX, float marginY, float spacing) {
+    return DrawTextMask(w, h, font, [&](cairo_t* cr) {
         // Lay the glyphs out at a reference size, measure their ink, then scale to the box.
         auto layout = [&](double size, std::vector<cairo_glyph_t>* glyphs) {
             cairo_set_font_size(cr, size);

@@ -31,5 +31,8 @@ Mask RidgeMask(int w, int h, const std::function<float(float)>& top);
 // scaled so that its ink fills the box inset by marginX, marginY, centred; spacing adds that
 // fraction of the size between letters.
 Mask TextMask(int w, int h, const std::string& text, const char* font, float marginX, float marginY, float spacing);
-// Releases the fonts loaded by TextMask.
+// A w x h mask drawn by draw with the named font set, anti-aliased in grey and unhinted, the
+// way every text picture is set; one at a time, as FreeType wants.
+Mask DrawTextMask(int w, int h, const char* font, const std::function<void(cairo_t*)>& draw);
+// Releases the fonts loaded for text.
 void ReleaseFonts();

@@ -1,10 +1,5 @@
 // Text pictures: near-white anti-aliased letters with a faint cool glow, on black.
-#include <mutex>
 #include <string>
-
-#include <cairo-ft.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include "tools/assetgen/pictures.h"
 #include "tools/assetgen/shapes.h"
@@ -26,24 +21,7 @@ void AddLetters(Canvas& c, const Mask& m, float glow, int radius = 3) {
 // column x, or centred when x < 0. Unlike the fitted text of TextMask, every line set this
 // way has the same cap height and baseline whatever letters it holds.
 Mask TextLine(int w, int h, const std::string& text, const char* font, double size, double x, double baseline, double spacing) {
-    static std::mutex lock;
-    static FT_Library library = nullptr;
-    std::lock_guard<std::mutex> hold(lock);
-    if (!library) FT_Init_FreeType(&library);
-    FT_Face face = nullptr;
-    const std::string path = std::string("/usr/share/fonts/opentype/urw-base35/") + font + ".otf";
-    FT_New_Face(library, path.c_str(), 0, &face);
-    cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(face, 0);
-    static const cairo_user_data_key_t kKey{};
-    cairo_font_face_set_user_data(cf, &kKey, face, [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); });
-    Mask m = DrawMask(w, h, [&](cairo_t* cr) {
-        cairo_set_font_face(cr, cf);
-        cairo_font_options_t* opt = cairo_font_options_create();
-        cairo_font_options_set_antialias(opt, CAIRO_ANTIALIAS_GRAY);
-        cairo_font_options_set_hint_style(opt, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_hint_metrics(opt, CAIRO_HINT_METRICS_OFF);
-        cairo_set_font_options(cr, opt);
-        cairo_font_options_destroy(opt);
+    return DrawTextMask(w, h, font, [&](cairo_t* cr) {
         cairo_set_font_size(cr, size);
         cairo_glyph_t* g = nullptr;
         int n = 0;
@@ -57,8 +35,6 @@ Mask TextLine(int w, int h, const std::string& text, const char* font, double si
         cairo_show_glyphs(cr, g, n);
         cairo_glyph_free(g);
     });
-    cairo_font_face_destroy(cf);
-    return m;
 }
 
 }  // namespace
