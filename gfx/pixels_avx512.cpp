@@ -1,14 +1,17 @@
 // The AVX-512 form of the pixel loops (F, BW and VL): sixteen pixels per register, the ends of
 // a run as masked blocks. Level scaling works on the bytes in place: each byte's product is
-// formed in its own 16-bit lane, the even bytes' in the low half and the odd bytes' in the high
-// half, so one byte blend puts a pixel back together with no shifts or packs. Where 512 bits do
-// not help (the fade and brighten loops are already at memory speed, and minifying stretches
-// gather) the AVX2 form does the work. Only this file's functions use AVX-512, and only once the
+// formed in its own 16-bit lane by the byte-pair multiply-add, and one byte shuffle puts a
+// pixel back together (ByteLevel). Sources are read in whole lines (LineSource). Where 512
+// bits do not help (the fade and brighten loops are already at memory speed, and minifying
+// stretches gather) the AVX2 form does the work. Only this file's functions use AVX-512, and only once the
 // processor has been asked (pixels.cpp).
 #include "gfx/pixel_runs.h"
 
 #if defined(HARVELA_HAVE_AVX512)
 #include <immintrin.h>
+
+#include <tuple>
+#include <utility>
 
 // Every function below is compiled for AVX-512, and nothing else in the program is: a flag on the
 // whole file would let AVX-512 copies of shared inline functions win at link time.
@@ -29,7 +32,6 @@ inline __mmask16 FirstPixels(int64_t n) {
 }
 inline __m512i Load(__mmask16 m, const uint32_t* p) { return _mm512_maskz_loadu_epi32(m, p); }
 inline void Store(uint32_t* p, __mmask16 m, __m512i v) { _mm512_mask_storeu_epi32(p, m, v); }
-inline __m512i Level16(uint32_t level) { return _mm512_set1_epi16(static_cast<short>(level & 0xFFFF)); }
 
 // The pixels of a run of n from dst up to dst's next 64-byte boundary: a first block that short
 // lets every later one store whole cache lines. A 64-byte access across two lines costs about
@@ -50,43 +52,90 @@ inline void Blocks16(const uint32_t* dst, int64_t n, Block block) {
     if (i < n) block(i, FirstPixels(n - i));
 }
 
-// Each 16-bit lane's even (low) byte moved to the top of the lane, and its odd byte to the bottom.
-inline __m512i EvenUp(__m512i v) {
-    return _mm512_shuffle_epi8(v, _mm512_broadcast_i32x4(_mm_setr_epi8(-1, 0, -1, 2, -1, 4, -1, 6, -1, 8, -1, 10,
-                                                                         -1, 12, -1, 14)));
-}
-inline __m512i OddDown(__m512i v) {
-    return _mm512_shuffle_epi8(v, _mm512_broadcast_i32x4(_mm_setr_epi8(1, -1, 3, -1, 5, -1, 7, -1, 9, -1, 11, -1,
-                                                                         13, -1, 15, -1)));
+// One source of a run read in the destination's whole blocks with whole-line loads. Pictures
+// start 16 bytes past a line (the allocator's header), so beside a line-aligned destination
+// each of their blocks would straddle two lines, and such loads cost more than the
+// arithmetic. Instead every line is loaded once and each block is cut from two neighbouring
+// lines by one permute. Made at the first block to read, src + i.
+class LineSource {
+public:
+    LineSource(const uint32_t* src, int64_t i)
+        : skip_(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(src + i) / 4 % 16)),
+          line_(src + i - skip_),
+          cut_(_mm512_add_epi32(_mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                                _mm512_set1_epi32(static_cast<int>(skip_)))),
+          // Only the pixels from src + i on: those before it may lie outside the source.
+          current_(_mm512_maskz_load_epi32(static_cast<__mmask16>(0xFFFF << skip_), line_)) {}
+    // The next block; reads the source up to 31 pixels past the block's first.
+    __m512i Next() {
+        line_ += 16;
+        const __m512i next = _mm512_load_si512(line_);
+        const __m512i block = _mm512_permutex2var_epi32(current_, cut_, next);
+        current_ = next;
+        return block;
+    }
+
+private:
+    uint32_t skip_;         // pixels from the line's start to the next block's first
+    const uint32_t* line_;  // the line holding the next block's first pixel
+    __m512i cut_, current_;
+};
+
+// Calls body(i, mask, block of each source at i) for the blocks of Blocks16. Whole blocks with
+// 32 pixels left come through LineSource; the others are loaded as they lie. Each source may
+// be dst itself, or must not overlap it: a block's pixels and the next block's are read
+// before the block is stored.
+template <typename Body, typename... Sources>
+inline void SourceBlocks16(const uint32_t* dst, int64_t n, Body body, Sources... src) {
+    int64_t i = HeadPixels(dst, n);
+    if (i > 0) body(0, FirstPixels(i), Load(FirstPixels(i), src)...);
+    if (i + 32 <= n) {
+        std::tuple lines(LineSource(src, i)...);
+        for (; i + 32 <= n; i += 16) std::apply([&](auto&... line) { body(i, kAllPixels, line.Next()...); }, lines);
+    }
+    for (; i < n; i += 16) body(i, FirstPixels(n - i), Load(FirstPixels(n - i), src + i)...);
 }
 
-// (c * level) >> 8 of every byte for levels 0 ... 255, in two halves: the even bytes' results
-// in the low byte of each 16-bit lane (the high half of (c << 8) * level), the odd bytes' in the
-// high byte (the top byte of c * level; the low byte is left over and Join drops it).
-// Byte-saturating sums of halves add each byte on its own, so two sources' halves may be added
-// before the halves are joined.
-struct ScaledHalves {
-    __m512i even, odd;
+// A level 0 ... 255 for the byte-pair multiply-add (vpmaddubsw: unsigned bytes times signed
+// bytes, each pair's two products summed into a 16-bit lane). The level goes in as the signed
+// byte c = level, or level - 256 from 128 up, beside a 0 that leaves the pair's other byte out:
+// pairs (c, 0) give each even byte's product x * c, pairs (0, c) each odd byte's, exact in the
+// lane, whose top byte is then (x * c) >> 8 mod 256. From 128 up that is (x * level) >> 8 - x
+// mod 256, and adding x back mends it. One multiply a byte, as a 16-bit product would need,
+// but no unpacking, shifting or masking of the bytes first, which leaves the shuffle port
+// nearly free.
+struct ByteLevel {
+    __m512i even, odd;   // (c, 0) and (0, c) in every 16-bit lane
+    __mmask64 addBack;   // every byte when level >= 128, none otherwise
 };
-inline ScaledHalves ScaleHalves(__m512i v, __m512i level) {
-    return {_mm512_mulhi_epu16(EvenUp(v), level), _mm512_mullo_epi16(OddDown(v), level)};
+inline ByteLevel MakeByteLevel(uint32_t level) {
+    const uint32_t c = level & 0xFF;
+    return {_mm512_set1_epi16(static_cast<short>(c)), _mm512_set1_epi16(static_cast<short>(c << 8)),
+            c >= 128 ? ~static_cast<__mmask64>(0) : 0};
 }
-inline __m512i Join(__m512i even, __m512i odd) {
-    return _mm512_mask_blend_epi8(static_cast<__mmask64>(0xAAAAAAAAAAAAAAAAull), even, odd);
+// (x * level) >> 8 of every byte: the even bytes' results moved down from the top of their
+// lanes within each 16-byte lane, the odd bytes' already in place.
+inline __m512i JoinTops(__m512i even, __m512i odd) {
+    const __m512i topToBottom = _mm512_broadcast_i32x4(_mm_setr_epi8(1, -1, 3, -1, 5, -1, 7, -1, 9, -1, 11, -1, 13,
+                                                                      -1, 15, -1));
+    return _mm512_mask_shuffle_epi8(odd, static_cast<__mmask64>(0x5555555555555555ull), even, topToBottom);
 }
-inline __m512i ScaleBytes16(__m512i v, __m512i level) {
-    const ScaledHalves s = ScaleHalves(v, level);
-    return Join(s.even, s.odd);
+inline __m512i ScaleBytes16(__m512i v, const ByteLevel& level) {
+    const __m512i joined = JoinTops(_mm512_maddubs_epi16(v, level.even), _mm512_maddubs_epi16(v, level.odd));
+    return _mm512_mask_add_epi8(joined, level.addBack, joined, v);
 }
 
 void Scale(uint32_t* p, int64_t n, uint32_t level) { kAvx2Runs.scale(p, n, level); }
 void AddGrey(uint32_t* p, int64_t n, uint32_t grey) { kAvx2Runs.addGrey(p, n, grey); }
 
 void AddScaled(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t level) {
-    const __m512i l = Level16(level);
-    Blocks16(dst, n, [&](int64_t i, __mmask16 m) {
-        Store(dst + i, m, _mm512_adds_epu8(Load(m, dst + i), ScaleBytes16(Load(m, src + i), l)));
-    });
+    const ByteLevel l = MakeByteLevel(level);
+    SourceBlocks16(
+        dst, n,
+        [&](int64_t i, __mmask16 m, __m512i d, __m512i v) {
+            Store(dst + i, m, _mm512_adds_epu8(d, ScaleBytes16(v, l)));
+        },
+        static_cast<const uint32_t*>(dst), src);
 }
 
 // Calls block(i, mask, pixels) for blocks (as in Blocks16) of the stretched reads of a run that
@@ -117,16 +166,13 @@ bool MagnifiedRun(const uint32_t* dst, const uint32_t* src, int32_t n, uint32_t 
     int64_t i = HeadPixels(dst, n);
     if (i > 0) anyBlock(0, FirstPixels(i));
     // Then whole blocks while all sixteen columns from the first are readable, which is all but
-    // the last few: the positions carried from block to block and the first column taken from
-    // them, no clamp and a plain load.
-    const __m512i advance = _mm512_set1_epi32(static_cast<int>(16 * step));
-    __m512i pos = _mm512_add_epi32(_mm512_set1_epi32(static_cast<int>(acc + static_cast<uint32_t>(i) * step)), steps);
-    for (; i + 16 <= n; i += 16, pos = _mm512_add_epi32(pos, advance)) {
-        const __m512i columns = _mm512_srli_epi32(pos, 16);
-        const __m128i firstColumn = _mm512_castsi512_si128(columns);
-        const uint32_t first = static_cast<uint32_t>(_mm_cvtsi128_si32(firstColumn));
+    // the last few: the first column from the position's whole part, the offsets from its
+    // fraction, no clamp and a plain load. The scalar side runs on ports the vector work leaves
+    // idle.
+    for (uint32_t from = acc + static_cast<uint32_t>(i) * step; i + 16 <= n; i += 16, from += 16 * step) {
+        const uint32_t first = from >> 16;
         if (first + 15 > readable) break;
-        const __m512i rel = _mm512_sub_epi32(columns, _mm512_broadcastd_epi32(firstColumn));
+        const __m512i rel = _mm512_srli_epi32(_mm512_add_epi32(_mm512_set1_epi32(static_cast<int>(from & 0xFFFF)), steps), 16);
         block(i, kAllPixels, _mm512_permutexvar_epi32(rel, _mm512_loadu_si512(src + first)));
     }
     for (; i < n; i += 16) anyBlock(i, FirstPixels(n - i));
@@ -143,7 +189,7 @@ void AddStretched(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t acc, u
 
 void AddStretchedScaled(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t acc, uint32_t step,
                         uint32_t level) {
-    const __m512i l = Level16(level);
+    const ByteLevel l = MakeByteLevel(level);
     if (!MagnifiedRun(dst, src, n, acc, step, kNoLimit, [&](int64_t i, __mmask16 m, __m512i pixels) {
             Store(dst + i, m, _mm512_adds_epu8(Load(m, dst + i), ScaleBytes16(pixels, l)));
         }))
@@ -154,16 +200,39 @@ void AddStretchedScaled(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t 
 // a dissolve sit at one end, and the level stretch scales its rows this way.
 void CrossFade(uint32_t* dst, const uint32_t* a, const uint32_t* b, int64_t n, uint32_t levelA, uint32_t levelB) {
     if (levelB == 0 || levelA == 0) {
-        const uint32_t* src = levelB == 0 ? a : b;
-        const __m512i l = Level16(levelB == 0 ? levelA : levelB);
-        Blocks16(dst, n, [&](int64_t i, __mmask16 m) { Store(dst + i, m, ScaleBytes16(Load(m, src + i), l)); });
+        const ByteLevel l = MakeByteLevel(levelB == 0 ? levelA : levelB);
+        SourceBlocks16(
+            dst, n, [&](int64_t i, __mmask16 m, __m512i v) { Store(dst + i, m, ScaleBytes16(v, l)); },
+            levelB == 0 ? a : b);
         return;
     }
-    const __m512i la = Level16(levelA), lb = Level16(levelB);
-    Blocks16(dst, n, [&](int64_t i, __mmask16 m) {
-        const ScaledHalves sa = ScaleHalves(Load(m, a + i), la), sb = ScaleHalves(Load(m, b + i), lb);
-        Store(dst + i, m, Join(_mm512_adds_epu8(sa.even, sb.even), _mm512_adds_epu8(sa.odd, sb.odd)));
-    });
+    // Levels summing to 255 (every dissolve) never saturate, and exactly one of them is 128 or
+    // more: the two sources' top bytes may then be summed before the join, and only that source
+    // added back.
+    if (levelA + levelB == 255) {
+        if (levelB >= 128) {
+            std::swap(a, b);
+            std::swap(levelA, levelB);
+        }
+        const ByteLevel la = MakeByteLevel(levelA), lb = MakeByteLevel(levelB);
+        SourceBlocks16(
+            dst, n,
+            [&](int64_t i, __mmask16 m, __m512i va, __m512i vb) {
+                const __m512i even =
+                    _mm512_add_epi8(_mm512_maddubs_epi16(va, la.even), _mm512_maddubs_epi16(vb, lb.even));
+                const __m512i odd = _mm512_add_epi8(_mm512_maddubs_epi16(va, la.odd), _mm512_maddubs_epi16(vb, lb.odd));
+                Store(dst + i, m, _mm512_add_epi8(JoinTops(even, odd), va));
+            },
+            a, b);
+        return;
+    }
+    const ByteLevel la = MakeByteLevel(levelA), lb = MakeByteLevel(levelB);
+    SourceBlocks16(
+        dst, n,
+        [&](int64_t i, __mmask16 m, __m512i va, __m512i vb) {
+            Store(dst + i, m, _mm512_adds_epu8(ScaleBytes16(va, la), ScaleBytes16(vb, lb)));
+        },
+        a, b);
 }
 
 void CopyStretched(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t acc, uint32_t step, uint32_t last) {

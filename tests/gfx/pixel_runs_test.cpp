@@ -61,15 +61,16 @@ TEST(PixelRuns, AddGreyAgrees) {
         });
 }
 
+// The source starts at every offset from the destination within a 64-byte line.
 TEST(PixelRuns, AddScaledAgrees) {
     PixelSource rnd(3);
     std::vector<uint32_t> src(128);
     rnd.Fill(src.data(), src.size());
     CheckAllForms(
-        4, [&](const PixelRuns& f, uint32_t* p, int32_t n, int t) { f.addScaled(p, src.data() + t % 5, n, kByteLevels[t % 6]); },
+        4, [&](const PixelRuns& f, uint32_t* p, int32_t n, int t) { f.addScaled(p, src.data() + t % 16, n, kByteLevels[t % 6]); },
         [&](uint32_t* p, int32_t n, int t) {
             for (int32_t i = 0; i < n; ++i)
-                p[i] = pixtest::RefAdd(p[i], pixtest::RefScale(src[t % 5 + i], kByteLevels[t % 6]));
+                p[i] = pixtest::RefAdd(p[i], pixtest::RefScale(src[t % 16 + i], kByteLevels[t % 6]));
         });
 }
 
@@ -106,30 +107,34 @@ TEST(PixelRuns, AddStretchedScaledAgrees) {
         });
 }
 
-// Both sources random; the destination is a third buffer, or one of the sources itself. The
-// levels sum to 255 as in a dissolve, or the second is 255 whatever the first, so the sums of
-// the two scaled bytes saturate.
+// Both sources random; the destination is a third buffer, or one of the sources itself, and the
+// other sources start at every offset from it within a 64-byte line. The levels sum to 255 as in
+// a dissolve, or the second is 255 whatever the first, so the sums of the two scaled bytes
+// saturate.
 TEST(PixelRuns, CrossFadeAgrees) {
     PixelSource rnd(9);
     std::vector<uint32_t> other(128);
     rnd.Fill(other.data(), other.size());
     auto levelA = [](int t) { return kByteLevels[(t / 3) % 6]; };
     auto levelB = [&](int t) { return (t / 18) % 2 == 0 ? 255 - levelA(t) : 255; };
+    auto sourceOffset = [](int t) { return (t / 7) % 16; };
     CheckAllForms(
         10,
         [&](const PixelRuns& f, uint32_t* p, int32_t n, int t) {
             const uint32_t la = levelA(t), lb = levelB(t);
+            const uint32_t* o = other.data() + sourceOffset(t);
             switch (t % 3) {
-            case 0: f.crossFade(p, p, other.data(), n, la, lb); break;       // into the first source
-            case 1: f.crossFade(p, other.data(), p, n, la, lb); break;       // into the second
-            default: f.crossFade(p, other.data(), other.data() + 7, n, la, lb); break;
+            case 0: f.crossFade(p, p, o, n, la, lb); break;       // into the first source
+            case 1: f.crossFade(p, o, p, n, la, lb); break;       // into the second
+            default: f.crossFade(p, o, o + 7, n, la, lb); break;
             }
         },
         [&](uint32_t* p, int32_t n, int t) {
             const uint32_t la = levelA(t), lb = levelB(t);
             for (int32_t i = 0; i < n; ++i) {
-                const uint32_t a = t % 3 == 0 ? p[i] : other[i];
-                const uint32_t b = t % 3 == 0 ? other[i] : t % 3 == 1 ? p[i] : other[7 + i];
+                const uint32_t* o = other.data() + sourceOffset(t);
+                const uint32_t a = t % 3 == 0 ? p[i] : o[i];
+                const uint32_t b = t % 3 == 0 ? o[i] : t % 3 == 1 ? p[i] : o[7 + i];
                 p[i] = pixtest::RefAdd(pixtest::RefScale(a, la), pixtest::RefScale(b, lb));
             }
         });
