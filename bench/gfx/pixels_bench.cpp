@@ -23,122 +23,96 @@ Image MakeImage(int32_t w, int32_t h) {
     return img;
 }
 
-// memcpy of the given number of pixels, between two buffers that stay in cache like the frame.
-void Memcpy(benchmark::State& state, int64_t pixels) {
-    std::vector<uint32_t> a(pixels, 1), b(pixels, 2);
+// Runs body every iteration and reports the bytes of `pixels` written per iteration.
+template <typename Body>
+void Loop(benchmark::State& state, int64_t pixels, Body body) {
     for (auto _ : state) {
-        std::memcpy(b.data(), a.data(), pixels * sizeof(uint32_t));
-        benchmark::DoNotOptimize(b.data());
+        body();
+        benchmark::DoNotOptimize(Framebuffer);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * pixels * 4);
 }
 
-// The form the argument names; a form the processor lacks skips the benchmark.
-const PixelRuns* Form(benchmark::State& state) {
+// As Loop with body(form) for the form of the pixel loops the argument names; a form the
+// processor lacks skips the benchmark.
+template <typename Body>
+void FormLoop(benchmark::State& state, int64_t pixels, Body body) {
     const auto forms = AvailablePixelRuns();
-    if (static_cast<size_t>(state.range(0)) < forms.size()) return forms[state.range(0)];
-    state.SkipWithError("form not available on this processor");
-    return nullptr;
+    if (static_cast<size_t>(state.range(0)) >= forms.size()) {
+        state.SkipWithError("form not available on this processor");
+        return;
+    }
+    const PixelRuns& form = *forms[state.range(0)];
+    Loop(state, pixels, [&] { body(form); });
+    state.SetLabel(form.name);
+}
+
+// memcpy of the given number of pixels, between two buffers that stay in cache like the frame.
+void Memcpy(benchmark::State& state, int64_t pixels) {
+    std::vector<uint32_t> a(pixels, 1), b(pixels, 2);
+    Loop(state, pixels, [&] {
+        std::memcpy(b.data(), a.data(), pixels * sizeof(uint32_t));
+        benchmark::DoNotOptimize(b.data());
+    });
 }
 
 // ---- FadeFramebuffer of the whole 512 x 384 target ----
 void BM_Fade(benchmark::State& state) {
     PixelBlock block;
-    const PixelRuns* form = Form(state);
-    if (!form) return;
-    const PixelRuns& f = *form;
     std::fill(block.Frame(), block.Frame() + kScreenPixels, 0x00808080u);
-    for (auto _ : state) {
-        f.scale(block.Frame(), kScreenPixels, 255);
-        benchmark::ClobberMemory();
-    }
-    state.SetLabel(f.name);
-    state.SetBytesProcessed(state.iterations() * kScreenPixels * 4);
+    FormLoop(state, kScreenPixels, [&](const PixelRuns& f) { f.scale(block.Frame(), kScreenPixels, 255); });
 }
 void BM_Fade_Memcpy(benchmark::State& state) { Memcpy(state, kScreenPixels); }
 
 // ---- BrightenPixels of 196608 pixels ----
 void BM_Brighten(benchmark::State& state) {
     PixelBlock block;
-    const PixelRuns* form = Form(state);
-    if (!form) return;
-    const PixelRuns& f = *form;
-    for (auto _ : state) {
-        f.addGrey(block.Frame(), 196608, 3);
-        benchmark::ClobberMemory();
-    }
-    state.SetLabel(f.name);
-    state.SetBytesProcessed(state.iterations() * 196608 * 4);
+    FormLoop(state, 196608, [&](const PixelRuns& f) { f.addGrey(block.Frame(), 196608, 3); });
 }
 void BM_Brighten_Memcpy(benchmark::State& state) { Memcpy(state, 196608); }
 
 // ---- AddImage of 256 x 256 (level 200) ----
 void BM_AddImage(benchmark::State& state) {
     PixelBlock block;
-    const PixelRuns* form = Form(state);
-    if (!form) return;
-    const PixelRuns& f = *form;
     const Image img = MakeImage(256, 256);
-    for (auto _ : state) {
+    FormLoop(state, 256 * 256, [&](const PixelRuns& f) {
         for (int r = 0; r < 256; ++r) f.addScaled(block.Frame() + (64 + r) * 512 + 128, img.pixels.data() + r * 256, 256, 200);
-        benchmark::ClobberMemory();
-    }
-    state.SetLabel(f.name);
-    state.SetBytesProcessed(state.iterations() * 256 * 256 * 4);
+    });
 }
 void BM_AddImage_Memcpy(benchmark::State& state) { Memcpy(state, 256 * 256); }
 
 // ---- AddImageStretched of 256 x 256 to 512 x 512 at (0, 0): 384 visible rows ----
 void BM_Stretch(benchmark::State& state) {
     PixelBlock block;
-    const PixelRuns* form = Form(state);
-    if (!form) return;
-    const PixelRuns& f = *form;
     const Image img = MakeImage(256, 256);
-    for (auto _ : state) {
+    FormLoop(state, kScreenPixels, [&](const PixelRuns& f) {
         uint32_t accY = 0;
         for (int r = 0; r < 384; ++r, accY += 32768)
             f.addStretched(block.Frame() + r * 512, img.pixels.data() + (accY >> 16) * 256, 512, 0, 32768);
-        benchmark::ClobberMemory();
-    }
-    state.SetLabel(f.name);
-    state.SetBytesProcessed(state.iterations() * kScreenPixels * 4);
+    });
 }
+// The same row by row with level 200.
 void BM_StretchLevel(benchmark::State& state) {
     PixelBlock block;
-    const PixelRuns* form = Form(state);
-    if (!form) return;
-    const PixelRuns& f = *form;
     const Image img = MakeImage(256, 256);
-    for (auto _ : state) {
+    FormLoop(state, kScreenPixels, [&](const PixelRuns& f) {
         uint32_t accY = 0;
         for (int r = 0; r < 384; ++r, accY += 32768)
             f.addStretchedScaled(block.Frame() + r * 512, img.pixels.data() + (accY >> 16) * 256, 512, 0, 32768, 200);
-        benchmark::ClobberMemory();
-    }
-    state.SetLabel(f.name);
-    state.SetBytesProcessed(state.iterations() * kScreenPixels * 4);
+    });
 }
 // The whole operation, clipping included, as the scenes call it.
 void BM_StretchCall(benchmark::State& state) {
     PixelBlock block;
     const Image img = MakeImage(256, 256);
-    for (auto _ : state) {
-        AddImageStretched(Framebuffer, 0, 0, 512, 512, img);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * kScreenPixels * 4);
+    Loop(state, kScreenPixels, [&] { AddImageStretched(Framebuffer, 0, 0, 512, 512, img); });
 }
 // The level stretch as the scenes call it, level 200 as in BM_StretchLevel.
 void BM_StretchLevelCall(benchmark::State& state) {
     PixelBlock block;
     const Image img = MakeImage(256, 256);
-    for (auto _ : state) {
-        AddImageStretchedLevel(Framebuffer, 0, 0, 512, 512, img, 200);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * kScreenPixels * 4);
+    Loop(state, kScreenPixels, [&] { AddImageStretchedLevel(Framebuffer, 0, 0, 512, 512, img, 200); });
 }
 void BM_Stretch_Memcpy(benchmark::State& state) { Memcpy(state, kScreenPixels); }
 
@@ -147,79 +121,57 @@ void BM_LetterboxCopy(benchmark::State& state) {
     PixelBlock block;
     const Image picture = MakeImage(512, 1280);
     int row = 0;
-    for (auto _ : state) {
+    Loop(state, kPicturePixels, [&] {
         CopyToPictureArea(block.Frame(), picture.pixels, row);
         row = (row + 1) % 980;
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * kPicturePixels * 4);
+    });
 }
 // The same bytes from the same picture, as one memcpy.
 void BM_LetterboxCopy_Memcpy(benchmark::State& state) {
     PixelBlock block;
     const Image picture = MakeImage(512, 1280);
     int row = 0;
-    for (auto _ : state) {
+    Loop(state, kPicturePixels, [&] {
         std::memcpy(PictureArea(block.Frame()), picture.pixels.data() + row * 512, kPicturePixels * 4);
         row = (row + 1) % 980;
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * kPicturePixels * 4);
+    });
 }
 
 // ---- CrossFade of the picture area with a picture of its size (scene six) ----
 void BM_CrossFade(benchmark::State& state) {
     PixelBlock block;
-    const PixelRuns* form = Form(state);
-    if (!form) return;
     const Image picture = MakeImage(512, 300);
-    for (auto _ : state) {
-        form->crossFade(PictureArea(block.Frame()), PictureArea(block.Frame()), picture.pixels.data(), kPicturePixels,
-                        100, 155);
-        benchmark::ClobberMemory();
-    }
-    state.SetLabel(form->name);
-    state.SetBytesProcessed(state.iterations() * kPicturePixels * 4);
+    FormLoop(state, kPicturePixels, [&](const PixelRuns& f) {
+        f.crossFade(PictureArea(block.Frame()), PictureArea(block.Frame()), picture.pixels.data(), kPicturePixels, 100,
+                    155);
+    });
 }
 void BM_CrossFade_Memcpy(benchmark::State& state) { Memcpy(state, kPicturePixels); }
 
 // ---- a zoom of a 1024 x 768 painting into the picture area at 1.5 (scenes five and seven) ----
 void BM_Zoom(benchmark::State& state) {
     PixelBlock block;
-    const PixelRuns* form = Form(state);
-    if (!form) return;
     const Image painting = MakeImage(1024, 768);
     const uint32_t step = 43690;  // 1 / 1.5 in 16.16
-    for (auto _ : state) {
+    FormLoop(state, kPicturePixels, [&](const PixelRuns& f) {
         uint32_t v = 200u << 16;
         for (int r = 0; r < kPictureRows; ++r, v += step)
-            form->copyStretched(PictureArea(block.Frame()) + r * 512, painting.pixels.data() + (v >> 16) * 1024, 512,
-                                341u << 16, step, 1023);
-        benchmark::ClobberMemory();
-    }
-    state.SetLabel(form->name);
-    state.SetBytesProcessed(state.iterations() * kPicturePixels * 4);
+            f.copyStretched(PictureArea(block.Frame()) + r * 512, painting.pixels.data() + (v >> 16) * 1024, 512,
+                            341u << 16, step, 1023);
+    });
 }
 // The whole operation as the scenes call it.
 void BM_ZoomCall(benchmark::State& state) {
     PixelBlock block;
     const Image painting = MakeImage(1024, 768);
-    for (auto _ : state) {
-        ZoomToPictureArea(block.Frame(), painting.pixels, 1024, 768, 1.5, 0);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * kPicturePixels * 4);
+    Loop(state, kPicturePixels, [&] { ZoomToPictureArea(block.Frame(), painting.pixels, 1024, 768, 1.5, 0); });
 }
 void BM_Zoom_Memcpy(benchmark::State& state) { Memcpy(state, kPicturePixels); }
 
 // ---- ClearLetterbox: two bands of 21504 pixels ----
 void BM_ClearLetterbox(benchmark::State& state) {
     PixelBlock block;
-    for (auto _ : state) {
-        ClearLetterbox();
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * 2 * 21504 * 4);
+    Loop(state, 2 * 21504, [] { ClearLetterbox(); });
 }
 void BM_ClearLetterbox_Memcpy(benchmark::State& state) { Memcpy(state, 2 * 21504); }
 
