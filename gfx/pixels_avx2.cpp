@@ -1,6 +1,7 @@
 // The AVX2 form of the pixel loops: eight pixels per register, the same byte arithmetic as
 // the SSE2 form (the 256-bit unpack and pack work within 128-bit halves, so they pair up as
-// in SSE2); the stretched reads permute one or two plain loads where the columns lie close
+// in SSE2), but for the dissolve, which forms its products with the byte-pair multiply-add
+// (ByteLevel); the stretched reads permute one or two plain loads where the columns lie close
 // together and gather elsewhere. Only this file's functions use AVX2, and only
 // once the processor has been asked (pixels.cpp); the tail of a run goes through the plain form.
 #include "gfx/pixel_runs.h"
@@ -95,6 +96,32 @@ inline __m256i ScaleBytesShuffled8(__m256i v, __m256i level) {
     const __m256i even = _mm256_mulhi_epu16(_mm256_shuffle_epi8(v, evenUp), level);
     const __m256i odd = _mm256_mullo_epi16(_mm256_shuffle_epi8(v, oddDown), level);
     return _mm256_or_si256(even, _mm256_and_si256(odd, _mm256_set1_epi16(static_cast<short>(0xFF00))));
+}
+
+// A level 0 ... 255 for the byte-pair multiply-add (vpmaddubsw: unsigned bytes times signed
+// bytes, each pair's two products summed into a 16-bit lane). The level goes in as the signed
+// byte c = level, or level - 256 from 128 up, beside a 0 that leaves the pair's other byte out:
+// pairs (c, 0) give each even byte's product x * c, pairs (0, c) each odd byte's, exact in the
+// lane, whose top byte is then (x * c) >> 8 mod 256. From 128 up that is (x * level) >> 8 - x
+// mod 256, and adding x back mends it. No shifts or masks prepare the bytes, but without
+// AVX-512's masked shuffle and add the join and the add-back take three steps more: for one
+// source that comes to ScaleBytes8's six and measured no faster, so only the dissolve, which
+// joins and adds back once for two sources, uses it.
+struct ByteLevel {
+    __m256i even, odd;  // (c, 0) and (0, c) in every 16-bit lane
+};
+inline ByteLevel MakeByteLevel(uint32_t level) {
+    const uint32_t c = level & 0xFF;
+    return {_mm256_set1_epi16(static_cast<short>(c)), _mm256_set1_epi16(static_cast<short>(c << 8))};
+}
+// (x * level) >> 8 mod 256 of every byte, less x from 128 up: the even bytes' results moved
+// down from the top of their lanes by a byte shuffle (on the port the multiplies leave free;
+// a blend in place of the mask and OR measured slower), the odd bytes' already in place.
+inline __m256i JoinTops(__m256i even, __m256i odd) {
+    const __m256i topToBottom = _mm256_setr_epi8(1, -1, 3, -1, 5, -1, 7, -1, 9, -1, 11, -1, 13, -1, 15, -1, 1, -1, 3,
+                                                 -1, 5, -1, 7, -1, 9, -1, 11, -1, 13, -1, 15, -1);
+    return _mm256_or_si256(_mm256_shuffle_epi8(even, topToBottom),
+                           _mm256_and_si256(odd, _mm256_set1_epi16(static_cast<short>(0xFF00))));
 }
 
 void Scale(uint32_t* p, int64_t n, uint32_t level) {
@@ -193,6 +220,21 @@ void CrossFade(uint32_t* dst, const uint32_t* a, const uint32_t* b, int64_t n, u
         const uint32_t* src = levelB == 0 ? a : b;
         const __m256i l = levelB == 0 ? la : lb;
         i = WholeBlocks8(n, [&](int64_t k) { Store(dst + k, ScaleBytes8(Load(src + k), l)); });
+    } else if (levelA + levelB == 255) {
+        // Levels summing to 255 (every dissolve) never saturate, and exactly one of them is 128
+        // or more: the two sources' top bytes may then be summed before the join, and only that
+        // source added back.
+        const bool aHigh = levelA >= 128;
+        const uint32_t* high = aHigh ? a : b;
+        const uint32_t* low = aHigh ? b : a;
+        const ByteLevel lh = MakeByteLevel(aHigh ? levelA : levelB), ll = MakeByteLevel(aHigh ? levelB : levelA);
+        i = WholeBlocks8(n, [&](int64_t k) {
+            const __m256i vh = Load(high + k), vl = Load(low + k);
+            const __m256i even =
+                _mm256_add_epi8(_mm256_maddubs_epi16(vh, lh.even), _mm256_maddubs_epi16(vl, ll.even));
+            const __m256i odd = _mm256_add_epi8(_mm256_maddubs_epi16(vh, lh.odd), _mm256_maddubs_epi16(vl, ll.odd));
+            Store(dst + k, _mm256_add_epi8(JoinTops(even, odd), vh));
+        });
     } else {
         for (; i + 8 <= n; i += 8)
             Store(dst + i, _mm256_adds_epu8(ScaleBytesShuffled8(Load(a + i), la), ScaleBytesShuffled8(Load(b + i), lb)));
