@@ -44,12 +44,6 @@ inline __m256i Scale8(__m256i v, __m256i level) {
     return _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8));
 }
 
-// The 16.16 positions acc, acc + step, ... acc + 7 step, wrapping as uint32_t.
-inline __m256i Positions(uint32_t acc, uint32_t step) {
-    return _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(acc)),
-                            _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
-                                               _mm256_set1_epi32(static_cast<int>(step))));
-}
 inline __m256i Gather8(const uint32_t* src, __m256i index) {
     return _mm256_i32gather_epi32(reinterpret_cast<const int*>(src), index, 4);
 }
@@ -157,14 +151,6 @@ inline int32_t NearBlocks(int32_t n, uint32_t acc, uint32_t step, uint32_t reada
     return static_cast<int32_t>(blocks < static_cast<uint64_t>(n / 8) ? blocks : n / 8);
 }
 
-// Eight source pixels at the given columns, all within the eight from the first: one load and
-// one permute by the offsets from the first column.
-inline __m256i SampleNear8(const uint32_t* src, __m256i columns) {
-    const uint32_t first = static_cast<uint32_t>(_mm256_cvtsi256_si32(columns));
-    const __m256i rel = _mm256_sub_epi32(columns, _mm256_broadcastd_epi32(_mm256_castsi256_si128(columns)));
-    return _mm256_permutevar8x32_epi32(Load(src + first), rel);
-}
-
 // Calls block(i, pixels) for each whole block of eight stretched reads of a run, reading no
 // column past `readable` (at most the run's last one); returns the number of pixels done and
 // moves acc past them. clamp(columns) limits the columns of the blocks that reach past
@@ -172,24 +158,36 @@ inline __m256i SampleNear8(const uint32_t* src, __m256i columns) {
 template <typename Clamp, typename Block>
 int32_t StretchedBlocks(const uint32_t* src, int32_t n, uint32_t& acc, uint32_t step, uint32_t readable,
                         Clamp clamp, Block block) {
-    __m256i pos = Positions(acc, step);
-    const __m256i advance = _mm256_set1_epi32(static_cast<int>(8 * step));
+    const __m256i steps = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
+                                             _mm256_set1_epi32(static_cast<int>(step)));
     const int32_t near = NearBlocks(n, acc, step, readable);
+    // A near block's columns all lie within the eight from its first: one load from the first,
+    // taken from the scalar position's whole part, and one permute by the offsets, taken from
+    // its fraction. The fraction sits in the low half of every 32-bit lane, where a 16-bit add
+    // carries it on from block to block, dropping the whole pixels and leaving the top half 0:
+    // one step a block, where broadcasting the scalar fraction would take two on the port the
+    // permute uses (AVX2 has no broadcast from a general register).
+    __m256i fraction = _mm256_set1_epi32(static_cast<int>(acc & 0xFFFF));
+    const __m256i advance = _mm256_set1_epi32(static_cast<int>(8 * step & 0xFFFF));
+    auto nearBlock = [&](int32_t i) {
+        const __m256i offsets = _mm256_srli_epi32(_mm256_add_epi32(fraction, steps), 16);
+        block(i, _mm256_permutevar8x32_epi32(Load(src + (acc >> 16)), offsets));
+        fraction = _mm256_add_epi16(fraction, advance);
+        acc += 8 * step;
+    };
     int32_t i = 0;
     // Two blocks a turn: the loop's own count and jump are a good part of a block's work.
     for (; i + 16 <= 8 * near; i += 16) {
-        const __m256i next = _mm256_add_epi32(pos, advance);
-        block(i, SampleNear8(src, _mm256_srli_epi32(pos, 16)));
-        block(i + 8, SampleNear8(src, _mm256_srli_epi32(next, 16)));
-        pos = _mm256_add_epi32(next, advance);
+        nearBlock(i);
+        nearBlock(i + 8);
     }
     if (i < 8 * near) {
-        block(i, SampleNear8(src, _mm256_srli_epi32(pos, 16)));
+        nearBlock(i);
         i += 8;
-        pos = _mm256_add_epi32(pos, advance);
     }
-    acc += static_cast<uint32_t>(i) * step;
-    for (; i + 8 <= n; i += 8, acc += 8 * step, pos = _mm256_add_epi32(pos, advance))
+    __m256i pos = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(acc)), steps);
+    const __m256i stride = _mm256_set1_epi32(static_cast<int>(8 * step));
+    for (; i + 8 <= n; i += 8, acc += 8 * step, pos = _mm256_add_epi32(pos, stride))
         block(i, Sample8(src, clamp(_mm256_srli_epi32(pos, 16)), acc >> 16, (acc + 7 * step) >> 16, readable));
     return i;
 }
