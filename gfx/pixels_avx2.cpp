@@ -1,6 +1,7 @@
 // The AVX2 form of the pixel loops: eight pixels per register, the same byte arithmetic as
 // the SSE2 form (the 256-bit unpack and pack work within 128-bit halves, so they pair up as
-// in SSE2); the stretched reads permute one or two plain loads where the columns lie close
+// in SSE2), but for the dissolve, which forms its products with the byte-pair multiply-add
+// (ByteLevel); the stretched reads permute one or two plain loads where the columns lie close
 // together and gather elsewhere. Only this file's functions use AVX2, and only
 // once the processor has been asked (pixels.cpp); the tail of a run goes through the plain form.
 #include "gfx/pixel_runs.h"
@@ -43,12 +44,6 @@ inline __m256i Scale8(__m256i v, __m256i level) {
     return _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8));
 }
 
-// The 16.16 positions acc, acc + step, ... acc + 7 step, wrapping as uint32_t.
-inline __m256i Positions(uint32_t acc, uint32_t step) {
-    return _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(acc)),
-                            _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
-                                               _mm256_set1_epi32(static_cast<int>(step))));
-}
 inline __m256i Gather8(const uint32_t* src, __m256i index) {
     return _mm256_i32gather_epi32(reinterpret_cast<const int*>(src), index, 4);
 }
@@ -97,6 +92,32 @@ inline __m256i ScaleBytesShuffled8(__m256i v, __m256i level) {
     return _mm256_or_si256(even, _mm256_and_si256(odd, _mm256_set1_epi16(static_cast<short>(0xFF00))));
 }
 
+// A level 0 ... 255 for the byte-pair multiply-add (vpmaddubsw: unsigned bytes times signed
+// bytes, each pair's two products summed into a 16-bit lane). The level goes in as the signed
+// byte c = level, or level - 256 from 128 up, beside a 0 that leaves the pair's other byte out:
+// pairs (c, 0) give each even byte's product x * c, pairs (0, c) each odd byte's, exact in the
+// lane, whose top byte is then (x * c) >> 8 mod 256. From 128 up that is (x * level) >> 8 - x
+// mod 256, and adding x back mends it. No shifts or masks prepare the bytes, but without
+// AVX-512's masked shuffle and add the join and the add-back take three steps more: for one
+// source that comes to ScaleBytes8's six and measured no faster, so only the dissolve, which
+// joins and adds back once for two sources, uses it.
+struct ByteLevel {
+    __m256i even, odd;  // (c, 0) and (0, c) in every 16-bit lane
+};
+inline ByteLevel MakeByteLevel(uint32_t level) {
+    const uint32_t c = level & 0xFF;
+    return {_mm256_set1_epi16(static_cast<short>(c)), _mm256_set1_epi16(static_cast<short>(c << 8))};
+}
+// (x * level) >> 8 mod 256 of every byte, less x from 128 up: the even bytes' results moved
+// down from the top of their lanes by a byte shuffle (on the port the multiplies leave free;
+// a blend in place of the mask and OR measured slower), the odd bytes' already in place.
+inline __m256i JoinTops(__m256i even, __m256i odd) {
+    const __m256i topToBottom = _mm256_setr_epi8(1, -1, 3, -1, 5, -1, 7, -1, 9, -1, 11, -1, 13, -1, 15, -1, 1, -1, 3,
+                                                 -1, 5, -1, 7, -1, 9, -1, 11, -1, 13, -1, 15, -1);
+    return _mm256_or_si256(_mm256_shuffle_epi8(even, topToBottom),
+                           _mm256_and_si256(odd, _mm256_set1_epi16(static_cast<short>(0xFF00))));
+}
+
 void Scale(uint32_t* p, int64_t n, uint32_t level) {
     const __m256i l = Level16(level);
     const int64_t i = WholeBlocks8(n, [&](int64_t k) { Store(p + k, Scale8(Load(p + k), l)); });
@@ -130,14 +151,6 @@ inline int32_t NearBlocks(int32_t n, uint32_t acc, uint32_t step, uint32_t reada
     return static_cast<int32_t>(blocks < static_cast<uint64_t>(n / 8) ? blocks : n / 8);
 }
 
-// Eight source pixels at the given columns, all within the eight from the first: one load and
-// one permute by the offsets from the first column.
-inline __m256i SampleNear8(const uint32_t* src, __m256i columns) {
-    const uint32_t first = static_cast<uint32_t>(_mm256_cvtsi256_si32(columns));
-    const __m256i rel = _mm256_sub_epi32(columns, _mm256_broadcastd_epi32(_mm256_castsi256_si128(columns)));
-    return _mm256_permutevar8x32_epi32(Load(src + first), rel);
-}
-
 // Calls block(i, pixels) for each whole block of eight stretched reads of a run, reading no
 // column past `readable` (at most the run's last one); returns the number of pixels done and
 // moves acc past them. clamp(columns) limits the columns of the blocks that reach past
@@ -145,24 +158,36 @@ inline __m256i SampleNear8(const uint32_t* src, __m256i columns) {
 template <typename Clamp, typename Block>
 int32_t StretchedBlocks(const uint32_t* src, int32_t n, uint32_t& acc, uint32_t step, uint32_t readable,
                         Clamp clamp, Block block) {
-    __m256i pos = Positions(acc, step);
-    const __m256i advance = _mm256_set1_epi32(static_cast<int>(8 * step));
+    const __m256i steps = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
+                                             _mm256_set1_epi32(static_cast<int>(step)));
     const int32_t near = NearBlocks(n, acc, step, readable);
+    // A near block's columns all lie within the eight from its first: one load from the first,
+    // taken from the scalar position's whole part, and one permute by the offsets, taken from
+    // its fraction. The fraction sits in the low half of every 32-bit lane, where a 16-bit add
+    // carries it on from block to block, dropping the whole pixels and leaving the top half 0:
+    // one step a block, where broadcasting the scalar fraction would take two on the port the
+    // permute uses (AVX2 has no broadcast from a general register).
+    __m256i fraction = _mm256_set1_epi32(static_cast<int>(acc & 0xFFFF));
+    const __m256i advance = _mm256_set1_epi32(static_cast<int>(8 * step & 0xFFFF));
+    auto nearBlock = [&](int32_t i) {
+        const __m256i offsets = _mm256_srli_epi32(_mm256_add_epi32(fraction, steps), 16);
+        block(i, _mm256_permutevar8x32_epi32(Load(src + (acc >> 16)), offsets));
+        fraction = _mm256_add_epi16(fraction, advance);
+        acc += 8 * step;
+    };
     int32_t i = 0;
     // Two blocks a turn: the loop's own count and jump are a good part of a block's work.
     for (; i + 16 <= 8 * near; i += 16) {
-        const __m256i next = _mm256_add_epi32(pos, advance);
-        block(i, SampleNear8(src, _mm256_srli_epi32(pos, 16)));
-        block(i + 8, SampleNear8(src, _mm256_srli_epi32(next, 16)));
-        pos = _mm256_add_epi32(next, advance);
+        nearBlock(i);
+        nearBlock(i + 8);
     }
     if (i < 8 * near) {
-        block(i, SampleNear8(src, _mm256_srli_epi32(pos, 16)));
+        nearBlock(i);
         i += 8;
-        pos = _mm256_add_epi32(pos, advance);
     }
-    acc += static_cast<uint32_t>(i) * step;
-    for (; i + 8 <= n; i += 8, acc += 8 * step, pos = _mm256_add_epi32(pos, advance))
+    __m256i pos = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(acc)), steps);
+    const __m256i stride = _mm256_set1_epi32(static_cast<int>(8 * step));
+    for (; i + 8 <= n; i += 8, acc += 8 * step, pos = _mm256_add_epi32(pos, stride))
         block(i, Sample8(src, clamp(_mm256_srli_epi32(pos, 16)), acc >> 16, (acc + 7 * step) >> 16, readable));
     return i;
 }
@@ -193,6 +218,21 @@ void CrossFade(uint32_t* dst, const uint32_t* a, const uint32_t* b, int64_t n, u
         const uint32_t* src = levelB == 0 ? a : b;
         const __m256i l = levelB == 0 ? la : lb;
         i = WholeBlocks8(n, [&](int64_t k) { Store(dst + k, ScaleBytes8(Load(src + k), l)); });
+    } else if (levelA + levelB == 255) {
+        // Levels summing to 255 (every dissolve) never saturate, and exactly one of them is 128
+        // or more: the two sources' top bytes may then be summed before the join, and only that
+        // source added back.
+        const bool aHigh = levelA >= 128;
+        const uint32_t* high = aHigh ? a : b;
+        const uint32_t* low = aHigh ? b : a;
+        const ByteLevel lh = MakeByteLevel(aHigh ? levelA : levelB), ll = MakeByteLevel(aHigh ? levelB : levelA);
+        i = WholeBlocks8(n, [&](int64_t k) {
+            const __m256i vh = Load(high + k), vl = Load(low + k);
+            const __m256i even =
+                _mm256_add_epi8(_mm256_maddubs_epi16(vh, lh.even), _mm256_maddubs_epi16(vl, ll.even));
+            const __m256i odd = _mm256_add_epi8(_mm256_maddubs_epi16(vh, lh.odd), _mm256_maddubs_epi16(vl, ll.odd));
+            Store(dst + k, _mm256_add_epi8(JoinTops(even, odd), vh));
+        });
     } else {
         for (; i + 8 <= n; i += 8)
             Store(dst + i, _mm256_adds_epu8(ScaleBytesShuffled8(Load(a + i), la), ScaleBytesShuffled8(Load(b + i), lb)));
