@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/mesh.h"
+#include "gfx/line_pixels.h"
 #include "engine/raster/render_modes.h"
 
 struct Scene;
@@ -100,7 +101,7 @@ struct Scene {
 
     // One cell per pixel of the target at creation; -1 = far. Written only by rendering, so that
     // BeginFrame need clear no more than the cells rendering may have written since.
-    std::vector<uint32_t> depthBuffer;
+    LinePixels depthBuffer;
     // Cells [depthDirtyFirst, depthDirtyEnd) may hold depths (empty when first >= end): all of
     // them until the first clear, then the rows of the depth-buffered faces drawn since.
     size_t depthDirtyFirst = 0;

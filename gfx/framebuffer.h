@@ -2,7 +2,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+
+#include "gfx/line_pixels.h"
 
 // Pixels are 0xXXRRGGBB words (bytes B, G, R, X in memory); the top byte carries no colour.
 extern uint32_t* Framebuffer;     // top-left pixel of the current target, rows without gaps
@@ -33,6 +34,7 @@ void SetDrawingTarget(uint32_t* pixels, int32_t width, int32_t height);
 
 // The zero-filled block of three 512x384 frames whose middle third is the show's target:
 // the spare frames before and after catch writes that miss the target by less than a frame.
+// Every row of the frame starts on a cache line (LinePixels).
 class PixelBlock {
 public:
     PixelBlock();                  // allocates, zero-fills and makes the middle frame the target
@@ -46,5 +48,5 @@ public:
     bool Contains(const uint32_t* p, int64_t n) const;
 
 private:
-    std::vector<uint32_t> block_;
+    LinePixels block_;
 };

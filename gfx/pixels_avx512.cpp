@@ -11,6 +11,7 @@
 #include <immintrin.h>
 
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 // Every function below is compiled for AVX-512, and nothing else in the program is: a flag on the
@@ -140,12 +141,15 @@ void AddScaled(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t level) {
 
 // Calls block(i, mask, pixels) for blocks (as in Blocks16) of the stretched reads of a run that
 // magnifies (step at most one pixel) and whose positions do not wrap round, the pixels read at
-// columns min(accX >> 16, last). The sixteen columns of a block then lie within the sixteen
-// from its first, so one load from there and one permute by the offsets fetch them. Returns
-// false, doing nothing, for any other run (the AVX2 form gathers those).
-template <typename Block>
+// columns min(accX >> 16, last) and passed through prepare. The sixteen columns of a block then
+// lie within the sixteen from its first, so one load from there and one permute by the offsets
+// fetch them. Returns false, doing nothing, for any other run (the AVX2 form gathers those).
+struct Unprepared {
+    __m512i operator()(__m512i v) const { return v; }
+};
+template <typename Block, typename Prepare = Unprepared>
 bool MagnifiedRun(const uint32_t* dst, const uint32_t* src, int32_t n, uint32_t acc, uint32_t step, uint32_t last,
-                  Block block) {
+                  Block block, Prepare prepare = {}) {
     if (n <= 0) return true;
     const uint64_t end = acc + static_cast<uint64_t>(n - 1) * step;
     if (step > 65536 || end >> 32) return false;
@@ -159,21 +163,32 @@ bool MagnifiedRun(const uint32_t* dst, const uint32_t* src, int32_t n, uint32_t 
         const uint32_t column = from >> 16, first = column < readable ? column : readable;
         const __m512i columns = _mm512_min_epu32(
             _mm512_srli_epi32(_mm512_add_epi32(_mm512_set1_epi32(static_cast<int>(from)), steps), 16), limit);
-        const __m512i window = Load(FirstPixels(readable - first + 1), src + first);
+        const __m512i window = prepare(Load(FirstPixels(readable - first + 1), src + first));
         block(i, m, _mm512_permutexvar_epi32(_mm512_sub_epi32(columns, _mm512_set1_epi32(static_cast<int>(first))),
                                              window));
     };
     int64_t i = HeadPixels(dst, n);
     if (i > 0) anyBlock(0, FirstPixels(i));
     // Then whole blocks while all sixteen columns from the first are readable, which is all but
-    // the last few: the first column from the position's whole part, the offsets from its
-    // fraction, no clamp and a plain load. The scalar side runs on ports the vector work leaves
-    // idle.
+    // the last few: the first column from the position's whole part, the offsets from the rest,
+    // no clamp and a plain load. The scalar side runs on ports the vector work leaves idle. A
+    // prepared window (a scaled one) is kept while the blocks read within it: magnifying twice
+    // or more, each serves two blocks or more, and preparing it is most of a block's work.
+    constexpr bool kKeepWindows = !std::is_same_v<Prepare, Unprepared>;
+    __m512i window = _mm512_setzero_si512();
+    uint32_t windowFirst = 0;
+    int64_t windowLast = -1;
     for (uint32_t from = acc + static_cast<uint32_t>(i) * step; i + 16 <= n; i += 16, from += 16 * step) {
         const uint32_t first = from >> 16;
         if (first + 15 > readable) break;
-        const __m512i rel = _mm512_srli_epi32(_mm512_add_epi32(_mm512_set1_epi32(static_cast<int>(from & 0xFFFF)), steps), 16);
-        block(i, kAllPixels, _mm512_permutexvar_epi32(rel, _mm512_loadu_si512(src + first)));
+        if (!kKeepWindows || (from + 15 * step) >> 16 > windowLast) {
+            window = prepare(_mm512_loadu_si512(src + first));
+            windowFirst = first;
+            windowLast = first + 15;
+        }
+        const __m512i offsets =
+            _mm512_srli_epi32(_mm512_add_epi32(_mm512_set1_epi32(static_cast<int>(from - (windowFirst << 16))), steps), 16);
+        block(i, kAllPixels, _mm512_permutexvar_epi32(offsets, window));
     }
     for (; i < n; i += 16) anyBlock(i, FirstPixels(n - i));
     return true;
@@ -190,9 +205,12 @@ void AddStretched(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t acc, u
 void AddStretchedScaled(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t acc, uint32_t step,
                         uint32_t level) {
     const ByteLevel l = MakeByteLevel(level);
-    if (!MagnifiedRun(dst, src, n, acc, step, kNoLimit, [&](int64_t i, __mmask16 m, __m512i pixels) {
-            Store(dst + i, m, _mm512_adds_epu8(Load(m, dst + i), ScaleBytes16(pixels, l)));
-        }))
+    if (!MagnifiedRun(
+            dst, src, n, acc, step, kNoLimit,
+            [&](int64_t i, __mmask16 m, __m512i pixels) {
+                Store(dst + i, m, _mm512_adds_epu8(Load(m, dst + i), pixels));
+            },
+            [&](__m512i window) { return ScaleBytes16(window, l); }))
         kAvx2Runs.addStretchedScaled(dst, src, n, acc, step, level);
 }
 

@@ -38,7 +38,7 @@ int32_t LightLevel(const Vec3& normal, Vec3* light) {
 }  // namespace
 
 void DrawFace(const Face& face, const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& faceNormal,
-              Vec3& light, std::vector<uint32_t>& depthBuffer) {
+              Vec3& light, std::span<uint32_t> depthBuffer) {
     const ScreenVertex pa = ToScreen(a), pb = ToScreen(b), pc = ToScreen(c);
 
     switch (face.renderMode) {

@@ -1,7 +1,7 @@
 // Face dispatch: hands one projected triangle to the fill routine of its face's render mode.
 #pragma once
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include "engine/mesh.h"
 
@@ -10,4 +10,4 @@
 // normalised; the depth-buffered modes test and write `depthBuffer`, one cell per pixel of
 // the current target (too small a buffer draws nothing).
 void DrawFace(const Face& face, const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& faceNormal,
-              Vec3& light, std::vector<uint32_t>& depthBuffer);
+              Vec3& light, std::span<uint32_t> depthBuffer);

@@ -14,6 +14,17 @@ TEST(Scene, StartsEmptyWithADepthBufferForTheCurrentTarget) {
     EXPECT_EQ(scene.depthBuffer.size(), size_t(512 * 384));
 }
 
+// The frame's rows and the depth buffer start on 64-byte lines: the wide pixel loops store
+// whole lines from a row's first pixel, and a depth buffer a few pixels off the frame modulo
+// 4096 bytes would make its reads wait on the frame's stores.
+TEST(Scene, FrameRowsAndDepthBufferStartOnCacheLines) {
+    PixelBlock block;
+    Scene scene;
+    for (int32_t row = 0; row < kScreenHeight; ++row)
+        ASSERT_EQ(reinterpret_cast<uintptr_t>(block.Frame() + row * kScreenWidth) % 64, 0u) << "row " << row;
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(scene.depthBuffer.data()) % 64, 0u);
+}
+
 TEST(SceneObject, FromCodeTakesTheNameUnquotedAndTheDefaults) {
     const auto o = SceneObject::SceneObjectFromCode("blob", 441, 800, 3, 7);
     EXPECT_STREQ(o->name, "blob");

@@ -89,7 +89,7 @@ TEST_F(DrawFaceTest, PairsDrawAlike) {
                 scene.light = Vec3{1, 2, 3};
                 DrawOne(MergedFace(k ? second : first, level, ramp.data(), texture.data()), NormalRecord(1, 1, 1));
                 hash[k] = canvas.Hash();
-                depth[k] = scene.depthBuffer;
+                depth[k].assign(scene.depthBuffer.begin(), scene.depthBuffer.end());
             }
             EXPECT_EQ(hash[0], hash[1]) << first << " " << level;
             EXPECT_EQ(depth[0], depth[1]) << first << " " << level;
