@@ -186,8 +186,9 @@ bool MagnifiedRun(const uint32_t* dst, const uint32_t* src, int32_t n, uint32_t 
             windowFirst = first;
             windowLast = first + 15;
         }
+        const uint32_t fromWindow = from - (windowFirst << 16);  // under 16 pixels, fraction included
         const __m512i offsets =
-            _mm512_srli_epi32(_mm512_add_epi32(_mm512_set1_epi32(static_cast<int>(from - (windowFirst << 16))), steps), 16);
+            _mm512_srli_epi32(_mm512_add_epi32(_mm512_set1_epi32(static_cast<int>(fromWindow)), steps), 16);
         block(i, kAllPixels, _mm512_permutexvar_epi32(offsets, window));
     }
     for (; i < n; i += 16) anyBlock(i, FirstPixels(n - i));

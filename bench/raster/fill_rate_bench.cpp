@@ -9,6 +9,7 @@
 #include "engine/raster/draw_face.h"
 #include "engine/raster/render_modes.h"
 #include "gfx/framebuffer.h"
+#include "tests/raster/face_fixture.h"
 
 namespace {
 
@@ -47,38 +48,19 @@ struct Bench {
     }
 };
 
-// Corners of a right triangle with 200-pixel legs, its fields as RenderScene sets them for
-// the mode; distance grows across the face so perspective and depth have work to do.
-Vertex Corner(int32_t mode, double x, double y, double u, double v, double distance, double shade) {
-    Vertex p{};
-    p.screenX = x;
-    p.screenY = y;
-    p.u = u;
-    p.v = v;
-    p.shade = shade;
-    p.q = (mode == DepthTextured || mode == DepthEnvMapped) ? distance : 1.0 / distance;
-    p.uq = p.q * u;
-    p.vq = p.q * v;
-    return p;
-}
-
 void FillRate(benchmark::State& state, ModeCase mc) {
     Bench b;
     std::vector<uint32_t> depthBuffer(kScreenPixels, 0xFFFFFFFFu);
     Vec3 light{0.2, 0.3, 1.0};
-    Face face{};
-    face.renderMode = mc.mode;
-    face.renderLevel = mc.level;
-    face.colorRamp = b.ramp.data();
-    face.texture = b.texture.data();
-    face.edges[0] = face.edges[1] = face.edges[2] = 1;
-    Vertex normal{};
-    normal.base = Vec3{0.1, 0.2, 1.0};
+    const Face face = MergedFace(mc.mode, mc.level, b.ramp.data(), b.texture.data());
+    const Vertex normal = NormalRecord(0.1, 0.2, 1.0);
     double distance = 1000.0;
+    // A right triangle with 200-pixel legs; distance grows across the face so perspective and
+    // depth have work to do.
     auto draw = [&] {
-        const Vertex a = Corner(mc.mode, 100.5, 80.5, 0, 0, distance, 10);
-        const Vertex c1 = Corner(mc.mode, 300.5, 80.5, 255, 0, distance + 50, 240);
-        const Vertex c2 = Corner(mc.mode, 100.5, 280.5, 0, 255, distance + 100, 120);
+        const Vertex a = FaceCorner(mc.mode, 100.5, 80.5, 0, 0, distance, 10);
+        const Vertex c1 = FaceCorner(mc.mode, 300.5, 80.5, 255, 0, distance + 50, 240);
+        const Vertex c2 = FaceCorner(mc.mode, 100.5, 280.5, 0, 255, distance + 100, 120);
         DrawFace(face, a, c1, c2, normal, light, depthBuffer);
     };
     // Pixels written by one draw, counted on a cleared target.
