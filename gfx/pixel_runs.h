@@ -1,7 +1,8 @@
 // The inner loops of the 2D operations, each in up to four forms that give the same bytes: a
 // plain per-byte form, a packed-byte SSE2 form (four pixels per register), an AVX2 form
-// (eight) and an AVX-512 form (sixteen). The operations in pixels.cpp use the widest form the processor runs, chosen once
-// at run time; tests and benchmarks run every available form side by side.
+// (eight) and an AVX-512 form (sixteen). The operations in pixels.cpp use the widest form the
+// processor runs, chosen once at run time; tests and benchmarks run every available form side
+// by side.
 #pragma once
 #include <cstdint>
 #include <span>

@@ -92,15 +92,12 @@ inline __m256i ScaleBytesShuffled8(__m256i v, __m256i level) {
     return _mm256_or_si256(even, _mm256_and_si256(odd, _mm256_set1_epi16(static_cast<short>(0xFF00))));
 }
 
-// A level 0 ... 255 for the byte-pair multiply-add (vpmaddubsw: unsigned bytes times signed
-// bytes, each pair's two products summed into a 16-bit lane). The level goes in as the signed
-// byte c = level, or level - 256 from 128 up, beside a 0 that leaves the pair's other byte out:
-// pairs (c, 0) give each even byte's product x * c, pairs (0, c) each odd byte's, exact in the
-// lane, whose top byte is then (x * c) >> 8 mod 256. From 128 up that is (x * level) >> 8 - x
-// mod 256, and adding x back mends it. No shifts or masks prepare the bytes, but without
-// AVX-512's masked shuffle and add the join and the add-back take three steps more: for one
-// source that comes to ScaleBytes8's six and measured no faster, so only the dissolve, which
-// joins and adds back once for two sources, uses it.
+// A level 0 ... 255 for the byte-pair multiply-add, as in the AVX-512 form's ByteLevel: pairs
+// (c, 0) and (0, c), c the level as a signed byte, give each even and odd byte's top byte
+// (x * c) >> 8 mod 256, and from 128 up adding x back mends it. No shifts or masks prepare the
+// bytes, but without AVX-512's masked shuffle and add the join and the add-back take three
+// steps more: for one source that comes to ScaleBytes8's six and measured no faster, so only
+// the dissolve, which joins and adds back once for two sources, uses it.
 struct ByteLevel {
     __m256i even, odd;  // (c, 0) and (0, c) in every 16-bit lane
 };

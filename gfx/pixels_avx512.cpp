@@ -3,8 +3,8 @@
 // formed in its own 16-bit lane by the byte-pair multiply-add, and one byte shuffle puts a
 // pixel back together (ByteLevel). Sources are read in whole lines (LineSource). Where 512
 // bits do not help (the fade and brighten loops are already at memory speed, and minifying
-// stretches gather) the AVX2 form does the work. Only this file's functions use AVX-512, and only once the
-// processor has been asked (pixels.cpp).
+// stretches gather) the AVX2 form does the work. Only this file's functions use AVX-512, and
+// only once the processor has been asked (pixels.cpp).
 #include "gfx/pixel_runs.h"
 
 #if defined(HARVELA_HAVE_AVX512)
@@ -43,16 +43,6 @@ inline int64_t HeadPixels(const uint32_t* dst, int64_t n) {
 }
 constexpr __mmask16 kAllPixels = 0xFFFF;
 
-// Calls block(i, mask) for blocks of up to sixteen pixels covering a run of n from dst, the
-// mask giving the block's pixels: a head block (HeadPixels), whole ones, and the rest.
-template <typename Block>
-inline void Blocks16(const uint32_t* dst, int64_t n, Block block) {
-    int64_t i = HeadPixels(dst, n);
-    if (i > 0) block(0, FirstPixels(i));
-    for (; i + 16 <= n; i += 16) block(i, kAllPixels);
-    if (i < n) block(i, FirstPixels(n - i));
-}
-
 // One source of a run read in the destination's whole blocks with whole-line loads. Pictures
 // start 16 bytes past a line (the allocator's header), so beside a line-aligned destination
 // each of their blocks would straddle two lines, and such loads cost more than the
@@ -61,12 +51,7 @@ inline void Blocks16(const uint32_t* dst, int64_t n, Block block) {
 class LineSource {
 public:
     LineSource(const uint32_t* src, int64_t i)
-        : skip_(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(src + i) / 4 % 16)),
-          line_(src + i - skip_),
-          cut_(_mm512_add_epi32(_mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
-                                _mm512_set1_epi32(static_cast<int>(skip_)))),
-          // Only the pixels from src + i on: those before it may lie outside the source.
-          current_(_mm512_maskz_load_epi32(static_cast<__mmask16>(0xFFFF << skip_), line_)) {}
+        : LineSource(src + i, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(src + i) / 4 % 16)) {}
     // The next block; reads the source up to 31 pixels past the block's first.
     __m512i Next() {
         line_ += 16;
@@ -77,15 +62,23 @@ public:
     }
 
 private:
-    uint32_t skip_;         // pixels from the line's start to the next block's first
+    // skip: the pixels from the start of first's line to first.
+    LineSource(const uint32_t* first, uint32_t skip)
+        : line_(first - skip),
+          cut_(_mm512_add_epi32(_mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                                _mm512_set1_epi32(static_cast<int>(skip)))),
+          // Only the pixels from first on: those before it may lie outside the source.
+          current_(_mm512_maskz_load_epi32(static_cast<__mmask16>(0xFFFF << skip), line_)) {}
+
     const uint32_t* line_;  // the line holding the next block's first pixel
     __m512i cut_, current_;
 };
 
-// Calls body(i, mask, block of each source at i) for the blocks of Blocks16. Whole blocks with
-// 32 pixels left come through LineSource; the others are loaded as they lie. Each source may
-// be dst itself, or must not overlap it: a block's pixels and the next block's are read
-// before the block is stored.
+// Calls body(i, mask, block of each source at i) for blocks of up to sixteen pixels covering a
+// run of n from dst, the mask giving the block's pixels: a head block (HeadPixels), whole ones,
+// and the rest. Whole blocks with 32 pixels left come through LineSource; the others are loaded
+// as they lie. Each source may be dst itself, or must not overlap it: a block's pixels and the
+// next block's are read before the block is stored.
 template <typename Body, typename... Sources>
 inline void SourceBlocks16(const uint32_t* dst, int64_t n, Body body, Sources... src) {
     int64_t i = HeadPixels(dst, n);
@@ -139,7 +132,7 @@ void AddScaled(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t level) {
         static_cast<const uint32_t*>(dst), src);
 }
 
-// Calls block(i, mask, pixels) for blocks (as in Blocks16) of the stretched reads of a run that
+// Calls block(i, mask, pixels) for blocks (as in SourceBlocks16) of the stretched reads of a run that
 // magnifies (step at most one pixel) and whose positions do not wrap round, the pixels read at
 // columns min(accX >> 16, last) and passed through prepare. The sixteen columns of a block then
 // lie within the sixteen from its first, so one load from there and one permute by the offsets
@@ -176,17 +169,16 @@ bool MagnifiedRun(const uint32_t* dst, const uint32_t* src, int32_t n, uint32_t 
     // or more, each serves two blocks or more, and preparing it is most of a block's work.
     constexpr bool kKeepWindows = !std::is_same_v<Prepare, Unprepared>;
     __m512i window = _mm512_setzero_si512();
-    uint32_t windowFirst = 0;
-    int64_t windowLast = -1;
+    int64_t windowFirst = -16;  // no window yet: every block reads past its last column
     for (uint32_t from = acc + static_cast<uint32_t>(i) * step; i + 16 <= n; i += 16, from += 16 * step) {
         const uint32_t first = from >> 16;
         if (first + 15 > readable) break;
-        if (!kKeepWindows || (from + 15 * step) >> 16 > windowLast) {
+        if (!kKeepWindows || (from + 15 * step) >> 16 > windowFirst + 15) {
             window = prepare(_mm512_loadu_si512(src + first));
             windowFirst = first;
-            windowLast = first + 15;
         }
-        const uint32_t fromWindow = from - (windowFirst << 16);  // under 16 pixels, fraction included
+        // Under 16 pixels, fraction included.
+        const uint32_t fromWindow = from - (static_cast<uint32_t>(windowFirst) << 16);
         const __m512i offsets =
             _mm512_srli_epi32(_mm512_add_epi32(_mm512_set1_epi32(static_cast<int>(fromWindow)), steps), 16);
         block(i, kAllPixels, _mm512_permutexvar_epi32(offsets, window));

@@ -105,6 +105,21 @@ wait_show() {
 # The X window with the given name; empty when there is none.
 window_named() { xdotool search --name "^$1\$" 2>/dev/null | head -1; }
 
+# Enter on the dialog. A keystroke sent while the window is still taking focus can be lost (the
+# show then never starts), so Enter goes again until the dialog's X window is gone: at most
+# three times, 5 s apart.
+accept_dialog() {  # XWINDOW
+  local try wait
+  for try in 1 2 3; do
+    xdotool windowactivate --sync "$1" key Return 2>/dev/null
+    for wait in $(seq 10); do
+      xdotool getwindowname "$1" >/dev/null 2>&1 || return 0
+      sleep 0.5
+    done
+  done
+  fail "the dialog did not close on Enter"
+}
+
 # The box of a screenshot's pixels that are not black: WxH+X+Y.
 bounds() { convert "$1" -threshold 0 -format '%@' info:; }
 
@@ -162,7 +177,7 @@ probe dialog 60 "Z:$app/harvela.exe" >"$work/dialog-plain.txt"
 check_dialog "$work/dialog-plain.txt"
 dialog=$(window_named "$caption")
 [ -n "$dialog" ] || fail "no X window for the dialog"
-xdotool windowactivate --sync "$dialog" key Return 2>/dev/null
+accept_dialog "$dialog"
 win=$(probe window 60)
 [ "$win" = "window \"$caption\" client 512x384" ] || fail "after Enter: expected the 512x384 window, got: $win"
 sleep 3
@@ -262,7 +277,7 @@ start_show whole 400
 long_start=$(date +%s)
 probe dialog 60 "Z:$app/harvela.exe" >/dev/null
 dialog=$(window_named "$caption")
-xdotool windowactivate --sync "$dialog" key Return 2>/dev/null
+accept_dialog "$dialog"
 
 if [ -x "$linux_capture" ] && "$linux_capture" --help 2>&1 | grep -q -- '--hashes'; then
   (cd "$work" && timeout 1800 "$linux_capture" --hashes linux.txt --fps 60 >linux.log 2>&1 </dev/null) &
