@@ -271,6 +271,8 @@ void PineStand(cairo_t* cr, int w, const std::function<float(float)>& ground, fl
 void FinishPainting(Canvas& c, unsigned seed, float grain, float vignette) {
     BrushGrain(c, seed, grain);
     if (vignette > 0.0f) Vignette(c, vignette);
+    // Night, but readable: no painting's middle value below about 56 of 255.
+    Expose(c, 0.22f);
 }
 
 float Scales(float x, float y, unsigned seed, float size) {
