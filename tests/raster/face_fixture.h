@@ -52,7 +52,7 @@ inline Face MergedFace(int32_t mode, int32_t level, const uint32_t* ramp, const 
 // RenderScene hands it over.
 inline void DrawMergedFace(Scene& scene, const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& normal,
                            int32_t index) {
-    DrawFace(scene.mergedFaces[index], a, b, c, normal, scene.light, scene.depthBuffer);
+    DrawFace(scene.mergedFaces[index], a, b, c, normal, scene.light, scene.DepthBuffer());
 }
 
-inline void ClearDepth(Scene& scene) { std::fill(scene.depthBuffer.begin(), scene.depthBuffer.end(), 0xFFFFFFFFu); }
+inline void ClearDepth(Scene& scene) { std::fill(scene.DepthBuffer().begin(), scene.DepthBuffer().end(), 0xFFFFFFFFu); }
