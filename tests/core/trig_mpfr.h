@@ -1,4 +1,4 @@
-// MPFR references for the trigonometry tests and the generator of core/trig_tables.h.
+// MPFR references for the tests of the transcendental functions (trigonometry, exp, log) and the generator of core/trig_tables.h.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -9,6 +9,8 @@
 double MpfrSin(double x);
 double MpfrCos(double x);
 double MpfrAtan2(double y, double x);
+double MpfrExp(double x);
+double MpfrLog(double x);
 
 // The full text of core/trig_tables.h as computed now with MPFR.
 std::string TrigTablesHeader();
