@@ -14,6 +14,7 @@
 #include "core/clock.h"
 #include "core/random.h"
 #include "gfx/framebuffer.h"
+#include "platform/data_file.h"
 #include "tools/capture/frame_hash.h"
 #include "tools/capture/output_file.h"
 #include "tools/capture/png_file.h"
@@ -35,6 +36,7 @@ int64_t FrameAtOrBefore(int32_t fps, int32_t t) {
 }
 
 namespace {
+constexpr const char* kMusicName = "Harvela.ogg";
 volatile std::sig_atomic_t gInterrupted = 0;
 extern "C" void OnInterrupt(int) { gInterrupted = 1; }
 
@@ -111,7 +113,7 @@ private:
 };
 
 // The music file to mux in, or an empty string with *error set.
-std::string FindMusic(const CaptureOptions& o, const std::string& programPath, std::string* error) {
+std::string FindMusic(const CaptureOptions& o, const std::string& programFolder, std::string* error) {
     if (!o.music.empty()) {
         struct stat st;
         if (stat(o.music.c_str(), &st) != 0) {
@@ -126,19 +128,16 @@ std::string FindMusic(const CaptureOptions& o, const std::string& programPath, s
         }
         return o.music;
     }
-    *error = "music file Harvela.ogg not found (looked in the current folder and beside the program); give "
-             "--music FILE, or --no-audio for a silent video";
-    if (Exists("Harvela.ogg")) return "Harvela.ogg";
-    if (!programPath.empty()) {
-        const std::string beside = Folder(programPath) + "/Harvela.ogg";
-        if (Exists(beside)) return beside;
-    }
-    return {};
+    const std::string found = FindDataFile(kMusicName, programFolder);
+    if (found.empty())
+        *error = std::string("music file ") + kMusicName + " not found (looked in " + DataFilePlaces(programFolder) +
+                 "); give --music FILE, or --no-audio for a silent video";
+    return found;
 }
 }  // namespace
 
 int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories& parts, std::FILE* err,
-                      const std::string& programPath) {
+                      const std::string& programFolder) {
     auto fail = [&](const std::string& message, int code) {
         std::fprintf(err, "harvela-capture: %s\n", message.c_str());
         return code;
@@ -181,7 +180,7 @@ int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories&
         if (ffmpeg.empty())
             return fail("ffmpeg not found on PATH: install the Debian package ffmpeg (apt-get install ffmpeg)", 2);
         if (!o.noAudio) {
-            music = FindMusic(o, programPath, &error);
+            music = FindMusic(o, programFolder, &error);
             if (music.empty()) return fail(error, 2);
         }
     }
