@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "core/exp_log.h"
-#include "tests/core/trig_mpfr.h"
+#include "tests/core/trig_check.h"
+#include "tools/trigtables/trig_mpfr.h"
 
 namespace {
 
