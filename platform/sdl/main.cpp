@@ -46,10 +46,19 @@ int main(int, char**) {
     }
 
     int code = 0;
+    bool deviceLeftOpen = false;
     {
         std::unique_ptr<Display> display = CreateSdlDisplay();
         std::unique_ptr<MusicPlayer> music = CreateSdlMusic();
         code = RunShow(*display, *music, ShowParts(), choice, kMusicFile);
+        deviceLeftOpen = music->DeviceLeftOpen();
+    }
+    if (deviceLeftOpen) {
+        // SDL_Quit would wait for the sound device again. The window and the display mode are
+        // given back; the device goes with the process.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        std::fflush(nullptr);
+        std::_Exit(code);
     }
     SDL_Quit();
     return code;
