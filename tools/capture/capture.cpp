@@ -17,6 +17,7 @@
 #include "core/clock.h"
 #include "core/random.h"
 #include "gfx/framebuffer.h"
+#include "platform/data_file.h"
 #include "tools/capture/frame_hash.h"
 #include "tools/capture/output_file.h"
 #include "tools/capture/png_file.h"
@@ -39,6 +40,8 @@ int64_t FrameAtOrBefore(int32_t fps, int32_t t) {
 }
 
 namespace {
+constexpr const char* kMusicName = "Harvela.ogg";
+
 bool IsDir(const std::string& p) {
     struct stat st;
     return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -111,7 +114,7 @@ bool MusicReadable(const std::string& music, struct stat* st, std::string* error
 }
 
 // The music file to mux in, or an empty string with *error set.
-std::string FindMusic(const CaptureOptions& o, const std::string& programPath, std::string* error) {
+std::string FindMusic(const CaptureOptions& o, const std::string& programFolder, std::string* error) {
     if (!o.music.empty()) {
         struct stat st;
         if (!MusicReadable(o.music, &st, error)) return {};
@@ -123,19 +126,16 @@ std::string FindMusic(const CaptureOptions& o, const std::string& programPath, s
         }
         return o.music;
     }
-    *error = "music file Harvela.ogg not found (looked in the current folder and beside the program); give "
-             "--music FILE, or --no-audio for a silent video";
-    if (Exists("Harvela.ogg")) return "Harvela.ogg";
-    if (!programPath.empty()) {
-        const std::string beside = Folder(programPath) + "/Harvela.ogg";
-        if (Exists(beside)) return beside;
-    }
-    return {};
+    const std::string found = FindDataFile(kMusicName, programFolder);
+    if (found.empty())
+        *error = std::string("music file ") + kMusicName + " not found (looked in " + DataFilePlaces(programFolder) +
+                 "); give --music FILE, or --no-audio for a silent video";
+    return found;
 }
 }  // namespace
 
 int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories& parts, std::FILE* err,
-                      const std::string& programPath) {
+                      const std::string& programFolder) {
     auto fail = [&](const std::string& message, int code) {
         std::fprintf(err, "harvela-capture: %s\n", message.c_str());
         return code;
@@ -178,7 +178,7 @@ int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories&
         if (ffmpeg.empty())
             return fail("ffmpeg not found on PATH: install the Debian package ffmpeg (apt-get install ffmpeg)", 2);
         if (!o.noAudio) {
-            music = FindMusic(o, programPath, &error);
+            music = FindMusic(o, programFolder, &error);
             if (music.empty()) return fail(error, 2);
         }
     }

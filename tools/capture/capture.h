@@ -22,7 +22,7 @@ struct CaptureOptions {
     bool noAudio = false;                 // --no-audio: a silent video
     bool lossless = false;                // --lossless: FFV1 video (and FLAC music) in Matroska
     std::string music;                    // --music: the music file; empty = Harvela.ogg found
-                                          //   in the current directory or beside the program
+                                          //   here, beside the program or in its data folder
     bool help = false;                    // --help
 };
 
@@ -32,9 +32,10 @@ bool ParseCaptureOptions(const std::vector<std::string>& args, CaptureOptions* o
 
 // The whole command: parses, checks the outputs and the tools, renders, writes. Messages and
 // progress go to err. Returns the exit code: 0 done, 1 failed while running (ffmpeg, disk),
-// 2 bad input (nothing written). programPath locates a Harvela.ogg beside the program.
+// 2 bad input (nothing written). Harvela.ogg is looked for in the current folder, then in
+// programFolder and the data folders it implies (none when it is empty; see platform/data_file.h).
 int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories& parts, std::FILE* err,
-                      const std::string& programPath);
+                      const std::string& programFolder);
 
 // The first frame whose music time is at or after t.
 int64_t FrameAtOrAfter(int32_t fps, int32_t t);
