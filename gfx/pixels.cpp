@@ -43,8 +43,8 @@ template <bool kScaled>
 void Stretch(uint32_t* dst, int32_t x, int32_t y, int32_t w, int32_t h, const Image& image, uint32_t level) {
     // A zero or negative size would divide by zero or draw nothing.
     if (w <= 0 || h <= 0 || image.width <= 0 || image.height <= 0) return;
-    const uint32_t stepX = (static_cast<uint32_t>(image.width) * 65536u) / static_cast<uint32_t>(w);
-    const uint32_t stepY = (static_cast<uint32_t>(image.height) * 65536u) / static_cast<uint32_t>(h);
+    const uint32_t stepX = (static_cast<uint32_t>(image.width) * kFix16One) / static_cast<uint32_t>(w);
+    const uint32_t stepY = (static_cast<uint32_t>(image.height) * kFix16One) / static_cast<uint32_t>(h);
     const Range rows = Visible(y, h, FramebufferHeight);
     const Range cols = Visible(x, w, FramebufferWidth);
     if (rows.Empty() || cols.Empty()) return;
@@ -54,7 +54,7 @@ void Stretch(uint32_t* dst, int32_t x, int32_t y, int32_t w, int32_t h, const Im
     const uint32_t accX = static_cast<uint32_t>(cols.first) * stepX;
     uint32_t accY = static_cast<uint32_t>(rows.first) * stepY;
     for (int64_t i = rows.first; i < rows.last; ++i, accY += stepY) {
-        const uint32_t* src = image.pixels.data() + static_cast<int64_t>(accY >> 16) * image.width;
+        const uint32_t* src = image.pixels.data() + static_cast<int64_t>(accY >> kFix16Shift) * image.width;
         uint32_t* out = At(dst, x + cols.first, y + i);
         if constexpr (kScaled)
             runs.addStretchedScaled(out, src, n, accX, stepX, level);
@@ -120,15 +120,15 @@ void ZoomToPictureArea(uint32_t* dst, const std::vector<uint32_t>& picture, int3
     if (width <= 0 || height <= 0 || picture.size() < static_cast<size_t>(width) * height) return;
     const double s = 1 / zoom;
     // A window of 512 s x 300 s texels about texel (512, 300 + rowOffset), in 16.16 steps.
-    const uint32_t startU = static_cast<uint32_t>(TruncToInt32((512 - 256 * s) * 65536));
-    uint32_t v = static_cast<uint32_t>(TruncToInt32((300 - 150 * s + rowOffset) * 65536));
-    const uint32_t step = static_cast<uint32_t>(TruncToInt32(s * 65536));
+    const uint32_t startU = ToFix16(512 - 256 * s);
+    uint32_t v = ToFix16(300 - 150 * s + rowOffset);
+    const uint32_t step = ToFix16(s);
     const PixelRuns& runs = ActivePixelRuns();
     const uint32_t lastRow = static_cast<uint32_t>(height - 1), lastColumn = static_cast<uint32_t>(width - 1);
     uint32_t* out = PictureArea(dst);
     for (int32_t row = 0; row < kPictureRows; ++row, v += step, out += kScreenWidth) {
         // The scenes' zooms keep the window inside the picture; the clamps only guard the array.
-        const uint32_t texRow = std::min(v >> 16, lastRow);
+        const uint32_t texRow = std::min(v >> kFix16Shift, lastRow);
         runs.copyStretched(out, picture.data() + static_cast<size_t>(texRow) * width, kScreenWidth, startU, step,
                            lastColumn);
     }
