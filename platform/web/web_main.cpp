@@ -41,7 +41,7 @@ void ConvertRowRgba(const uint32_t* src, uint8_t* dst, int32_t n) {
 // visibility and quit, and performance.now() as the counter (microseconds).
 class WebDisplay : public Display {
 public:
-    bool Create(int32_t, int32_t, const char*) override {
+    bool Create(const char*) override {
         block_ = std::make_unique<PixelBlock>();
         SeedRandom(static_cast<uint32_t>(emscripten_get_now()));  // as a window seeds it
         return true;
@@ -138,7 +138,7 @@ EMSCRIPTEN_KEEPALIVE void harvela_start(int32_t fromMs, int32_t fixedFps) {
     MusicTime = 0;
     FrameSeconds = 0.0;
     gRun = std::make_unique<Run>(fromMs, fixedFps);
-    gRun->display.Create(kScreenWidth, kScreenHeight, kCaption);
+    gRun->display.Create(kCaption);
     gRun->sequencer.Build();
     gRun->music.Play();
     gRun->sequencer.StartClock();
