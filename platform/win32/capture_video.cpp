@@ -4,6 +4,7 @@
 #include "tools/capture/video_encoder.h"
 
 std::string FindFfmpeg() { return {}; }  // the tool then refuses --video with its usual message
+double MediaSeconds(const std::string&, const std::string&) { return -1; }
 
 VideoEncoder::~VideoEncoder() = default;
 
