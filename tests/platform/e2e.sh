@@ -25,6 +25,14 @@ import -window root "$out/screen.png" || fail "no screenshot"
 [ -s "$out/screen.png" ] || fail "empty screenshot"
 echo "e2e: screenshot in $out/screen.png"
 
+timeout 10 xdotool windowactivate --sync "$win" 2>/dev/null || true
+sleep 0.2
+# x2 would leave the 1024x768 screen (768 rows and the title bar): key 2 keeps the window's size.
+xdotool key 2
+sleep 0.7
+size=$(xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
+[ "$size" = 512x384 ] || fail "key 2 made the window $size on a 1024x768 screen"
+echo "e2e: key 2 leaves the window at 512x384 where x2 does not fit"
 press_escape
 ends_cleanly "Escape in the show"
 echo "e2e: clean exit after Escape"

@@ -32,7 +32,7 @@ float Shadow(const Terrain& t, V3 p) {
 
 }  // namespace
 
-Rgb TraceTerrain(const Terrain& t, V3 eye, V3 dir) {
+Rgb TraceTerrain(const Terrain& t, V3 eye, V3 dir, bool* hitOut) {
     // March with steps that grow with distance (far ground needs less precision), then bisect
     // the crossing so silhouettes stay clean.
     float s = t.nearDistance, prev = s;
@@ -48,6 +48,7 @@ Rgb TraceTerrain(const Terrain& t, V3 eye, V3 dir) {
         s += std::max(3.0f, s * 0.02f);
     }
     const Rgb sky = t.sky(dir);
+    if (hitOut) *hitOut = hit;
     if (!hit) return sky;
     float lo = prev, hi = s;
     for (int i = 0; i < 10; ++i) {

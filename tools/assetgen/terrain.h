@@ -25,8 +25,9 @@ struct Terrain {
     float shadowSoftness = 12.0f;   // larger: harder shadow edges
 };
 
-// The colour seen from `eye` along the unit direction `dir`.
-Rgb TraceTerrain(const Terrain& t, V3 eye, V3 dir);
+// The colour seen from `eye` along the unit direction `dir`; *hit (if given) says whether the
+// ray met the ground rather than the sky.
+Rgb TraceTerrain(const Terrain& t, V3 eye, V3 dir, bool* hit = nullptr);
 
 // Sets every pixel of c to f(x, y) on four threads, a row at a time; each pixel depends only on
 // its own position, so the result does not depend on the threads' order.
