@@ -161,6 +161,27 @@ say "Wine prefix ready"
   { cat "$work/ctest.log"; fail "the cross-built platform tests (ctest in $build)"; }
 say "cross-built platform tests passed"
 
+# The capture tool speaks Windows: no --video in its help, a sentence and exit code 2 for
+# --video and for names Windows keeps for devices or refuses.
+capture() { (cd "$work" && timeout 60 wine "$bin/harvela-capture.exe" "$@" 2>&1 </dev/null | tr -d '\r'; exit "${PIPESTATUS[0]}"); }
+help=$(capture --help) || fail "harvela-capture.exe --help failed"
+grep -q -- '--hashes' <<<"$help" || fail "harvela-capture.exe --help lists no --hashes: $help"
+grep -q -- '--video' <<<"$help" && fail "harvela-capture.exe --help lists --video, which the Windows build cannot do"
+while IFS='|' read -r args says; do
+  read -r -a argv <<<"$args"  # split at spaces, no file-name patterns
+  out=$(capture "${argv[@]}"); rc=$?
+  [ "$rc" = 2 ] && grep -q -- "$says" <<<"$out" ||
+    fail "harvela-capture.exe $args: expected exit code 2 and '$says', got $rc: $out"
+done <<'CASES'
+--video show.mp4|videos come from the Linux build
+--at 0 --out NUL|NUL is a device on Windows
+--at 0 --out con.png|con is a device on Windows
+--hashes COM1|COM1 is a device on Windows
+--at 0 --out out<3>.png|'<' cannot be part of a file name
+--frames a?b|'?' cannot be part of a file name
+CASES
+say "the capture tool's help and its refusals of --video and Windows device names passed"
+
 # --- 2. the program: dialog, window, Escape ---------------------------------------------------
 
 # The program as packed for Windows when there is a package, else as built.

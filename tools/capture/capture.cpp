@@ -19,6 +19,7 @@
 #include "tools/capture/png_file.h"
 #include "tools/capture/progress.h"
 #include "tools/capture/video_encoder.h"
+#include "tools/capture/windows_names.h"
 
 int64_t FrameAtOrAfter(int32_t fps, int32_t t) {
     const HeadlessDriver clock(fps);
@@ -154,6 +155,14 @@ int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories&
     // ---- everything that can be checked before a frame is rendered ----
     // Outputs: only regular files (or links to them) are overwritten, and every name fits.
     std::string target, hashesTarget, videoTarget;
+#ifdef _WIN32
+    // Names Windows takes for devices or refuses outright, said plainly rather than as an error number.
+    std::vector<std::string> names = o.stillFiles;
+    for (const std::string* n : {&o.hashesFile, &o.videoFile, &o.framesDir})
+        if (!n->empty()) names.push_back(*n);
+    for (const std::string& n : names)
+        if (!CheckWindowsName(n, &error)) return fail(error, 2);
+#endif
     for (const std::string& f : o.stillFiles)
         if (!CheckOutputPath(f, &target, &error)) return fail(error, 2);
     if (!o.hashesFile.empty() && !CheckOutputPath(o.hashesFile, &hashesTarget, &error)) return fail(error, 2);

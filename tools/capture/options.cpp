@@ -3,27 +3,41 @@
 
 #include "tools/capture/capture.h"
 
+namespace {
+#ifdef _WIN32
+// The Windows build writes no videos: the Linux build makes them, piping frames to ffmpeg.
+constexpr bool kVideo = false;
+#else
+constexpr bool kVideo = true;
+#endif
+}  // namespace
+
 const char* CaptureUsage() {
-    return "usage: harvela-capture [options]\n"
-           "Renders the show without a window, always from music time 0 at a fixed frame rate.\n"
-           "  --at MS --out FILE.png  the frame on screen at music time MS (0 ... 253000), the last\n"
-           "                          one at or before MS, as a 512x384 PNG; repeat the pair for\n"
-           "                          several moments\n"
-           "  --frames DIR            every frame of the range as DIR/frame-NNNNNN.png\n"
-           "                          (N = frame number, at music time N * 1000 / fps)\n"
-           "  --video FILE.mp4        the range as H.264 video with the music as AAC (needs ffmpeg)\n"
-           "  --hashes FILE           one line per frame of the whole show, up to the one that ends\n"
-           "                          it: 'N MS HASH', frame N at music time MS, HASH the 64-bit\n"
-           "                          FNV-1a of its 512x384 pixel words (low byte first) in hex\n"
-           "  --from MS --to MS       the range of --frames and --video (default 0 ... 253000);\n"
-           "                          earlier frames are still rendered, just not written\n"
-           "  --fps N                 frame rate, 1 ... 1000 (default 60)\n"
-           "  --scale N               enlarge the video N times, nearest neighbour, 1 ... 8 (default 1)\n"
-           "  --music FILE            the music (default Harvela.ogg here or beside the program)\n"
-           "  --no-audio              a silent video\n"
-           "  --lossless              the video as FFV1 (every pixel exact) with the music as FLAC,\n"
-           "                          in Matroska (FILE.mkv)\n"
-           "  --help                  this text\n";
+    static const std::string text =
+        std::string("usage: harvela-capture [options]\n"
+                    "Renders the show without a window, always from music time 0 at a fixed frame rate.\n"
+                    "  --at MS --out FILE.png  the frame on screen at music time MS (0 ... 253000), the last\n"
+                    "                          one at or before MS, as a 512x384 PNG; repeat the pair for\n"
+                    "                          several moments\n"
+                    "  --frames DIR            every frame of the range as DIR/frame-NNNNNN.png\n"
+                    "                          (N = frame number, at music time N * 1000 / fps)\n") +
+        (kVideo ? "  --video FILE.mp4        the range as H.264 video with the music as AAC (needs ffmpeg)\n" : "") +
+        "  --hashes FILE           one line per frame of the whole show, up to the one that ends\n"
+        "                          it: 'N MS HASH', frame N at music time MS, HASH the 64-bit\n"
+        "                          FNV-1a of its 512x384 pixel words (low byte first) in hex\n" +
+        (kVideo ? "  --from MS --to MS       the range of --frames and --video (default 0 ... 253000);\n"
+                  "                          earlier frames are still rendered, just not written\n"
+                : "  --from MS --to MS       the range of --frames (default 0 ... 253000); earlier frames\n"
+                  "                          are still rendered, just not written\n") +
+        "  --fps N                 frame rate, 1 ... 1000 (default 60)\n" +
+        (kVideo ? "  --scale N               enlarge the video N times, nearest neighbour, 1 ... 8 (default 1)\n"
+                  "  --music FILE            the music (default Harvela.ogg here or beside the program)\n"
+                  "  --no-audio              a silent video\n"
+                  "  --lossless              the video as FFV1 (every pixel exact) with the music as FLAC,\n"
+                  "                          in Matroska (FILE.mkv)\n"
+                : "") +
+        "  --help                  this text\n" + (kVideo ? "" : "Videos are made with the Linux build of harvela-capture.\n");
+    return text.c_str();
 }
 
 namespace {
@@ -62,6 +76,11 @@ bool ParseCaptureOptions(const std::vector<std::string>& args, CaptureOptions* o
         if (a == "--no-audio" || a == "--lossless") {
             (a == "--no-audio" ? o->noAudio : o->lossless) = true;
             continue;
+        }
+        if (!kVideo && (a == "--video" || a == "--scale" || a == "--music" || a == "--no-audio" || a == "--lossless")) {
+            *error = a + ": videos come from the Linux build of harvela-capture; this one writes stills (--at, "
+                         "--out), frames (--frames) and hashes (--hashes)";
+            return false;
         }
         const bool takesValue = a == "--at" || a == "--out" || a == "--frames" || a == "--video" || a == "--hashes" ||
                                 a == "--from" ||
