@@ -1,25 +1,12 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
-# harvela_area(NAME dir...): a static library of every .cpp in the given folders. Static
-# rather than object libraries so that a target's dependencies reach whoever links it.
+# harvela_area(NAME file...): the static library of one area of the show from the sources
+# named, relative to the folder whose CMakeLists.txt calls it. Static rather than object
+# libraries so that a target's dependencies reach whoever links it. Sources are listed, not
+# globbed: a new file is added to its folder's list.
 function(harvela_area name)
-  set(srcs)
-  foreach(dir ${ARGN})
-    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-    list(APPEND srcs ${found})
-  endforeach()
-  add_library(${name} STATIC ${srcs})
+  add_library(${name} STATIC ${ARGN})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-endfunction()
-
-# harvela_add_subdirs(dir): add every direct subfolder of dir that has a CMakeLists.txt.
-function(harvela_add_subdirs dir)
-  file(GLOB lists CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*/CMakeLists.txt)
-  list(SORT lists)
-  foreach(l ${lists})
-    get_filename_component(d ${l} DIRECTORY)
-    add_subdirectory(${d})
-  endforeach()
 endfunction()
 
 # harvela_test(NAME SOURCES a.cpp b.cpp LIBS x y [LABELS l] [TIMEOUT s]):

@@ -15,18 +15,25 @@ constexpr int32_t TruncToInt32(double v) {
 }
 
 // ---- fixed-point formats ---------------------------------------------------------------
-// Fix16 (16.16): texture coordinates and stretched-blit steps. Integer part in the high
+// Fix16 (16.16): texture coordinates, stretched-blit and zoom steps. Integer part in the high
 //   16 bits, fraction in the low 16; stepped in uint32_t so sums wrap modulo 2^32.
 // Fix8  (24.8):  edge-line coordinates. Integer part in the high 24 bits, fraction in the
 //   low 8 (the fraction doubles as an 8-bit coverage level).
 constexpr int kFix16Shift = 16;
-constexpr int32_t kFix16One = 1 << kFix16Shift;
+constexpr uint32_t kFix16One = 1u << kFix16Shift;
 constexpr int kFix8Shift = 8;
 constexpr int32_t kFix8One = 1 << kFix8Shift;
 
-// Wrapping add and multiply in uint32_t, for fixed-point accumulators.
-constexpr uint32_t WrapAdd(uint32_t a, uint32_t b) { return a + b; }
-constexpr uint32_t WrapMul(uint32_t a, uint32_t b) { return a * b; }
+// The 16.16 form of a double: truncated, low 32 bits (TruncToInt32 of v * 2^16).
+constexpr uint32_t ToFix16(double v) { return static_cast<uint32_t>(TruncToInt32(v * kFix16One)); }
+
+// int32 add and multiply that wrap modulo 2^32 instead of overflowing (computed in uint32_t).
+constexpr int32_t WrapAdd(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+constexpr int32_t WrapMul(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
 
 // ---- per-byte colour arithmetic on 0xXXRRGGBB pixels ------------------------------------
 // Each of the four bytes min(a + b, 255). Two bytes at a time in 16-bit lanes: a lane sum

@@ -46,7 +46,6 @@ public:
     static constexpr int32_t MasterId(int scene) { return 256 * (scene + 1); }
     // The scene drawn in the last DrawFrame (0-based), or -1 when none drew.
     int LastDrawn() const { return lastDrawn_; }
-    DemoPart* Part(int scene) { return parts_[scene].get(); }
 
 private:
     ShowDriver& driver_;

@@ -1,4 +1,6 @@
 #include "core/track.h"
+
+#include "core/fixed.h"
 #include "core/trig.h"
 
 #include <cmath>
@@ -6,19 +8,11 @@
 namespace {
 // The sine tracks take pi as 3.1415926, not full precision.
 constexpr double kTrackPi = 3.1415926;
-
-// int32 arithmetic that wraps instead of overflowing.
-inline int32_t Add32(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-inline int32_t Mul32(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
-}
 }  // namespace
 
 int32_t Track::End() const {
-    const int32_t period = Add32(duration, gap);
-    return Add32(Add32(start, duration), Mul32(repeats - 1, period));
+    const int32_t period = WrapAdd(duration, gap);
+    return WrapAdd(WrapAdd(start, duration), WrapMul(repeats - 1, period));
 }
 
 double Track::ValueAt(double u) const {
@@ -55,11 +49,11 @@ int32_t Track::TrackPhase(int32_t t) const {
 double Track::TrackValue(int32_t t) const {
     if (t <= start) return StartValue();
     if (t >= End()) return EndValue();
-    const int32_t period = Add32(duration, gap);
+    const int32_t period = WrapAdd(duration, gap);
     int32_t spanStart = start;
-    for (int32_t i = 0; i < repeats; ++i, spanStart = Add32(spanStart, period)) {
-        if (t >= spanStart && t <= Add32(spanStart, duration)) {
-            const double u = static_cast<double>(Add32(t, -spanStart)) / static_cast<double>(duration);
+    for (int32_t i = 0; i < repeats; ++i, spanStart = WrapAdd(spanStart, period)) {
+        if (t >= spanStart && t <= WrapAdd(spanStart, duration)) {
+            const double u = static_cast<double>(WrapAdd(t, -spanStart)) / static_cast<double>(duration);
             return ValueAt(u);
         }
         if (t < spanStart) break;  // spans only move later; t lies in a gap

@@ -7,7 +7,7 @@
 
 #include "core/resource.h"
 #include "engine/scene.h"
-#include "engine/scene_writer.h"
+#include "engine/scene_format.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "engine/scene_format.h"
+
 namespace {
 
 using namespace scene_format;

@@ -1,8 +1,8 @@
-// The inner loops of the 2D operations, each in up to four forms that give the same bytes: a
-// plain per-byte form, a packed-byte SSE2 form (four pixels per register), an AVX2 form
-// (eight) and an AVX-512 form (sixteen). The operations in pixels.cpp use the widest form the
-// processor runs, chosen once at run time; tests and benchmarks run every available form side
-// by side.
+// The inner loops of the 2D operations, each in two forms that give the same bytes: a plain
+// per-byte form, and a packed-byte SSE2 form (four pixels per register) wherever the compiler
+// targets SSE2 (every x86 build, and the browser build through emscripten's SSE2 headers). The
+// operations in pixels.cpp use the SSE2 form where it is built; tests and benchmarks run both
+// side by side.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -37,16 +37,8 @@ extern const PixelRuns kPlainRuns;
 #define HARVELA_HAVE_SSE2 1
 extern const PixelRuns kSse2Runs;
 #endif
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
-#define HARVELA_HAVE_AVX2 1
-// Only to be called where the processor has AVX2 (see AvailablePixelRuns).
-extern const PixelRuns kAvx2Runs;
-#define HARVELA_HAVE_AVX512 1
-// Only to be called where the processor has AVX-512 F, BW and VL (see AvailablePixelRuns).
-extern const PixelRuns kAvx512Runs;
-#endif
 
-// The forms this processor runs, plainest first.
+// The forms built, plainest first.
 std::span<const PixelRuns* const> AvailablePixelRuns();
-// The form the operations use: the last of the available ones.
+// The form the operations use: the last of the built ones.
 const PixelRuns& ActivePixelRuns();

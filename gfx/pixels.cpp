@@ -1,7 +1,6 @@
 #include "gfx/pixels.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "core/fixed.h"
@@ -9,35 +8,16 @@
 #include "gfx/pixel_runs.h"
 
 std::span<const PixelRuns* const> AvailablePixelRuns() {
-    struct Forms {
-        std::array<const PixelRuns*, 4> list{};
-        size_t count = 0;
-    };
-    static const Forms forms = [] {
-        Forms f;
-        f.list[f.count++] = &kPlainRuns;
+    static constexpr const PixelRuns* kForms[] = {
+        &kPlainRuns,
 #if defined(HARVELA_HAVE_SSE2)
-        f.list[f.count++] = &kSse2Runs;
+        &kSse2Runs,
 #endif
-#if defined(HARVELA_HAVE_AVX2)
-        __builtin_cpu_init();  // may run before the constructors that would otherwise do it
-        if (__builtin_cpu_supports("avx2")) f.list[f.count++] = &kAvx2Runs;
-#endif
-#if defined(HARVELA_HAVE_AVX512)
-        // These also ask whether the system saves the 512-bit registers.
-        if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") &&
-            __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl"))
-            f.list[f.count++] = &kAvx512Runs;
-#endif
-        return f;
-    }();
-    return {forms.list.data(), forms.count};
+    };
+    return kForms;
 }
 
-const PixelRuns& ActivePixelRuns() {
-    static const PixelRuns& active = *AvailablePixelRuns().back();
-    return active;
-}
+const PixelRuns& ActivePixelRuns() { return *AvailablePixelRuns().back(); }
 
 namespace {
 // True when (x, y) lies on the current target.
@@ -59,43 +39,12 @@ inline Range Visible(int32_t pos, int32_t length, int32_t size) {
             std::min<int64_t>(length, static_cast<int64_t>(size) - pos)};
 }
 
-// The scaled stretch of a blit that magnifies both ways: each source row's columns in use are
-// scaled once into a row on the stack (a cross-fade with the second level 0 is a scaled copy),
-// and every destination row drawn from it adds that row unscaled, so the scaling is not
-// repeated for every destination pixel. The same bytes as the per-row scaled adds. Returns
-// false, drawing nothing, where this does not pay or the columns do not fit the row.
-bool ScaledRowsStretch(const PixelRuns& runs, uint32_t* dst, int64_t left, int32_t y, Range rows, int32_t n,
-                       const Image& image, uint32_t accX, uint32_t stepX, uint32_t accY, uint32_t stepY,
-                       uint32_t level) {
-    constexpr int32_t kRowPixels = 1024;  // wider than any target the scenes draw on
-    if (stepX > 65536 || stepY >= 65536) return false;
-    // Columns accX >> 16 ... that of the run's last pixel, all below image.width.
-    const uint32_t first = accX >> 16;
-    const uint32_t last = static_cast<uint32_t>((accX + static_cast<uint64_t>(n - 1) * stepX) >> 16);
-    const int32_t span = static_cast<int32_t>(last - first) + 1;
-    if (span > kRowPixels) return false;
-    uint32_t scaled[kRowPixels];
-    int64_t scaledRow = -1;
-    // The positions from the first column on: the same fractions, so the same columns less first.
-    const uint32_t relX = accX - (first << 16);
-    for (int64_t i = rows.first; i < rows.last; ++i, accY += stepY) {
-        const int64_t row = accY >> 16;
-        if (row != scaledRow) {
-            const uint32_t* src = image.pixels.data() + row * image.width + first;
-            runs.crossFade(scaled, src, src, span, level, 0);
-            scaledRow = row;
-        }
-        runs.addStretched(At(dst, left, y + i), scaled, n, relX, stepX);
-    }
-    return true;
-}
-
 template <bool kScaled>
 void Stretch(uint32_t* dst, int32_t x, int32_t y, int32_t w, int32_t h, const Image& image, uint32_t level) {
     // A zero or negative size would divide by zero or draw nothing.
     if (w <= 0 || h <= 0 || image.width <= 0 || image.height <= 0) return;
-    const uint32_t stepX = (static_cast<uint32_t>(image.width) * 65536u) / static_cast<uint32_t>(w);
-    const uint32_t stepY = (static_cast<uint32_t>(image.height) * 65536u) / static_cast<uint32_t>(h);
+    const uint32_t stepX = (static_cast<uint32_t>(image.width) * kFix16One) / static_cast<uint32_t>(w);
+    const uint32_t stepY = (static_cast<uint32_t>(image.height) * kFix16One) / static_cast<uint32_t>(h);
     const Range rows = Visible(y, h, FramebufferHeight);
     const Range cols = Visible(x, w, FramebufferWidth);
     if (rows.Empty() || cols.Empty()) return;
@@ -104,11 +53,8 @@ void Stretch(uint32_t* dst, int32_t x, int32_t y, int32_t w, int32_t h, const Im
     // Skipped rows and columns still advance the accumulators.
     const uint32_t accX = static_cast<uint32_t>(cols.first) * stepX;
     uint32_t accY = static_cast<uint32_t>(rows.first) * stepY;
-    if constexpr (kScaled) {
-        if (ScaledRowsStretch(runs, dst, x + cols.first, y, rows, n, image, accX, stepX, accY, stepY, level)) return;
-    }
     for (int64_t i = rows.first; i < rows.last; ++i, accY += stepY) {
-        const uint32_t* src = image.pixels.data() + static_cast<int64_t>(accY >> 16) * image.width;
+        const uint32_t* src = image.pixels.data() + static_cast<int64_t>(accY >> kFix16Shift) * image.width;
         uint32_t* out = At(dst, x + cols.first, y + i);
         if constexpr (kScaled)
             runs.addStretchedScaled(out, src, n, accX, stepX, level);
@@ -174,15 +120,15 @@ void ZoomToPictureArea(uint32_t* dst, const std::vector<uint32_t>& picture, int3
     if (width <= 0 || height <= 0 || picture.size() < static_cast<size_t>(width) * height) return;
     const double s = 1 / zoom;
     // A window of 512 s x 300 s texels about texel (512, 300 + rowOffset), in 16.16 steps.
-    const uint32_t startU = static_cast<uint32_t>(TruncToInt32((512 - 256 * s) * 65536));
-    uint32_t v = static_cast<uint32_t>(TruncToInt32((300 - 150 * s + rowOffset) * 65536));
-    const uint32_t step = static_cast<uint32_t>(TruncToInt32(s * 65536));
+    const uint32_t startU = ToFix16(512 - 256 * s);
+    uint32_t v = ToFix16(300 - 150 * s + rowOffset);
+    const uint32_t step = ToFix16(s);
     const PixelRuns& runs = ActivePixelRuns();
     const uint32_t lastRow = static_cast<uint32_t>(height - 1), lastColumn = static_cast<uint32_t>(width - 1);
     uint32_t* out = PictureArea(dst);
     for (int32_t row = 0; row < kPictureRows; ++row, v += step, out += kScreenWidth) {
         // The scenes' zooms keep the window inside the picture; the clamps only guard the array.
-        const uint32_t texRow = std::min(v >> 16, lastRow);
+        const uint32_t texRow = std::min(v >> kFix16Shift, lastRow);
         runs.copyStretched(out, picture.data() + static_cast<size_t>(texRow) * width, kScreenWidth, startU, step,
                            lastColumn);
     }

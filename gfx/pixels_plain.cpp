@@ -17,13 +17,13 @@ void AddScaled(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t level) {
 }
 
 void AddStretched(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t acc, uint32_t step) {
-    for (int32_t i = 0; i < n; ++i, acc += step) dst[i] = AddSaturate(dst[i], src[acc >> 16]);
+    for (int32_t i = 0; i < n; ++i, acc += step) dst[i] = AddSaturate(dst[i], src[acc >> kFix16Shift]);
 }
 
 void AddStretchedScaled(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t acc, uint32_t step,
                         uint32_t level) {
     for (int32_t i = 0; i < n; ++i, acc += step)
-        dst[i] = AddSaturate(dst[i], ScaleLevel(src[acc >> 16], level));
+        dst[i] = AddSaturate(dst[i], ScaleLevel(src[acc >> kFix16Shift], level));
 }
 
 void CrossFade(uint32_t* dst, const uint32_t* a, const uint32_t* b, int64_t n, uint32_t levelA, uint32_t levelB) {
@@ -32,7 +32,7 @@ void CrossFade(uint32_t* dst, const uint32_t* a, const uint32_t* b, int64_t n, u
 
 void CopyStretched(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t acc, uint32_t step, uint32_t last) {
     for (int32_t i = 0; i < n; ++i, acc += step) {
-        const uint32_t column = acc >> 16;
+        const uint32_t column = acc >> kFix16Shift;
         dst[i] = src[column < last ? column : last];
     }
 }

@@ -1,6 +1,7 @@
 // The packed-byte SSE2 form of the pixel loops: four pixels per register; saturating byte
 // adds, and level scaling as 16-bit products of the unpacked bytes shifted right by 8 and
 // packed back with unsigned saturation. The tail of a run goes through the plain form.
+#include "core/fixed.h"
 #include "gfx/pixel_runs.h"
 
 #if defined(HARVELA_HAVE_SSE2)
@@ -35,8 +36,8 @@ inline int64_t WholeBlocks4(int64_t n, Block block) {
 // Four source pixels at acc, acc + step, ... (16.16 column positions).
 inline __m128i Gather4(const uint32_t* src, uint32_t acc, uint32_t step) {
     const uint32_t a0 = acc, a1 = a0 + step, a2 = a1 + step, a3 = a2 + step;
-    return _mm_setr_epi32(static_cast<int>(src[a0 >> 16]), static_cast<int>(src[a1 >> 16]),
-                          static_cast<int>(src[a2 >> 16]), static_cast<int>(src[a3 >> 16]));
+    return _mm_setr_epi32(static_cast<int>(src[a0 >> kFix16Shift]), static_cast<int>(src[a1 >> kFix16Shift]),
+                          static_cast<int>(src[a2 >> kFix16Shift]), static_cast<int>(src[a3 >> kFix16Shift]));
 }
 
 void Scale(uint32_t* p, int64_t n, uint32_t level) {
@@ -86,7 +87,7 @@ void CopyStretched(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t acc, 
     for (; i + 4 <= n; i += 4) {
         uint32_t c[4];
         for (uint32_t& column : c) {
-            column = acc >> 16;
+            column = acc >> kFix16Shift;
             if (column > last) column = last;
             acc += step;
         }

@@ -18,8 +18,6 @@
 
 namespace {
 constexpr uint32_t kSky = 0x24263E;  // flat dark blue-grey
-constexpr double kCircleStep = 0.1963495408493125;  // 2 pi / 32: one circling per 32 phase units
-constexpr double kHalfStep = 0.09817477042465625;   // 2 pi / 64: the head nods twice per stride
 
 // Track ids.
 constexpr int32_t kFadeIn = 256, kFadeOut = 512, kSlide = 768, kDepth = 1024;
@@ -136,7 +134,7 @@ void PartFour::Draw(int32_t t) {
         ff.x += F * ff.vx * 10;
         ff.y += F * ff.vy * 10;
         ff.z += F * ff.vz * 10;
-        const double a = ff.phase * kCircleStep;
+        const double a = ff.phase * kTurnOver32;  // one circling per 32 phase units
         if (SceneObject* o = fireflyObjects[n]) {
             const double c = Cos(a);  // x and z circle in step
             o->SetPosition(ff.x + 16 * c, ff.y + 16 * Sin(a), ff.z + 16 * c);
@@ -146,7 +144,7 @@ void PartFour::Draw(int32_t t) {
 
     const Figure& f = figure;
     const double G = stridePhase;
-    Turn(f.head, 8 * Sin((G + 16) * kHalfStep) + 4, 8 * C(G + 16), 0);
+    Turn(f.head, 8 * Sin((G + 16) * kTurnOver64) + 4, 8 * C(G + 16), 0);
     Turn(f.rightHand, 0, 0, 24 * S(G) + 64);
     Turn(f.rightArm, 0, 0, 24 * C(G + 64) - 64);
     Turn(f.rightArm, 34, 55, 0);

@@ -83,10 +83,10 @@ void PartTwo::DrawFireSpan(int32_t xStart, int32_t xEnd, int32_t row, int32_t uS
     }
     const int64_t width = static_cast<int64_t>(xb) - xa;
     // 16.16 steps, truncated toward zero; the sums wrap, and only bits 16 ... 23 are read.
-    const uint32_t du = static_cast<uint32_t>(((static_cast<int64_t>(ub) - ua) * 65536) / width);
-    const uint32_t dv = static_cast<uint32_t>(((static_cast<int64_t>(vb) - va) * 65536) / width);
-    uint32_t u = static_cast<uint32_t>(ua) << 16;
-    uint32_t v = static_cast<uint32_t>(va) << 16;
+    const uint32_t du = static_cast<uint32_t>(((static_cast<int64_t>(ub) - ua) * kFix16One) / width);
+    const uint32_t dv = static_cast<uint32_t>(((static_cast<int64_t>(vb) - va) * kFix16One) / width);
+    uint32_t u = static_cast<uint32_t>(ua) << kFix16Shift;
+    uint32_t v = static_cast<uint32_t>(va) << kFix16Shift;
     // The layer's edges clip the run; clipped pixels still advance the coordinates.
     int64_t first = xa;
     if (first < 0) {
@@ -98,7 +98,7 @@ void PartTwo::DrawFireSpan(int32_t xStart, int32_t xEnd, int32_t row, int32_t uS
     uint32_t* out = fireLayer.pixels.data() + static_cast<size_t>(row) * fireLayer.width;
     const uint32_t* tex = fireTexture.data();
     for (int64_t x = first; x <= last; ++x, u += du, v += dv)
-        out[x] = tex[((v >> 16) & 255) * kTextureSize + ((u >> 16) & 255)];
+        out[x] = tex[((v >> kFix16Shift) & 255) * kTextureSize + ((u >> kFix16Shift) & 255)];
 }
 
 void PartTwo::ResetSpark(int k) {

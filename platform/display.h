@@ -11,10 +11,10 @@ class Display {
 public:
     virtual ~Display() = default;
 
-    // Opens the window with the given client size and caption and makes the pixel block (the
-    // show's 512x384 frame) the drawing target. False when there is nothing to show on (a line
-    // on stderr says why).
-    virtual bool Create(int32_t width, int32_t height, const char* caption) = 0;
+    // Opens the window, its client area the show's 512x384 frame, with the given caption and
+    // makes the pixel block (that frame) the drawing target. False when there is nothing to show
+    // on (a line on stderr says why).
+    virtual bool Create(const char* caption) = 0;
     // Frees the pixel block and leaves full screen.
     virtual void Close() = 0;
 

@@ -7,7 +7,7 @@ int64_t SteadyCounter() {
         .count();
 }
 
-bool HeadlessDisplay::Create(int32_t, int32_t, const char*) {
+bool HeadlessDisplay::Create(const char*) {
     block_ = std::make_unique<PixelBlock>();
     return true;
 }

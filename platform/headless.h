@@ -10,7 +10,7 @@
 
 class HeadlessDisplay : public Display {
 public:
-    bool Create(int32_t width, int32_t height, const char* caption) override;
+    bool Create(const char* caption) override;
     void Close() override;
     bool EnterFullscreen(int32_t width, int32_t height, int32_t bits) override;
     void LeaveFullscreen() override { fullscreen_ = false; }

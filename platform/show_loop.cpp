@@ -10,7 +10,7 @@ void PlatformDriver::Present() { display_.Present(Framebuffer, FramebufferWidth,
 int RunShow(Display& display, MusicPlayer& music, const PartFactories& parts, const ShowChoice& choice,
             const char* musicPath, void (*frameHook)(void*), void* hookData) {
     display.SetVSync(choice.vsync);
-    if (!display.Create(kScreenWidth, kScreenHeight, kCaption)) return 1;
+    if (!display.Create(kCaption)) return 1;
 
     PlatformDriver driver(display, music);
     Sequencer sequencer(driver, parts);

@@ -1,6 +1,6 @@
 // The per-frame 2D work, each operation beside a plain memcpy of the same number of bytes,
-// so the ratio to the memory limit shows. Every form of the pixel loops the processor runs is
-// measured (argument 0: plain, 1: SSE2, 2: AVX2, 3: AVX-512).
+// so the ratio to the memory limit shows. Both forms of the pixel loops are measured
+// (argument 0: plain, 1: SSE2).
 // Every benchmark reports bytes_per_second for the bytes it writes.
 #include <benchmark/benchmark.h>
 
@@ -34,13 +34,13 @@ void Loop(benchmark::State& state, int64_t pixels, Body body) {
     state.SetBytesProcessed(state.iterations() * pixels * 4);
 }
 
-// As Loop with body(form) for the form of the pixel loops the argument names; a form the
-// processor lacks skips the benchmark.
+// As Loop with body(form) for the form of the pixel loops the argument names; a form not
+// built skips the benchmark.
 template <typename Body>
 void FormLoop(benchmark::State& state, int64_t pixels, Body body) {
     const auto forms = AvailablePixelRuns();
     if (static_cast<size_t>(state.range(0)) >= forms.size()) {
-        state.SkipWithError("form not available on this processor");
+        state.SkipWithError("form not built");
         return;
     }
     const PixelRuns& form = *forms[state.range(0)];
@@ -175,8 +175,8 @@ void BM_ClearLetterbox(benchmark::State& state) {
 }
 void BM_ClearLetterbox_Memcpy(benchmark::State& state) { Memcpy(state, 2 * 21504); }
 
-// Arg 0: the plain loops; 1: SSE2; 2: AVX2; 3: AVX-512 (skipped where missing).
-#define FORMS ->DenseRange(0, 3)
+// Arg 0: the plain loops; 1: SSE2 (skipped where not built).
+#define FORMS ->DenseRange(0, 1)
 
 BENCHMARK(BM_Fade) FORMS;
 BENCHMARK(BM_Fade_Memcpy);

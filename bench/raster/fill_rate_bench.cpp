@@ -8,8 +8,8 @@
 
 #include "engine/raster/draw_face.h"
 #include "engine/raster/render_modes.h"
+#include "fixtures/faces.h"
 #include "gfx/framebuffer.h"
-#include "tests/raster/face_fixture.h"
 
 namespace {
 

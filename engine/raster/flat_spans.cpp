@@ -29,7 +29,7 @@ void FlatSpan(double x1, double x2, double row, uint32_t colour, int32_t renderL
     if (replace) {
         std::fill(out + k, out + run.count, colour);
     } else {
-        for (; k < run.count; ++k) out[k] = AddPacked(out[k], colour);
+        for (; k < run.count; ++k) out[k] = AddSaturate(out[k], colour);
     }
 }
 
@@ -52,6 +52,6 @@ void GouraudSpan(double x1, double x2, double row, double i, double di, const ui
         for (int32_t k = 0; k < run.count; ++k, i += di) out[k] = colorRamp[TruncToInt32(i) & 0xFF];
     } else {
         for (int32_t k = 0; k < run.count; ++k, i += di)
-            out[k] = AddPacked(out[k], colorRamp[TruncToInt32(i) & 0xFF]);
+            out[k] = AddSaturate(out[k], colorRamp[TruncToInt32(i) & 0xFF]);
     }
 }

@@ -1,45 +1,22 @@
-// Internal helpers shared by the span routines: the clipped run of a row, the texel index
-// forms and the packed saturating add.
+// Internal helpers shared by the span routines: the clipped run of a row and the texel index
+// forms.
 #pragma once
 #include <cstddef>
 #include <cstdint>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "core/fixed.h"
 #include "gfx/framebuffer.h"
 
 namespace raster {
 
-// Four bytes min(a + b, 255) at once, in plain integer code: the low seven bits of each byte
-// are summed without crossing into the next byte, then each byte's carry out of bit 7
-// saturates it to 0xFF.
-inline uint32_t AddPackedPortable(uint32_t a, uint32_t b) {
-    const uint32_t low = (a & 0x7F7F7F7Fu) + (b & 0x7F7F7F7Fu);
-    const uint32_t carry = ((a & b) | ((a | b) & low)) & 0x80808080u;
-    const uint32_t sum = low ^ ((a ^ b) & 0x80808080u);
-    return sum | ((carry >> 7) * 0xFFu);
-}
-
-// The same with the machine's packed unsigned saturating byte add where it has one.
-inline uint32_t AddPacked(uint32_t a, uint32_t b) {
-#if defined(__SSE2__)
-    return static_cast<uint32_t>(_mm_cvtsi128_si32(
-        _mm_adds_epu8(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b)))));
-#else
-    return AddPackedPortable(a, b);
-#endif
-}
-
-// 16.16 fixed point of a double, truncated, low 32 bits.
-inline uint32_t ToFix16(double a) { return static_cast<uint32_t>(TruncToInt32(a * 65536.0)); }
-
 // (uInt + 256 * vInt) mod 65536, uInt and vInt being the high halves of U and V.
-inline uint32_t SquareTexel(uint32_t u, uint32_t v) { return ((u >> 16) + ((v >> 8) & 0xFF00u)) & 0xFFFFu; }
+inline uint32_t SquareTexel(uint32_t u, uint32_t v) {
+    return ((u >> kFix16Shift) + ((v >> 8) & 0xFF00u)) & 0xFFFFu;
+}
 // (uInt + 1024 * vInt) mod 262144.
-inline uint32_t WideTexel(uint32_t u, uint32_t v) { return ((u >> 16) + ((v >> 6) & 0x3FC00u)) & 0x3FFFFu; }
+inline uint32_t WideTexel(uint32_t u, uint32_t v) {
+    return ((u >> kFix16Shift) + ((v >> 6) & 0x3FC00u)) & 0x3FFFFu;
+}
 
 // The pixels a span writes: count > 0 pixels of the target from first.
 struct Run {
@@ -64,10 +41,6 @@ inline bool SpanRun(double x1, double x2, double row, Run* run) {
     run->count = static_cast<int32_t>(n);
     return true;
 }
-
-}  // namespace raster
-
-namespace raster {
 
 // 1 - trunc(x) as a double: the whole-pixel step that moves a negative coordinate to just
 // past 0. Wraps like the truncation itself for coordinates beyond the 32-bit range.

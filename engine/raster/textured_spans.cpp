@@ -43,7 +43,7 @@ void TexturedSpan(double x1, double x2, double row, double u, double v, double d
     } else if (renderLevel == Replace) {
         AffineRun(run.first, run.count, uf, vf, duf, dvf, texture, SquareTexel, Overwrite);
     } else {
-        AffineRun(run.first, run.count, uf, vf, duf, dvf, texture, SquareTexel, AddPacked);
+        AffineRun(run.first, run.count, uf, vf, duf, dvf, texture, SquareTexel, AddSaturate);
     }
 }
 
@@ -63,7 +63,7 @@ void LitTexturedSpan(double x1, double x2, double row, double u, double v, doubl
     const uint32_t uf = ToFix16(u + p * du), vf = ToFix16(v + p * dv);
     const uint32_t duf = ToFix16(du), dvf = ToFix16(dv);
     AffineRun(run.first, run.count, uf, vf, duf, dvf, texture, SquareTexel,
-              [colour](uint32_t, uint32_t texel) { return AddPacked(texel, colour); });
+              [colour](uint32_t, uint32_t texel) { return AddSaturate(texel, colour); });
 }
 
 void PerspectiveSpan(double x1, double x2, double row, double uq, double vq, double q, double duq,
@@ -87,6 +87,6 @@ void PerspectiveSpan(double x1, double x2, double row, double uq, double vq, dou
     if (renderLevel == Replace) {
         for (int32_t k = 0; k < run.count; ++k, uq += duq, vq += dvq, q += dq) out[k] = texel();
     } else {
-        for (int32_t k = 0; k < run.count; ++k, uq += duq, vq += dvq, q += dq) out[k] = AddPacked(out[k], texel());
+        for (int32_t k = 0; k < run.count; ++k, uq += duq, vq += dvq, q += dq) out[k] = AddSaturate(out[k], texel());
     }
 }

@@ -54,7 +54,7 @@ public:
         if (window_) SDL_DestroyWindow(window_);
     }
 
-    bool Create(int32_t width, int32_t height, const char* caption) override;
+    bool Create(const char* caption) override;
     void Close() override;
     bool EnterFullscreen(int32_t width, int32_t height, int32_t bits) override;
     void LeaveFullscreen() override;
@@ -98,13 +98,11 @@ private:
     int64_t nextFrameDue_ = 0;  // counter reading before which the next picture is not shown
 };
 
-bool SdlDisplay::Create(int32_t width, int32_t height, const char* caption) {
+bool SdlDisplay::Create(const char* caption) {
     Close();
     block_ = std::make_unique<PixelBlock>();
     width_ = kScreenWidth;
     height_ = kScreenHeight;
-    (void)width;
-    (void)height;
     SeedRandom(SDL_GetTicks());
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour

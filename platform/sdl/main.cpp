@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "parts/parts.h"
+#include "platform/data_file.h"
 #include "platform/dialog.h"
 #include "platform/display.h"
 #include "platform/show_loop.h"
@@ -18,7 +20,7 @@ bool Set(const char* name) {
 }
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
     // The dialog and the window need an X or Wayland display. Without one SDL would settle for
     // its invisible off-screen driver, so say so and stop before anything starts.
     if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("SDL_VIDEODRIVER")) {
@@ -49,7 +51,10 @@ int main(int, char**) {
     {
         std::unique_ptr<Display> display = CreateSdlDisplay();
         std::unique_ptr<MusicPlayer> music = CreateSdlMusic();
-        code = RunShow(*display, *music, ShowParts(), choice, kMusicFile);
+        // The music in the current folder, else beside the program, else in its data folder; when
+        // none is there the current folder's name goes on, for the one line saying it is missing.
+        const std::string found = FindDataFile(kMusicFile, ProgramFolder(argc > 0 ? argv[0] : nullptr));
+        code = RunShow(*display, *music, ShowParts(), choice, found.empty() ? kMusicFile : found.c_str());
     }
     SDL_Quit();
     return code;

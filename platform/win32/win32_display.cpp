@@ -25,7 +25,7 @@ public:
     Win32Display(HINSTANCE instance, IDirectDraw* directDraw) : instance_(instance), dd_(directDraw) {}
     ~Win32Display() override { Close(); }
 
-    bool Create(int32_t width, int32_t height, const char* caption) override;
+    bool Create(const char* caption) override;
     void Close() override;
     bool EnterFullscreen(int32_t width, int32_t height, int32_t bits) override;
     void LeaveFullscreen() override;
@@ -69,10 +69,8 @@ private:
 
 Win32Display* Win32Display::active_ = nullptr;
 
-bool Win32Display::Create(int32_t width, int32_t height, const char* caption) {
+bool Win32Display::Create(const char* caption) {
     if (block_) Close();
-    (void)width;
-    (void)height;
     // The pixel block is the show's fixed 512x384 frame with a spare frame on each side.
     block_ = std::make_unique<PixelBlock>();
     blit_.assign(static_cast<size_t>(kScreenPixels), 0);

@@ -262,13 +262,15 @@ TEST_F(CaptureTest, LosslessVideoDecodesToTheFramesHashed) {
     const std::string raw = Bytes(In("exact.raw"));
     const size_t frameBytes = kScreenPixels * 4;
     ASSERT_EQ(raw.size(), 20 * frameBytes);  // frames 10 ... 29
+    // --hashes keeps to the range too: frames 10 ... 29.
     const std::vector<std::string> hashes = Lines(Bytes(In("exact.hashes")));
-    ASSERT_GT(hashes.size(), 29u);
+    ASSERT_EQ(hashes.size(), 20u);
+    EXPECT_EQ(hashes.front().substr(0, 8), "10 1000 ");
     for (size_t i = 0; i < 20; ++i) {
         char hash[17];
         std::snprintf(hash, sizeof hash, "%016llx",
                       static_cast<unsigned long long>(ReferenceFnv(raw.data() + i * frameBytes, frameBytes)));
-        EXPECT_EQ(hashes[10 + i].substr(hashes[10 + i].rfind(' ') + 1), hash) << hashes[10 + i];
+        EXPECT_EQ(hashes[i].substr(hashes[i].rfind(' ') + 1), hash) << hashes[i];
     }
 }
 
@@ -303,7 +305,7 @@ TEST_F(CaptureTest, OutputsThroughLinksLandInTheFilesTheyLeadTo) {
     }
     EXPECT_EQ(Load(In("real/still.png")).At(100, 200), Paint(1200));
     EXPECT_EQ(Load(In("real/frames/frame-000012.png")).At(100, 200), Paint(1200));
-    EXPECT_EQ(Lines(Bytes(In("real/show.hashes"))).size(), 2531u);
+    EXPECT_EQ(Lines(Bytes(In("real/show.hashes"))).size(), 2u);  // frames 11 and 12 of the range
     // The frame that was no link is a new file beside the link; no temporary file is left.
     std::vector<std::string> left;
     for (const auto& e : fs::recursive_directory_iterator(dir_)) left.push_back(e.path().string().substr(dir_.size()));
@@ -312,6 +314,95 @@ TEST_F(CaptureTest, OutputsThroughLinksLandInTheFilesTheyLeadTo) {
                                               "/frames/frame-000012.png", "/real", "/real/clip.mkv", "/real/frames",
                                               "/real/frames/frame-000012.png", "/real/show.hashes", "/real/still.png",
                                               "/show.hashes", "/still.png"}));
+}
+
+// One saturated colour in the picture area, where BT.601 and BT.709 differ most.
+constexpr uint32_t kSaturated = 0x00E03C28u;
+class SolidPart : public DemoPart {
+public:
+    void Setup() override {}
+    void Draw(int32_t) override {
+        std::fill(Framebuffer, Framebuffer + kScreenPixels, kSaturated);
+        ClearLetterbox();
+    }
+};
+
+// Frame n of a video decoded to RGB with the given matrix, as width x height x 3 bytes.
+std::string DecodedFrame(const std::string& video, int n, const char* matrix, const std::string& out) {
+    const Result r = Shell("ffmpeg -v error -y -i " + video + " -vf 'select=eq(n\\," + std::to_string(n) +
+                           "),scale=in_color_matrix=" + matrix + ":in_range=tv,format=rgb24' -frames:v 1 "
+                           "-f rawvideo " + out);
+    EXPECT_EQ(r.code, 0) << r.output;
+    return Bytes(out);
+}
+int LargestDifference(const std::string& rgb, size_t at, uint32_t pixel) {
+    int most = 0;
+    for (int c = 0; c < 3; ++c)
+        most = std::max(most, std::abs(static_cast<uint8_t>(rgb[at + c]) - static_cast<int>((pixel >> (16 - 8 * c)) & 0xFF)));
+    return most;
+}
+
+// A 1080p MP4 for sharing in one option: 1440 x 1080 centred in 1920 x 1080, tagged BT.709,
+// converted with that matrix (decoded with it the colour comes back; decoded as BT.601 it
+// would not), and its index at the front.
+TEST_F(CaptureTest, Mp4At1080pIsBt709WithItsIndexFirst) {
+    PartFactories solid{};
+    solid[0] = [] { return std::unique_ptr<DemoPart>(std::make_unique<SolidPart>()); };
+    const Result r = Capture(Args({"--video", In("share.mp4"), "--size", "1920x1080", "--to", "1000", "--fps", "10",
+                                   "--no-audio"}),
+                             solid);
+    ASSERT_EQ(r.code, 0) << r.output;
+    const Result probe = Shell("ffprobe -v error -show_entries "
+                               "stream=codec_name,width,height,pix_fmt,color_range,color_space,color_transfer,"
+                               "color_primaries -of csv=p=0 " + In("share.mp4"));
+    EXPECT_EQ(probe.output, "h264,1920,1080,yuv420p,tv,bt709,bt709,bt709\n");
+    const std::string bytes = Bytes(In("share.mp4"));
+    ASSERT_NE(bytes.find("moov"), std::string::npos);
+    EXPECT_LT(bytes.find("moov"), bytes.find("mdat"));
+
+    const std::string rgb = DecodedFrame(In("share.mp4"), 5, "bt709", In("709.rgb"));
+    ASSERT_EQ(rgb.size(), 1920u * 1080 * 3);
+    auto at = [](int x, int y) { return (static_cast<size_t>(y) * 1920 + x) * 3; };
+    EXPECT_LE(LargestDifference(rgb, at(960, 540), kSaturated), 3);
+    EXPECT_LE(LargestDifference(rgb, at(100, 540), 0), 3);   // the bars beside the picture
+    EXPECT_LE(LargestDifference(rgb, at(960, 40), 0), 3);    // the letterbox band, scaled
+    const std::string as601 = DecodedFrame(In("share.mp4"), 5, "bt601", In("601.rgb"));
+    EXPECT_GT(LargestDifference(as601, at(960, 540), kSaturated), 10);  // the matrix matters
+}
+
+TEST_F(CaptureTest, WebmIsVp9AndOpus) {
+    const Result tone = Shell("ffmpeg -hide_banner -loglevel error -y -f lavfi -i sine=frequency=440:duration=2 "
+                              "-c:a libvorbis " + In("tone.ogg"));
+    ASSERT_EQ(tone.code, 0) << tone.output;
+    const Result r = Capture(Args({"--video", In("clip.webm"), "--to", "0:01", "--fps", "10", "--music",
+                                   In("tone.ogg"), "--height", "480"}));
+    ASSERT_EQ(r.code, 0) << r.output;
+    const Result probe = Shell("ffprobe -v error -count_frames -show_entries stream=codec_name,width,height,"
+                               "nb_read_frames -of csv=p=0 " + In("clip.webm"));
+    const std::vector<std::string> streams = Lines(probe.output);
+    ASSERT_EQ(streams.size(), 2u) << probe.output;
+    EXPECT_EQ(streams[0], "vp9,640,480,10");
+    EXPECT_EQ(streams[1].rfind("opus,", 0), 0u) << streams[1];
+}
+
+// "-" is standard output, as for ffmpeg and ImageMagick: the hashes' lines and a still's PNG
+// are the bytes a file would get; --version says which release this is.
+TEST_F(CaptureTest, DashWritesToStandardOutput) {
+    const std::string program = HARVELA_CAPTURE_PROGRAM;
+    const Result toFile = Shell(program + " --hashes " + In("h.txt") + " --to 100 --at 50 --out " + In("s.png"));
+    ASSERT_EQ(toFile.code, 0) << toFile.output;
+    // Standard output alone: the progress and the messages go to standard error.
+    const Result hashes = Shell("(" + program + " --hashes - --to 100 2>/dev/null)");
+    ASSERT_EQ(hashes.code, 0);
+    EXPECT_EQ(hashes.output, Bytes(In("h.txt")));
+    EXPECT_EQ(Lines(hashes.output).size(), 6u);  // frames 0 ... 5, below 100 ms at 60 fps
+    const Result still = Shell("(" + program + " --at 50 --out - 2>/dev/null)");
+    ASSERT_EQ(still.code, 0);
+    EXPECT_EQ(still.output.size(), Bytes(In("s.png")).size());
+    EXPECT_TRUE(still.output == Bytes(In("s.png")));
+    const Result version = Shell(program + " --version");
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.output, "harvela-capture 1.0.0\n");
 }
 
 // The program with the show's own scenes. At music time 1 the show is black; in the middle

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -79,6 +80,19 @@ TEST(Fixed, ScaleLevelEveryByteAtEveryLevel) {
     EXPECT_EQ(ScaleLevel(0x00FF8001, 128), 0x007F4000u);
     EXPECT_EQ(ScaleLevel(0xFFFFFFFF, 255), 0xFEFEFEFEu);
     EXPECT_EQ(ScaleLevel(0x89ABCDEF, 256), 0x89ABCDEFu);
+}
+
+// The 16.16 conversion truncates toward zero and keeps the low 32 bits; the int32 helpers wrap
+// where int32_t arithmetic would overflow.
+TEST(Fixed, Fix16AndWrappingArithmetic) {
+    EXPECT_EQ(ToFix16(1.5), 0x18000u);
+    EXPECT_EQ(ToFix16(-1.5), 0xFFFE8000u);
+    EXPECT_EQ(ToFix16(1.0 / 65536 * 0.999), 0u);
+    EXPECT_EQ(ToFix16(65536.0 + 2.0), 0x20000u);  // the whole part wraps past 16 bits
+    EXPECT_EQ(WrapAdd(INT32_MAX, 1), INT32_MIN);
+    EXPECT_EQ(WrapAdd(-5, 3), -2);
+    EXPECT_EQ(WrapMul(65536, 65536), 0);
+    EXPECT_EQ(WrapMul(INT32_MIN, -1), INT32_MIN);
 }
 
 }  // namespace

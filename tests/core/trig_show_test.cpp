@@ -12,7 +12,8 @@
 #include "core/trig.h"
 #include "gfx/framebuffer.h"
 #include "parts/parts.h"
-#include "tests/core/trig_mpfr.h"
+#include "tests/core/trig_check.h"
+#include "tools/trigtables/trig_mpfr.h"
 
 namespace {
 

@@ -14,7 +14,8 @@
 
 #include "core/trig.h"
 #include "core/trig_exact.h"
-#include "tests/core/trig_mpfr.h"
+#include "tests/core/trig_check.h"
+#include "tools/trigtables/trig_mpfr.h"
 
 namespace {
 

@@ -142,12 +142,14 @@ TEST_F(PixelsTest, RectanglesWhollyOffTheTargetDrawNothing) {
     EXPECT_TRUE(Snapshot() == before);
 }
 
+// Sizes that magnify and shrink each way, from wholly inside the target to hanging off any of
+// its edges or several at once.
 TEST_F(PixelsTest, RandomBlitsMatchThePerPixelReference) {
     PixelSource rnd(4);
-    for (int trial = 0; trial < 60; ++trial) {
-        const Image img = rnd.MakeImage(rnd.Int(1, 40), rnd.Int(1, 40));
-        const int32_t w = rnd.Int(1, 120), h = rnd.Int(1, 120);
-        const int32_t x = rnd.Int(-130, 530), y = rnd.Int(-130, 400);
+    for (int trial = 0; trial < 240; ++trial) {
+        const Image img = rnd.MakeImage(rnd.Int(1, 90), rnd.Int(1, 90));
+        const int32_t w = rnd.Int(1, trial % 2 ? 60 : 640), h = rnd.Int(1, trial % 2 ? 60 : 480);
+        const int32_t x = rnd.Int(-w - 4, kScreenWidth + 4), y = rnd.Int(-h - 4, kScreenHeight + 4);
         const int32_t level = rnd.Int(0, 600);
         std::vector<uint32_t> want = Snapshot();
         uint32_t* wantFb = want.data() + kScreenPixels;
@@ -167,49 +169,6 @@ TEST_F(PixelsTest, RandomBlitsMatchThePerPixelReference) {
         }
         ASSERT_TRUE(Snapshot() == want) << "trial " << trial << " at " << x << "," << y << " " << w << "x" << h;
     }
-}
-
-// The level stretch scales each source row once where the blit magnifies both ways and adds
-// it to every destination row drawn from it; elsewhere it scales per pixel. Sizes on both sides
-// of that line (a step of exactly one pixel across, and down), hanging off every edge.
-TEST_F(PixelsTest, LevelStretchMatchesTheReferenceAtEveryScale) {
-    PixelSource rnd(7);
-    struct Case {
-        int32_t imgW, imgH, w, h, x, y;
-    };
-    const Case cases[] = {
-        {37, 23, 300, 200, 100, 90},    // magnified both ways
-        {37, 23, 300, 200, -150, -60},  // ... hanging off the left and top
-        {37, 23, 300, 200, 380, 300},   // ... off the right and bottom
-        {64, 9, 64, 50, 7, 5},          // one pixel a step across, magnified down
-        {64, 50, 200, 50, 3, 300},      // magnified across, one row a step down
-        {90, 40, 45, 160, -20, 10},     // shrunk across, magnified down
-        {20, 90, 160, 45, 500, -30},    // magnified across, shrunk down
-    };
-    for (const Case& c : cases) {
-        const Image img = rnd.MakeImage(c.imgW, c.imgH);
-        for (int32_t level : {0, 1, 127, 255, 0x1C8}) {
-            std::vector<uint32_t> want = Snapshot();
-            RefStretch(want.data() + kScreenPixels, c.x, c.y, c.w, c.h, img, level);
-            AddImageStretchedLevel(Framebuffer, c.x, c.y, c.w, c.h, img, level);
-            ASSERT_TRUE(Snapshot() == want) << c.imgW << "x" << c.imgH << " to " << c.w << "x" << c.h << " at " << c.x
-                                            << "," << c.y << " level " << level;
-        }
-    }
-}
-
-// A run of columns wider than the row the level stretch scales into goes the per-pixel way.
-TEST_F(PixelsTest, LevelStretchWiderThanItsScaledRow) {
-    PixelSource rnd(8);
-    std::vector<uint32_t> screen(1500 * 6 + 64, 0);
-    uint32_t* const saved = Framebuffer;
-    SetDrawingTarget(screen.data() + 32, 1500, 6);
-    const Image img = rnd.MakeImage(1400, 2);
-    std::vector<uint32_t> want = screen;
-    RefStretch(want.data() + 32, -20, 0, 1490, 6, img, 200);
-    AddImageStretchedLevel(Framebuffer, -20, 0, 1490, 6, img, 200);
-    SetDrawingTarget(saved, kScreenWidth, kScreenHeight);
-    EXPECT_TRUE(screen == want);
 }
 
 TEST_F(PixelsTest, FadeAndBrightenCoverExactlyTheirPixels) {

@@ -27,9 +27,9 @@ public:
 // A display logging what matters for the order, with a scripted event queue.
 class LoggingDisplay : public HeadlessDisplay {
 public:
-    bool Create(int32_t w, int32_t h, const char* caption) override {
-        gLog->push_back(std::string("create ") + caption + " " + std::to_string(w) + "x" + std::to_string(h));
-        return HeadlessDisplay::Create(w, h, caption);
+    bool Create(const char* caption) override {
+        gLog->push_back(std::string("create ") + caption);
+        return HeadlessDisplay::Create(caption);
     }
     void Close() override {
         gLog->push_back("close display");
@@ -103,7 +103,7 @@ protected:
 TEST_F(ShowLoop, StartsAndEndsInOrder) {
     EXPECT_EQ(RunWith(0, 3), 0);
     const std::vector<std::string> want = {
-        "create Tordune - Harvela 512x384", "setup", "init sound", "open Harvela.ogg", "play",
+        "create Tordune - Harvela", "setup", "init sound", "open Harvela.ogg", "play",
         "close stream", "close display", "close sound"};
     EXPECT_EQ(log, want);
     EXPECT_TRUE(display.VSync());
@@ -187,7 +187,7 @@ TEST(SilentMusic, PositionIsTheTimeSincePlay) {
 
 TEST(HeadlessDisplay, OwnsTheDrawingTargetWhileOpen) {
     HeadlessDisplay display;
-    ASSERT_TRUE(display.Create(kScreenWidth, kScreenHeight, kCaption));
+    ASSERT_TRUE(display.Create(kCaption));
     EXPECT_NE(Framebuffer, nullptr);
     EXPECT_EQ(FramebufferWidth, kScreenWidth);
     EXPECT_EQ(FramebufferHeight, kScreenHeight);

@@ -6,7 +6,8 @@
 #include "core/fixed.h"
 #include "engine/raster/edge_line.h"
 #include "engine/raster/render_modes.h"
-#include "tests/raster/face_fixture.h"
+#include "fixtures/faces.h"
+#include "tests/raster/canvas.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tests/raster/face_fixture.h"
+#include "fixtures/faces.h"
 #include "tests/raster/golden.h"
 
 namespace {

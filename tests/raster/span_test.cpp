@@ -1,8 +1,6 @@
 // Row fill routines: clipping, sampling, blending, texel addressing and the depth test.
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "core/fixed.h"
 #include "engine/raster/span_run.h"
 #include "engine/raster/spans.h"
@@ -22,22 +20,6 @@ std::pair<int, int> ChangedColumns(const Canvas& c, int row, uint32_t background
             last = x;
         }
     return {first, last};
-}
-
-TEST(PackedAdd, MatchesBytewiseSaturatingAdd) {
-    std::mt19937 rng(7);
-    const uint32_t corners[] = {0, 1, 0x7F, 0x80, 0x81, 0xFE, 0xFF};
-    for (uint32_t a : corners)
-        for (uint32_t b : corners) {
-            const uint32_t pa = a * 0x01010101u, pb = b * 0x01000101u;
-            ASSERT_EQ(raster::AddPacked(pa, pb), AddSaturate(pa, pb)) << a << " " << b;
-            ASSERT_EQ(raster::AddPackedPortable(pa, pb), AddSaturate(pa, pb)) << a << " " << b;
-        }
-    for (int i = 0; i < 200000; ++i) {
-        const uint32_t a = rng(), b = rng();
-        ASSERT_EQ(raster::AddPacked(a, b), AddSaturate(a, b)) << std::hex << a << " " << b;
-        ASSERT_EQ(raster::AddPackedPortable(a, b), AddSaturate(a, b)) << std::hex << a << " " << b;
-    }
 }
 
 struct FlatCase {

@@ -14,6 +14,7 @@
 #include "core/clock.h"
 #include "core/random.h"
 #include "gfx/framebuffer.h"
+#include "platform/data_file.h"
 #include "tools/capture/frame_hash.h"
 #include "tools/capture/output_file.h"
 #include "tools/capture/png_file.h"
@@ -36,6 +37,8 @@ int64_t FrameAtOrBefore(int32_t fps, int32_t t) {
 }
 
 namespace {
+constexpr const char* kMusicName = "Harvela.ogg";
+constexpr const char* kStdout = "-";  // the name that stands for standard output
 volatile std::sig_atomic_t gInterrupted = 0;
 extern "C" void OnInterrupt(int) { gInterrupted = 1; }
 
@@ -75,6 +78,13 @@ bool Exists(const std::string& p) {
 }
 // Writes a PNG to path (or the file its link leads to) through a temporary file.
 bool WritePngFile(const std::string& path, const uint32_t* pixels, std::string* error) {
+    if (path == kStdout) {
+        if (!WritePng(stdout, pixels, kScreenWidth, kScreenHeight) || std::fflush(stdout) != 0) {
+            *error = std::string("cannot write the PNG to standard output: ") + std::strerror(errno);
+            return false;
+        }
+        return true;
+    }
     std::string target;
     OutputFile f;
     if (!CheckOutputPath(path, &target, error) || !f.Open(target, error)) return false;
@@ -83,6 +93,20 @@ bool WritePngFile(const std::string& path, const uint32_t* pixels, std::string* 
         return false;
     }
     return f.Commit(error);
+}
+
+// One name for one file, whichever way it was spelt: the real folder and the file's name in it.
+std::string SameFileKey(const std::string& target) {
+#ifdef _WIN32
+    char* real = _fullpath(nullptr, Folder(target).c_str(), 0);
+#else
+    char* real = realpath(Folder(target).c_str(), nullptr);
+#endif
+    const size_t slash = target.find_last_of('/');
+    std::string key = (real ? std::string(real) : Folder(target)) + "/" +
+                      (slash == std::string::npos ? target : target.substr(slash + 1));
+    std::free(real);
+    return key;
 }
 
 std::string FrameFile(const std::string& dir, int64_t frame) {
@@ -112,7 +136,7 @@ private:
 };
 
 // The music file to mux in, or an empty string with *error set.
-std::string FindMusic(const CaptureOptions& o, const std::string& programPath, std::string* error) {
+std::string FindMusic(const CaptureOptions& o, const std::string& programFolder, std::string* error) {
     if (!o.music.empty()) {
         struct stat st;
         if (stat(o.music.c_str(), &st) != 0) {
@@ -127,19 +151,16 @@ std::string FindMusic(const CaptureOptions& o, const std::string& programPath, s
         }
         return o.music;
     }
-    *error = "music file Harvela.ogg not found (looked in the current folder and beside the program); give "
-             "--music FILE, or --no-audio for a silent video";
-    if (Exists("Harvela.ogg")) return "Harvela.ogg";
-    if (!programPath.empty()) {
-        const std::string beside = Folder(programPath) + "/Harvela.ogg";
-        if (Exists(beside)) return beside;
-    }
-    return {};
+    const std::string found = FindDataFile(kMusicName, programFolder);
+    if (found.empty())
+        *error = std::string("music file ") + kMusicName + " not found (looked in " + DataFilePlaces(programFolder) +
+                 "); give --music FILE, or --no-audio for a silent video";
+    return found;
 }
 }  // namespace
 
 int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories& parts, std::FILE* err,
-                      const std::string& programPath) {
+                      const std::string& programFolder) {
     auto fail = [&](const std::string& message, int code) {
         std::fprintf(err, "harvela-capture: %s\n", message.c_str());
         return code;
@@ -147,13 +168,14 @@ int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories&
     CaptureOptions o;
     std::string error;
     if (!ParseCaptureOptions(args, &o, &error)) return fail(error, 2);
-    if (o.help) {
-        std::fputs(CaptureUsage(), stdout);
+    if (o.help || o.version) {
+        std::fputs(o.help ? CaptureUsage() : CaptureVersion(), stdout);
         return 0;
     }
 
     // ---- everything that can be checked before a frame is rendered ----
     // Outputs: only regular files (or links to them) are overwritten, and every name fits.
+    // Two outputs naming one file would overwrite each other: refused.
     std::string target, hashesTarget, videoTarget;
 #ifdef _WIN32
     // Names Windows takes for devices or refuses outright, said plainly rather than as an error number.
@@ -163,13 +185,25 @@ int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories&
     for (const std::string& n : names)
         if (!CheckWindowsName(n, &error)) return fail(error, 2);
 #endif
+    std::map<std::string, std::string> named;  // the file -> the name that named it first
+    auto check = [&](const std::string& name, std::string* resolved) {
+        if (name == kStdout) return true;
+        if (!CheckOutputPath(name, resolved, &error)) return false;
+        const auto [it, isNew] = named.emplace(SameFileKey(*resolved), name);
+        if (!isNew) error = name + (it->second == name ? "" : " (" + it->second + ")") +
+                            " is named as two outputs; name each output once";
+        return isNew;
+    };
     for (const std::string& f : o.stillFiles)
-        if (!CheckOutputPath(f, &target, &error)) return fail(error, 2);
-    if (!o.hashesFile.empty() && !CheckOutputPath(o.hashesFile, &hashesTarget, &error)) return fail(error, 2);
-    if (!o.videoFile.empty() && !CheckOutputPath(o.videoFile, &videoTarget, &error)) return fail(error, 2);
+        if (!check(f, &target)) return fail(error, 2);
+    if (!o.hashesFile.empty() && !check(o.hashesFile, &hashesTarget)) return fail(error, 2);
+    if (!o.videoFile.empty() && !check(o.videoFile, &videoTarget)) return fail(error, 2);
     const int64_t rangeFirst = FrameAtOrAfter(o.fps, o.from);
     const int64_t rangeLast = FrameAtOrAfter(o.fps, o.to) - 1;  // the range is [from, to)
-    const bool wantsRange = !o.framesDir.empty() || !o.videoFile.empty();
+    // --hashes keeps to the range when one is given, and runs to the frame that ends the show
+    // otherwise (wherever that falls).
+    const bool hashRange = !o.hashesFile.empty() && o.rangeGiven;
+    const bool wantsRange = !o.framesDir.empty() || !o.videoFile.empty() || hashRange;
     if (wantsRange && rangeLast < rangeFirst)
         return fail("no frame at " + std::to_string(o.fps) + " fps lies in " + std::to_string(o.from) + " ... " +
                         std::to_string(o.to) + " ms",
@@ -190,7 +224,7 @@ int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories&
         if (ffmpeg.empty())
             return fail("ffmpeg not found on PATH: install the Debian package ffmpeg (apt-get install ffmpeg)", 2);
         if (!o.noAudio) {
-            music = FindMusic(o, programPath, &error);
+            music = FindMusic(o, programFolder, &error);
             if (music.empty()) return fail(error, 2);
         }
     }
@@ -201,27 +235,32 @@ int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories&
         stills.emplace(n, o.stillFiles[i]);
         lastFrame = std::max(lastFrame, n);
     }
-    // The hashes run to the frame that ends the show, wherever that falls.
-    const int64_t expectedFrames = o.hashesFile.empty() ? lastFrame + 1 : FrameAtOrAfter(o.fps, kShowEnd) + 1;
-    if (!o.hashesFile.empty()) lastFrame = INT64_MAX;
+    const bool wholeShowHashes = !o.hashesFile.empty() && !hashRange;
+    const int64_t expectedFrames = wholeShowHashes ? FrameAtOrAfter(o.fps, kShowEnd) + 1 : lastFrame + 1;
+    if (wholeShowHashes) lastFrame = INT64_MAX;
 
     // ---- the run ----
     SignalScope signals;
     if (!o.framesDir.empty() && !IsDir(o.framesDir) && mkdir(o.framesDir.c_str(), 0777) != 0)
         return fail("cannot make the folder " + o.framesDir + ": " + std::strerror(errno), 2);
     OutputFile hashes;
-    if (!o.hashesFile.empty() && !hashes.Open(hashesTarget, &error)) return fail(error, 1);
+    const bool hashesToStdout = o.hashesFile == kStdout;
+    if (!o.hashesFile.empty() && !hashesToStdout && !hashes.Open(hashesTarget, &error)) return fail(error, 1);
+    std::FILE* hashOut = hashesToStdout ? stdout : hashes.Stream();
     VideoEncoder video;
     if (!o.videoFile.empty()) {
         VideoEncoder::Settings s;
         s.ffmpeg = ffmpeg;
         s.file = videoTarget;
+        s.format = VideoFormatOf(o.videoFile);
         s.fps = o.fps;
-        s.scale = o.scale;
+        MakeVideoShape(o.scale, o.height, o.frameWidth, o.frameHeight, &s.shape, &error);  // parsed: it fits
         s.music = music;
         s.musicStart = o.from / 1000.0;
         s.frames = rangeLast - rangeFirst + 1;
         s.lossless = o.lossless;
+        s.crf = o.crf;
+        s.preset = o.preset;
         if (!video.Start(s, &error)) return fail(error, 1);
     }
 
@@ -238,7 +277,7 @@ int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories&
         const size_t n = batch.Size();
         batch.Hash(h);
         for (size_t i = 0; i < n; ++i) {
-            if (std::fprintf(hashes.Stream(), "%lld %d %016llx\n", static_cast<long long>(batchTimes[i].first),
+            if (std::fprintf(hashOut, "%lld %d %016llx\n", static_cast<long long>(batchTimes[i].first),
                              batchTimes[i].second, static_cast<unsigned long long>(h[i])) < 0) {
                 sinkError = "cannot write " + o.hashesFile + ": " + std::strerror(errno);
                 return false;
@@ -253,7 +292,7 @@ int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories&
             progress.Message("wrote " + it->second + " (frame " + std::to_string(frame) + ", music time " +
                              std::to_string(t) + " ms)");
         }
-        if (!o.hashesFile.empty()) {
+        if (!o.hashesFile.empty() && (wholeShowHashes || (frame >= rangeFirst && frame <= rangeLast))) {
             batchTimes[batch.Size()] = {frame, t};
             if (batch.Add(pixels) && !writeHashes()) return false;
         }
@@ -286,9 +325,12 @@ int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories&
     }
     if (!o.hashesFile.empty()) {
         if (!writeHashes()) return fail(sinkError, 1);
-        if (!hashes.Commit(&error)) return fail(error, 1);
-        std::fprintf(err, "wrote %s (%lld frames at %d fps)\n", o.hashesFile.c_str(),
-                     static_cast<long long>(driver.Frame()), o.fps);
+        if (hashesToStdout ? std::fflush(stdout) != 0 : !hashes.Commit(&error))
+            return fail(hashesToStdout ? std::string("cannot write to standard output: ") + std::strerror(errno) : error,
+                        1);
+        std::fprintf(err, "wrote %s (%lld frames at %d fps)\n",
+                     hashesToStdout ? "the hashes to standard output" : o.hashesFile.c_str(),
+                     static_cast<long long>(wholeShowHashes ? driver.Frame() : rangeLast - rangeFirst + 1), o.fps);
     }
     if (!o.videoFile.empty()) {
         if (!video.Finish(&error)) return fail(error, 1);

@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "parts/parts.h"
+#include "platform/data_file.h"
 #include "tools/capture/capture.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return RunCaptureCommand(args, ShowParts(), stderr, argc > 0 ? argv[0] : "");
+    return RunCaptureCommand(args, ShowParts(), stderr, ProgramFolder(argc > 0 ? argv[0] : nullptr));
 }

@@ -35,31 +35,6 @@ std::string FindFfmpeg() {
     return {};
 }
 
-namespace {
-// x264's speed and quality for the default video, measured on 18 s taken from six scenes
-// against the exact frames (SSIM and PSNR over RGB): x264's default "medium" at rate factor 16
-// gave 0.9836 and 41.3 dB; "ultrafast" at 12 gives 0.9851 and 43.9 dB with about a quarter of
-// the processor time, in files about three times as large.
-const char* const kPreset = "ultrafast";
-const char* const kCrf = "12";
-
-std::string Format(const char* fmt, double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, v);
-    return buf;
-}
-// The container by the final name's extension: MP4 unless it asks for Matroska or QuickTime.
-const char* Container(const std::string& file) {
-    auto endsWith = [&](const char* ext) {
-        const size_t n = std::strlen(ext);
-        return file.size() >= n && file.compare(file.size() - n, n, ext) == 0;
-    };
-    if (endsWith(".mkv")) return "matroska";
-    if (endsWith(".mov")) return "mov";
-    return "mp4";
-}
-}  // namespace
-
 VideoEncoder::~VideoEncoder() { Abandon(); }
 
 bool VideoEncoder::Start(const Settings& s, std::string* error) {
@@ -68,33 +43,7 @@ bool VideoEncoder::Start(const Settings& s, std::string* error) {
     const int tempFd = MakeTempBeside(s.file, &temp_, error);
     if (tempFd < 0) return false;
     close(tempFd);
-    std::vector<std::string> args = {
-        s.ffmpeg, "-hide_banner", "-loglevel", "error", "-y",
-        "-f", "rawvideo", "-pixel_format", "bgr0",
-        "-video_size", std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight),
-        "-framerate", std::to_string(s.fps), "-i", "-"};
-    if (!s.music.empty()) {
-        args.insert(args.end(), {"-ss", Format("%.3f", s.musicStart), "-i", "file:" + s.music, "-map", "0:v", "-map", "1:a"});
-    }
-    if (s.scale > 1) {
-        // Nearest neighbour before the 4:2:0 conversion keeps the pixel edges sharp.
-        args.insert(args.end(), {"-vf", "scale=" + std::to_string(kScreenWidth * s.scale) + ":" +
-                                            std::to_string(kScreenHeight * s.scale) + ":flags=neighbor"});
-    }
-    if (s.lossless) {
-        // FFV1 keeps the bgr0 bytes as they are; version 3 codes slices in parallel.
-        args.insert(args.end(), {"-c:v", "ffv1", "-level", "3", "-slices", "4", "-pix_fmt", "bgr0"});
-        if (!s.music.empty()) args.insert(args.end(), {"-c:a", "flac"});
-    } else {
-        // Area averaging halves the chroma as the plain mean of each 2 x 2 block, in about half the
-        // time of the default conversion.
-        args.insert(args.end(), {"-sws_flags", "area", "-c:v", "libx264", "-preset", kPreset, "-crf", kCrf,
-                                 "-pix_fmt", "yuv420p"});
-        // The fast AAC coder takes half the time of the default one, at a rate where both are clean.
-        if (!s.music.empty()) args.insert(args.end(), {"-c:a", "aac", "-aac_coder", "fast", "-b:a", "192k"});
-    }
-    args.insert(args.end(), {"-t", Format("%.6f", static_cast<double>(s.frames) / s.fps), "-f", Container(s.file),
-                             "file:" + temp_});
+    std::vector<std::string> args = FfmpegArguments(s, "file:" + temp_);
 
     int fds[2];
     if (pipe(fds) != 0) {

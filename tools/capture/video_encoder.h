@@ -6,21 +6,14 @@
 #include <string>
 #include <sys/types.h>
 
+#include "tools/capture/video_format.h"
+
 // The ffmpeg program on PATH, or an empty string when there is none.
 std::string FindFfmpeg();
 
 class VideoEncoder {
 public:
-    struct Settings {
-        std::string ffmpeg;     // the program
-        std::string file;       // final name
-        int32_t fps = 60;
-        int32_t scale = 1;      // nearest-neighbour enlargement
-        std::string music;      // empty: silent
-        double musicStart = 0;  // seconds into the music of the first frame
-        int64_t frames = 0;     // frames that will be written; the output lasts frames / fps
-        bool lossless = false;  // FFV1 and FLAC in Matroska instead of H.264 and AAC
-    };
+    using Settings = VideoSettings;
     VideoEncoder() = default;
     ~VideoEncoder();  // an unfinished video is abandoned: ffmpeg stopped, partial file removed
     VideoEncoder(const VideoEncoder&) = delete;

@@ -1,22 +1,12 @@
-// MPFR references for the trigonometry tests and the generator of core/trig_tables.h.
+// Comparing the show's trigonometry with the MPFR references, bit for bit.
 #pragma once
 #include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
 
-// Correctly rounded binary64 results (round to nearest, subnormals rounded once).
-double MpfrSin(double x);
-double MpfrCos(double x);
-double MpfrAtan2(double y, double x);
-
-// The full text of core/trig_tables.h as computed now with MPFR.
-std::string TrigTablesHeader();
-
 // Same bit pattern (+0 and -0 differ), or both NaN.
 bool Same(double a, double b);
-// The C99 hexadecimal form, exact.
-std::string Hex(double d);
 
 // How many arguments f rounds differently from the reference (comparing bit patterns, so
 // +0 and -0 differ; any NaN matches any NaN), with the first few listed.

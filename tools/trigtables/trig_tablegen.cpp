@@ -1,7 +1,7 @@
 // Writes core/trig_tables.h to standard output: trig_tablegen > core/trig_tables.h
 #include <cstdio>
 
-#include "tests/core/trig_mpfr.h"
+#include "tools/trigtables/trig_mpfr.h"
 
 int main() {
     std::fputs(TrigTablesHeader().c_str(), stdout);

@@ -1,0 +1,15 @@
+// Correctly rounded values from MPFR: the text of core/trig_tables.h, and the references the
+// trigonometry tests hold the show's functions to.
+#pragma once
+#include <string>
+
+// Correctly rounded binary64 results (round to nearest, subnormals rounded once).
+double MpfrSin(double x);
+double MpfrCos(double x);
+double MpfrAtan2(double y, double x);
+
+// The full text of core/trig_tables.h as computed now with MPFR.
+std::string TrigTablesHeader();
+
+// The C99 hexadecimal form, exact.
+std::string Hex(double d);
