@@ -174,7 +174,7 @@ while IFS='|' read -r args says; do
     fail "harvela-capture.exe $args: expected exit code 2 and '$says', got $rc: $out"
 done <<'CASES'
 --video show.mp4|videos come from the Linux build
---at 0 --out NUL|NUL is a device on Windows
+--hashes NUL|NUL is a device on Windows
 --at 0 --out con.png|con is a device on Windows
 --hashes COM1|COM1 is a device on Windows
 --at 0 --out out<3>.png|'<' cannot be part of a file name
