@@ -62,21 +62,23 @@ void SceneObject::SetPosition(double x, double y, double z) {
 
 void Scene::BeginFrame() {
     if (usesDepthBuffer) {
+        SceneRenderState& r = render_;
         // The target may have changed since the buffer was sized; never clear past its end.
         int64_t cells = int64_t(FramebufferWidth) * int64_t(FramebufferHeight);
         if (cells < 0) cells = 0;
-        if (cells > int64_t(depthBuffer.size())) cells = int64_t(depthBuffer.size());
+        if (cells > int64_t(r.depthBuffer.size())) cells = int64_t(r.depthBuffer.size());
         // Every other cell is still far: only what rendering wrote since needs clearing. The
         // part past the target's end stays marked for a frame whose target reaches it.
         const size_t limit = size_t(cells);
-        const size_t end = std::min(depthDirtyEnd, limit);
-        if (depthDirtyFirst < end)
-            std::fill(depthBuffer.begin() + int64_t(depthDirtyFirst), depthBuffer.begin() + int64_t(end), 0xFFFFFFFFu);
-        if (depthDirtyEnd <= limit) {
-            depthDirtyFirst = depthBuffer.size();
-            depthDirtyEnd = 0;
+        const size_t end = std::min(r.depthDirtyEnd, limit);
+        if (r.depthDirtyFirst < end)
+            std::fill(r.depthBuffer.begin() + int64_t(r.depthDirtyFirst), r.depthBuffer.begin() + int64_t(end),
+                      0xFFFFFFFFu);
+        if (r.depthDirtyEnd <= limit) {
+            r.depthDirtyFirst = r.depthBuffer.size();
+            r.depthDirtyEnd = 0;
         } else {
-            depthDirtyFirst = std::max(depthDirtyFirst, limit);
+            r.depthDirtyFirst = std::max(r.depthDirtyFirst, limit);
         }
     }
     for (const auto& o : objects) o->ResetPose();

@@ -107,6 +107,26 @@ GatherBase ForEachGathered(const Scene& s, Visit visit) {
     return at;
 }
 
+// Widens the depth buffer's written cells by the rows a depth-buffered triangle may cover.
+void MarkDepthRows(SceneRenderState& r, const Vertex& a, const Vertex& b, const Vertex& c) {
+    // The triangle walk writes rows trunc(top) ... trunc(bottom) - 1 between the corners'
+    // heights, clipped to the target; a row of margin either side, and the whole buffer for
+    // heights out of any sane range (or not a number).
+    constexpr double kSane = 1e9;
+    size_t first = 0, end = r.depthBuffer.size();
+    const double ys[3] = {a.screenY, b.screenY, c.screenY};
+    if (std::all_of(ys, ys + 3, [](double y) { return y >= -kSane && y <= kSane; })) {
+        const int64_t width = FramebufferWidth > 0 ? FramebufferWidth : 0;
+        const int64_t top = int64_t{TruncToInt32(std::floor(*std::min_element(ys, ys + 3)))} - 1;
+        const int64_t bottom = int64_t{TruncToInt32(*std::max_element(ys, ys + 3))} + 2;  // one past the last row
+        first = size_t(std::clamp<int64_t>(top * width, 0, int64_t(end)));
+        end = size_t(std::clamp<int64_t>(bottom * width, 0, int64_t(end)));
+    }
+    if (first >= end) return;
+    r.depthDirtyFirst = std::min(r.depthDirtyFirst, first);
+    r.depthDirtyEnd = std::max(r.depthDirtyEnd, end);
+}
+
 }  // namespace
 
 void DepthSort(DepthKey* keys, int32_t first, int32_t last) {
@@ -128,25 +148,6 @@ void DepthSort(DepthKey* keys, int32_t first, int32_t last) {
     }
 }
 
-void Scene::MarkDepthRows(const Vertex& a, const Vertex& b, const Vertex& c) {
-    // The triangle walk writes rows trunc(top) ... trunc(bottom) - 1 between the corners'
-    // heights, clipped to the target; a row of margin either side, and the whole buffer for
-    // heights out of any sane range (or not a number).
-    constexpr double kSane = 1e9;
-    size_t first = 0, end = depthBuffer.size();
-    const double ys[3] = {a.screenY, b.screenY, c.screenY};
-    if (std::all_of(ys, ys + 3, [](double y) { return y >= -kSane && y <= kSane; })) {
-        const int64_t width = FramebufferWidth > 0 ? FramebufferWidth : 0;
-        const int64_t top = int64_t{TruncToInt32(std::floor(*std::min_element(ys, ys + 3)))} - 1;
-        const int64_t bottom = int64_t{TruncToInt32(*std::max_element(ys, ys + 3))} + 2;  // one past the last row
-        first = size_t(std::clamp<int64_t>(top * width, 0, int64_t(end)));
-        end = size_t(std::clamp<int64_t>(bottom * width, 0, int64_t(end)));
-    }
-    if (first >= end) return;
-    depthDirtyFirst = std::min(depthDirtyFirst, first);
-    depthDirtyEnd = std::max(depthDirtyEnd, end);
-}
-
 void Scene::RenderScene(int32_t dx, int32_t dy) {
     const double d = cameraDistance;
     const Projection proj{double(FramebufferWidth / 2), double(FramebufferHeight / 2), d, dx, dy};
@@ -154,21 +155,21 @@ void Scene::RenderScene(int32_t dx, int32_t dy) {
     // Every object's faces are written straight to their place in the drawing order, so the
     // sort first runs on the depth keys alone (a face's depth is its object's face depth).
     // Sized by PrepareScene; merged faces set up by other means get theirs here.
-    if (depthKeys.size() != mergedFaces.size()) {
-        depthKeys.resize(mergedFaces.size());
-        drawSlots.resize(mergedFaces.size());
+    if (render_.depthKeys.size() != mergedFaces.size()) {
+        render_.depthKeys.resize(mergedFaces.size());
+        render_.drawSlots.resize(mergedFaces.size());
     }
     const int32_t fb = ForEachGathered(*this, [&](const SceneObject& o, const GatherBase& at) {
-        for (int32_t j = 0; j < o.FaceCount(); ++j) depthKeys[at.face + j] = {o.faces[j].depth, at.face + j};
+        for (int32_t j = 0; j < o.FaceCount(); ++j) render_.depthKeys[at.face + j] = {o.faces[j].depth, at.face + j};
     }).face;
-    if (fb > 0) DepthSort(depthKeys.data(), 0, fb - 1);
-    for (int32_t r = 0; r < fb; ++r) drawSlots[depthKeys[r].face] = r;
+    if (fb > 0) DepthSort(render_.depthKeys.data(), 0, fb - 1);
+    for (int32_t r = 0; r < fb; ++r) render_.drawSlots[render_.depthKeys[r].face] = r;
 
     // Gather into world space.
     const int32_t vb = ForEachGathered(*this, [&](const SceneObject& o, const GatherBase& at) {
         const int32_t nv = o.VertexCount(), nt = o.TexVertexCount();
         for (int32_t j = 0; j < o.FaceCount(); ++j) {
-            Face& m = mergedFaces[drawSlots[at.face + j]];
+            Face& m = mergedFaces[render_.drawSlots[at.face + j]];
             m = o.faces[j];
             m.renderMode = o.renderMode;
             m.cullMode = o.cullMode;
@@ -205,7 +206,7 @@ void Scene::RenderScene(int32_t dx, int32_t dy) {
     // Face normals (unnormalised, so vertex sums weigh faces by area) and back faces, in
     // gathering order: the vertex sums must add up in that order.
     for (int32_t f = 0; f < fb; ++f) {
-        Face& face = mergedFaces[drawSlots[f]];
+        Face& face = mergedFaces[render_.drawSlots[f]];
         if (face.culled == kBrokenFace) continue;
         Vertex& v0 = mergedVertices[face.vertexIndex[0]];
         Vertex& v1 = mergedVertices[face.vertexIndex[1]];
@@ -226,11 +227,11 @@ void Scene::RenderScene(int32_t dx, int32_t dy) {
 
     const double zNear = nearDistance - d;
     auto draw = [&](const Vertex& a, const Vertex& b, const Vertex& c, const Face& face, int32_t f) {
-        if (face.renderMode == DepthEnvMapped || face.renderMode == DepthTextured) MarkDepthRows(a, b, c);
-        if (drawFaceHook)
-            drawFaceHook(*this, a, b, c, face.normalRecord, f);
+        if (face.renderMode == DepthEnvMapped || face.renderMode == DepthTextured) MarkDepthRows(render_, a, b, c);
+        if (drawFaceHook_)
+            drawFaceHook_(*this, a, b, c, face.normalRecord, f);
         else
-            DrawFace(face, a, b, c, face.normalRecord, light, depthBuffer);
+            DrawFace(face, a, b, c, face.normalRecord, light, render_.depthBuffer);
     };
 
     for (int32_t f = 0; f < fb; ++f) {

@@ -61,10 +61,10 @@ void SceneObject::SetRenderMode(int32_t mode) {
 
 // ---- Scene ----------------------------------------------------------------------------------
 
-Scene::Scene() {
-    const int64_t cells = int64_t(FramebufferWidth) * int64_t(FramebufferHeight);
-    depthBuffer.resize(cells > 0 ? size_t(cells) : 0);
-    depthDirtyEnd = depthBuffer.size();  // zero-filled, not yet far
+Scene::Scene(int32_t width, int32_t height) {
+    const int64_t cells = int64_t(width) * int64_t(height);
+    render_.depthBuffer.resize(width > 0 && height > 0 ? size_t(cells) : 0);
+    render_.depthDirtyEnd = render_.depthBuffer.size();  // zero-filled, not yet far
     objects.reserve(kObjectCapacity);
 }
 
@@ -106,6 +106,6 @@ void Scene::PrepareScene() {
     mergedFaces.assign(faces, Face{});
     mergedVertices.assign(vertices, Vertex{});
     mergedTexVertices.assign(texVertices, TexVertex{});
-    depthKeys.assign(faces, DepthKey{});
-    drawSlots.assign(faces, 0);
+    render_.depthKeys.assign(faces, DepthKey{});
+    render_.drawSlots.assign(faces, 0);
 }

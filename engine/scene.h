@@ -4,11 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/mesh.h"
-#include "gfx/line_pixels.h"
 #include "engine/raster/render_modes.h"
+#include "gfx/framebuffer.h"
+#include "gfx/line_pixels.h"
 
 struct Scene;
 
@@ -19,8 +21,8 @@ struct DepthKey {
     int32_t face;
 };
 
-// Test seam: when a scene's drawFaceHook is set, RenderScene hands each triangle to it instead
-// of DrawFace, with the same arguments.
+// A stand-in for DrawFace that tests give RenderScene (Scene::SetDrawFaceHook), called with the
+// same arguments.
 using DrawFaceHook = void (*)(Scene& scene, const Vertex& a, const Vertex& b, const Vertex& c,
                               const Vertex& faceNormal, int32_t faceIndex);
 
@@ -72,10 +74,29 @@ public:
     std::vector<TexVertex> texVertices;
 };
 
+// What rendering keeps for a scene from frame to frame, apart from the model: the depth buffer
+// with the cells it may hold depths in, and the depth sort's scratch. Only the pipeline
+// (BeginFrame, RenderScene) reads and writes it.
+struct SceneRenderState {
+    // One cell per pixel of the frame the scene draws into; -1 = far. Written only by
+    // rendering, so that BeginFrame need clear no more than the cells rendering may have
+    // written since.
+    LinePixels depthBuffer;
+    // Cells [depthDirtyFirst, depthDirtyEnd) may hold depths (empty when first >= end): all of
+    // them until the first clear, then the rows of the depth-buffered faces drawn since.
+    size_t depthDirtyFirst = 0;
+    size_t depthDirtyEnd = 0;
+    // One entry per merged face: the depth keys and, for each face in gathering order, its
+    // place in the drawing order.
+    std::vector<DepthKey> depthKeys;
+    std::vector<int32_t> drawSlots;
+};
+
 struct Scene {
     static constexpr int32_t kObjectCapacity = 10000;
 
-    Scene();   // CreateScene: empty, depth buffer sized for the current drawing target
+    // CreateScene: empty, its depth buffer one cell per pixel of a width x height frame.
+    explicit Scene(int32_t width = kScreenWidth, int32_t height = kScreenHeight);
     ~Scene();  // DestroyScene: frees objects, merged arrays and depth buffer (not textures)
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -96,16 +117,12 @@ struct Scene {
     void BeginFrame();
     void RotateScene(double ax, double ay, double az);
     void RenderScene(int32_t dx, int32_t dy);
-    // Widens the depth buffer's written cells by the rows a depth-buffered triangle may cover.
-    void MarkDepthRows(const Vertex& a, const Vertex& b, const Vertex& c);
 
-    // One cell per pixel of the target at creation; -1 = far. Written only by rendering, so that
-    // BeginFrame need clear no more than the cells rendering may have written since.
-    LinePixels depthBuffer;
-    // Cells [depthDirtyFirst, depthDirtyEnd) may hold depths (empty when first >= end): all of
-    // them until the first clear, then the rows of the depth-buffered faces drawn since.
-    size_t depthDirtyFirst = 0;
-    size_t depthDirtyEnd = 0;
+    // The depth buffer, for tests that look into it or draw single faces with it.
+    std::span<uint32_t> DepthBuffer() { return render_.depthBuffer; }
+    // Test seam: with a hook set, RenderScene hands each triangle to it instead of DrawFace.
+    void SetDrawFaceHook(DrawFaceHook hook) { drawFaceHook_ = hook; }
+
     double nearDistance = 1.0;
     std::vector<std::unique_ptr<SceneObject>> objects;  // at most kObjectCapacity
     Vec3 light{0, 0, 0};                // light direction, normalised in place when lit faces draw
@@ -113,13 +130,12 @@ struct Scene {
     std::vector<Vertex> mergedVertices;
     std::vector<Face> mergedFaces;
     std::vector<TexVertex> mergedTexVertices;
-    // Per-frame sort scratch, one entry per merged face: the depth keys and, for each face in
-    // gathering order, its place in the drawing order.
-    std::vector<DepthKey> depthKeys;
-    std::vector<int32_t> drawSlots;
     double cameraDistance = 0.0;
     bool usesDepthBuffer = false;
-    DrawFaceHook drawFaceHook = nullptr;  // tests only; nullptr draws through DrawFace
+
+private:
+    SceneRenderState render_;
+    DrawFaceHook drawFaceHook_ = nullptr;  // nullptr draws through DrawFace
 };
 
 // Sorts keys[first..last] by depth, farthest first (quicksort; its unstable order is the drawing order).

@@ -16,11 +16,11 @@ struct PixelRuns {
     // Each byte gets grey (0 ... 255) added with saturation.
     void (*addGrey)(uint32_t* p, int64_t n, uint32_t grey);
     // dst[i] += src[i] scaled by level (0 ... 255), each byte saturating.
-    void (*addScaled)(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t level);
+    void (*addScaled)(uint32_t* dst, const uint32_t* src, int64_t n, uint32_t level);
     // dst[i] += src[accX >> 16], accX starting at acc and growing by step per pixel (16.16).
-    void (*addStretched)(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t acc, uint32_t step);
+    void (*addStretched)(uint32_t* dst, const uint32_t* src, int64_t n, uint32_t acc, uint32_t step);
     // As addStretched with every sampled pixel scaled by level (0 ... 255) first.
-    void (*addStretchedScaled)(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t acc,
+    void (*addStretchedScaled)(uint32_t* dst, const uint32_t* src, int64_t n, uint32_t acc,
                                uint32_t step, uint32_t level);
     // dst[i] = a[i] scaled by levelA plus b[i] scaled by levelB (0 ... 255 each), each byte
     // saturating. dst may be a or b itself (every pixel is read before it is written), but
@@ -28,7 +28,7 @@ struct PixelRuns {
     void (*crossFade)(uint32_t* dst, const uint32_t* a, const uint32_t* b, int64_t n, uint32_t levelA,
                       uint32_t levelB);
     // dst[i] = src[min(accX >> 16, last)], accX as in addStretched: one row of a zoom.
-    void (*copyStretched)(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t acc, uint32_t step,
+    void (*copyStretched)(uint32_t* dst, const uint32_t* src, int64_t n, uint32_t acc, uint32_t step,
                           uint32_t last);
 };
 

@@ -52,24 +52,24 @@ void AddGrey(uint32_t* p, int64_t n, uint32_t grey) {
     kPlainRuns.addGrey(p + i, n - i, grey);
 }
 
-void AddScaled(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t level) {
+void AddScaled(uint32_t* dst, const uint32_t* src, int64_t n, uint32_t level) {
     const __m128i l = Level16(level);
-    const auto i = static_cast<int32_t>(
-        WholeBlocks4(n, [&](int64_t k) { Store(dst + k, _mm_adds_epu8(Load(dst + k), Scale4(Load(src + k), l))); }));
+    const int64_t i =
+        WholeBlocks4(n, [&](int64_t k) { Store(dst + k, _mm_adds_epu8(Load(dst + k), Scale4(Load(src + k), l))); });
     kPlainRuns.addScaled(dst + i, src + i, n - i, level);
 }
 
-void AddStretched(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t acc, uint32_t step) {
-    int32_t i = 0;
+void AddStretched(uint32_t* dst, const uint32_t* src, int64_t n, uint32_t acc, uint32_t step) {
+    int64_t i = 0;
     for (; i + 4 <= n; i += 4, acc += 4 * step)
         Store(dst + i, _mm_adds_epu8(Load(dst + i), Gather4(src, acc, step)));
     kPlainRuns.addStretched(dst + i, src, n - i, acc, step);
 }
 
-void AddStretchedScaled(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t acc, uint32_t step,
+void AddStretchedScaled(uint32_t* dst, const uint32_t* src, int64_t n, uint32_t acc, uint32_t step,
                         uint32_t level) {
     const __m128i l = Level16(level);
-    int32_t i = 0;
+    int64_t i = 0;
     for (; i + 4 <= n; i += 4, acc += 4 * step)
         Store(dst + i, _mm_adds_epu8(Load(dst + i), Scale4(Gather4(src, acc, step), l)));
     kPlainRuns.addStretchedScaled(dst + i, src, n - i, acc, step, level);
@@ -82,8 +82,8 @@ void CrossFade(uint32_t* dst, const uint32_t* a, const uint32_t* b, int64_t n, u
     kPlainRuns.crossFade(dst + i, a + i, b + i, n - i, levelA, levelB);
 }
 
-void CopyStretched(uint32_t* dst, const uint32_t* src, int32_t n, uint32_t acc, uint32_t step, uint32_t last) {
-    int32_t i = 0;
+void CopyStretched(uint32_t* dst, const uint32_t* src, int64_t n, uint32_t acc, uint32_t step, uint32_t last) {
+    int64_t i = 0;
     for (; i + 4 <= n; i += 4) {
         uint32_t c[4];
         for (uint32_t& column : c) {

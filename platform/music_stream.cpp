@@ -1,13 +1,17 @@
 #include "platform/music_stream.h"
 
+#include <ogg/ogg.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <sys/stat.h>
+#include <vector>
 
 #ifdef __linux__
 #include <sys/resource.h>
@@ -17,132 +21,268 @@
 
 namespace {
 
-// Rates beyond any sound device's; a header claiming more is not music we can play.
-constexpr long kMaxRate = 384000;
-constexpr int kMaxChannels = 8;
+// Follows the Ogg pages as the decoder reads them and says where the music ends: after a link
+// whose every stream has ended, unless a new link starts right there, or where this many bytes
+// in a row are no page. An Ogg page is at most 65307 bytes, so a gap this long is no damaged
+// page but something else; the decoder is told the file ends there instead of scanning on.
+class PageGate {
+public:
+    static constexpr int64_t kMaxGap = int64_t{1} << 20;
+
+    PageGate() { ogg_sync_init(&sync_); }
+    ~PageGate() { ogg_sync_clear(&sync_); }
+    PageGate(const PageGate&) = delete;
+    PageGate& operator=(const PageGate&) = delete;
+
+    // Takes the n bytes read from offset at and returns how many of them belong to the music.
+    size_t Pass(const void* bytes, size_t n, int64_t at) {
+        if (end_ < 0 && n > 0) Scan(bytes, n);
+        if (end_ < 0) return n;
+        return static_cast<size_t>(std::clamp<int64_t>(end_ - at, 0, static_cast<int64_t>(n)));
+    }
+    bool Ended(int64_t at) const { return end_ >= 0 && at >= end_; }
+
+private:
+    void Scan(const void* bytes, size_t n) {
+        char* buffer = ogg_sync_buffer(&sync_, static_cast<long>(n));
+        if (!buffer) {  // out of memory: nothing more can be followed
+            end_ = pageEnd_;
+            return;
+        }
+        std::memcpy(buffer, bytes, n);
+        ogg_sync_wrote(&sync_, static_cast<long>(n));
+        ogg_page page;
+        for (;;) {
+            const long r = ogg_sync_pageseek(&sync_, &page);
+            if (r == 0) return;  // the rest of a page is still to come
+            if (r < 0) {         // bytes that are no page
+                seen_ -= r;
+                if (linkDone_ || seen_ - pageEnd_ > kMaxGap) {
+                    end_ = pageEnd_;
+                    return;
+                }
+                continue;
+            }
+            if (linkDone_ && !ogg_page_bos(&page)) {
+                end_ = pageEnd_;
+                return;
+            }
+            linkDone_ = false;
+            const int serial = ogg_page_serialno(&page);
+            if (ogg_page_bos(&page)) streams_.push_back(serial);
+            if (ogg_page_eos(&page)) {
+                streams_.erase(std::remove(streams_.begin(), streams_.end(), serial), streams_.end());
+                linkDone_ = streams_.empty();
+            }
+            seen_ += r;
+            pageEnd_ = seen_;
+        }
+    }
+
+    ogg_sync_state sync_;
+    int64_t seen_ = 0;      // bytes looked at
+    int64_t pageEnd_ = 0;   // where the last whole page ended
+    int64_t end_ = -1;      // where the music ends, once known
+    bool linkDone_ = false; // every stream of the current link has ended
+    std::vector<int> streams_;  // the current link's streams still going
+};
 
 }  // namespace
 
 // What vorbisfile reads from: a file of our own (closed here, not by the library) or a copy of
-// bytes in memory.
+// bytes in memory, in order only, through the gate.
 struct MusicStream::Source {
     OggVorbis_File vf{};
     bool vfOpen = false;
+    std::string path;  // empty for bytes
     FILE* file = nullptr;
     std::vector<uint8_t> bytes;
-    size_t at = 0;
-
-    void Open(const ov_callbacks& callbacks) {
-        vfOpen = ov_open_callbacks(this, &vf, nullptr, 0, callbacks) == 0;
-        // On failure vorbisfile has cleared the handle itself; clearing the zeroed handle once
-        // more is harmless and frees anything a failed open may have left behind.
-        if (!vfOpen) ov_clear(&vf);
-    }
+    int64_t at = 0;  // bytes handed to vorbisfile
+    PageGate gate;
 
     ~Source() {
         if (vfOpen) ov_clear(&vf);
         if (file) std::fclose(file);
     }
 
-    static size_t ReadFile(void* ptr, size_t size, size_t n, void* self) {
-        return std::fread(ptr, size, n, static_cast<Source*>(self)->file);
+    // Opens the file (if any) and the decoder on it; on failure says why.
+    bool Open(const std::string& name, std::string* why) {
+        if (!path.empty()) {
+            struct stat st {};
+            if (stat(path.c_str(), &st) != 0) {
+                *why = "cannot open " + path + " (" + std::strerror(errno) + ")";
+                return false;
+            }
+            if (!S_ISREG(st.st_mode)) {
+                *why = "cannot open " + path + " (not a file)";
+                return false;
+            }
+            file = std::fopen(path.c_str(), "rb");
+            if (!file) {
+                *why = "cannot open " + path + " (" + std::strerror(errno) + ")";
+                return false;
+            }
+        }
+        // No seek callback: vorbisfile then reads the stream in order and never searches the
+        // file from its end for the last page (which with junk after the music takes time
+        // growing with the square of the junk).
+        vfOpen = ov_open_callbacks(this, &vf, nullptr, 0, {&Source::ReadIn, nullptr, nullptr, &Source::Tell}) == 0;
+        if (!vfOpen) {
+            // On failure vorbisfile has cleared the handle itself; clearing the zeroed handle
+            // once more is harmless and frees anything a failed open may have left behind.
+            ov_clear(&vf);
+            *why = name + " is not an Ogg Vorbis file";
+            return false;
+        }
+        return true;
     }
-    static int SeekFile(void* self, ogg_int64_t offset, int whence) {
-        // A music file is megabytes long; an offset beyond long is not in it.
-        if (offset < LONG_MIN || offset > LONG_MAX) return -1;
-        return std::fseek(static_cast<Source*>(self)->file, static_cast<long>(offset), whence);
-    }
-    static long TellFile(void* self) { return std::ftell(static_cast<Source*>(self)->file); }
 
-    static size_t ReadBytes(void* ptr, size_t size, size_t n, void* self) {
+    // vorbisfile asks for bytes with size 1.
+    static size_t ReadIn(void* ptr, size_t size, size_t n, void* self) {
         Source& s = *static_cast<Source*>(self);
-        if (size == 0) return 0;
-        const size_t items = std::min(n, (s.bytes.size() - s.at) / size);
-        if (items) std::memcpy(ptr, s.bytes.data() + s.at, items * size);
-        s.at += items * size;
-        return items;
+        const size_t want = size * n;
+        if (want == 0 || s.gate.Ended(s.at)) return 0;
+        size_t got;
+        if (s.file) {
+            got = std::fread(ptr, 1, want, s.file);
+        } else {
+            got = std::min(want, s.bytes.size() - static_cast<size_t>(s.at));
+            std::memcpy(ptr, s.bytes.data() + s.at, got);
+        }
+        got = s.gate.Pass(ptr, got, s.at);
+        s.at += static_cast<int64_t>(got);
+        return got / size;
     }
-    static int SeekBytes(void* self, ogg_int64_t offset, int whence) {
-        Source& s = *static_cast<Source*>(self);
-        const ogg_int64_t size = static_cast<ogg_int64_t>(s.bytes.size());
-        const ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(s.at) : size;
-        if (offset < -base || offset > size - base) return -1;
-        s.at = static_cast<size_t>(base + offset);
-        return 0;
+    static long Tell(void* self) { return static_cast<long>(static_cast<Source*>(self)->at); }
+};
+
+// The stream's state shared by its owner and the decoder thread.
+struct MusicStream::Shared {
+    std::unique_ptr<Source> source;
+    std::string name;
+    int32_t maxSeconds = 0;
+
+    // Written by the decoder before state says Open (or, for why, Refused).
+    int32_t rate = 0, channels = 0;
+    int64_t capFrames = 0;
+    std::string why;
+    // Blocks of kBlockFrames frames each; the table is sized for the cap before state says
+    // Open and never moves, and a block is filled before decoded tells the reader of it.
+    std::vector<std::unique_ptr<int16_t[]>> blocks;
+
+    std::atomic<State> state{State::Opening};
+    std::atomic<int64_t> decoded{0};
+    std::atomic<int64_t> blocksHeld{0};
+    std::atomic<bool> decodeDone{false};
+    std::atomic<bool> stop{false};
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool finished = false;  // under mutex: the decoder thread has let go
+
+    void Settle(State s) {
+        std::lock_guard<std::mutex> lock(mutex);
+        state.store(s, std::memory_order_release);
+        changed.notify_all();
     }
-    static long TellBytes(void* self) { return static_cast<long>(static_cast<Source*>(self)->at); }
+    // Refused: nothing to decode, said before the state tells of it.
+    void Refuse() {
+        source.reset();
+        decodeDone.store(true, std::memory_order_release);
+        Settle(State::Refused);
+        Finish();
+    }
+    void Finish() {
+        decodeDone.store(true, std::memory_order_release);
+        std::lock_guard<std::mutex> lock(mutex);
+        finished = true;
+        changed.notify_all();
+    }
 };
 
 MusicStream::MusicStream(int32_t maxSeconds) : maxSeconds_(maxSeconds) {}
 MusicStream::~MusicStream() { Close(); }
 
-bool MusicStream::Open(const char* path, std::string* why) {
+void MusicStream::Start(const char* path) {
     Close();
-    struct stat st {};
-    if (stat(path, &st) != 0) {
-        *why = std::string("cannot open ") + path + " (" + std::strerror(errno) + ")";
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        *why = std::string("cannot open ") + path + " (not a file)";
-        return false;
-    }
     auto source = std::make_unique<Source>();
-    source->file = std::fopen(path, "rb");
-    if (!source->file) {
-        *why = std::string("cannot open ") + path + " (" + std::strerror(errno) + ")";
-        return false;
-    }
-    source->Open({&Source::ReadFile, &Source::SeekFile, nullptr, &Source::TellFile});
-    return Start(std::move(source), path, why);
+    source->path = path;
+    Launch(std::move(source), path);
+}
+
+bool MusicStream::Open(const char* path, std::string* why) {
+    Start(path);
+    return WaitForOutcome(why);
 }
 
 bool MusicStream::OpenBytes(const uint8_t* data, size_t size, const char* name, std::string* why) {
     Close();
     auto source = std::make_unique<Source>();
     source->bytes.assign(data, data + size);
-    source->Open({&Source::ReadBytes, &Source::SeekBytes, nullptr, &Source::TellBytes});
-    return Start(std::move(source), name, why);
+    Launch(std::move(source), name);
+    return WaitForOutcome(why);
 }
 
-bool MusicStream::Start(std::unique_ptr<Source> source, const char* name, std::string* why) {
-    if (!source->vfOpen) {
-        *why = std::string(name) + " is not an Ogg Vorbis file";
-        return false;
-    }
-    const vorbis_info* info = ov_info(&source->vf, -1);
-    if (!info || info->channels < 1 || info->channels > kMaxChannels || info->rate < 1 || info->rate > kMaxRate) {
-        *why = std::string(name) + " cannot be read as music";
-        return false;
-    }
-    source_ = std::move(source);
-    name_ = name;
-    rate_ = static_cast<int32_t>(info->rate);
-    channels_ = info->channels;
-    capFrames_ = std::min<int64_t>(int64_t{maxSeconds_} * rate_, kMaxBytes / (int64_t{2} * channels_));
-    blocks_.resize(static_cast<size_t>((capFrames_ + kBlockFrames - 1) / kBlockFrames));
-    decoded_ = 0;
+void MusicStream::Launch(std::unique_ptr<Source> source, const char* name) {
+    shared_ = std::make_shared<Shared>();
+    shared_->source = std::move(source);
+    shared_->name = name;
+    shared_->maxSeconds = maxSeconds_;
     read_ = 0;
-    decodeDone_ = false;
-    stop_ = false;
-    open_ = true;
-    decoder_ = std::thread(&MusicStream::Decode, this);
-    return true;
+    decoder_ = std::thread(&MusicStream::Decode, shared_);
 }
 
-void MusicStream::Decode() {
+bool MusicStream::WaitForOutcome(std::string* why) {
+    std::unique_lock<std::mutex> lock(shared_->mutex);
+    shared_->changed.wait(lock, [&] { return shared_->state.load() != State::Opening; });
+    if (shared_->state.load() == State::Open) return true;
+    *why = shared_->why;
+    return false;
+}
+
+MusicStream::State MusicStream::GetState() const {
+    return shared_ ? shared_->state.load(std::memory_order_acquire) : State::Closed;
+}
+std::string MusicStream::Why() const { return GetState() == State::Refused ? shared_->why : std::string(); }
+int32_t MusicStream::Rate() const { return IsOpen() ? shared_->rate : 0; }
+int32_t MusicStream::Channels() const { return IsOpen() ? shared_->channels : 0; }
+int64_t MusicStream::CapFrames() const { return IsOpen() ? shared_->capFrames : 0; }
+int64_t MusicStream::Decoded() const { return shared_ ? shared_->decoded.load(std::memory_order_acquire) : 0; }
+bool MusicStream::DecodeDone() const { return !shared_ || shared_->decodeDone.load(std::memory_order_acquire); }
+int64_t MusicStream::HeldFrames() const {
+    return shared_ ? shared_->blocksHeld.load(std::memory_order_acquire) * kBlockFrames : 0;
+}
+
+void MusicStream::Decode(const std::shared_ptr<Shared>& shared) {
+    Shared& s = *shared;
     // Decoding runs about a hundred times faster than playback, so the reader finds the frames
     // it needs from its first call on. The thread yields to the audio thread and the show while
     // it works through the rest: on a two-core machine the three would compete.
 #ifdef __linux__
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
 #endif
-    OggVorbis_File* vf = &source_->vf;
-    const int64_t frameBytes = int64_t{2} * channels_;
+    if (!s.source->Open(s.name, &s.why)) return s.Refuse();
+    OggVorbis_File* vf = &s.source->vf;
+    const vorbis_info* info = ov_info(vf, -1);
+    if (!info || info->rate < MusicStream::kMinRate || info->rate > MusicStream::kMaxRate) {
+        s.why = s.name + " has a sample rate of " + std::to_string(info ? info->rate : 0) + " Hz; only " +
+                std::to_string(MusicStream::kMinRate) + " to " + std::to_string(MusicStream::kMaxRate) +
+                " Hz are played";
+    } else if (info->channels < 1 || info->channels > MusicStream::kMaxChannels) {
+        s.why = s.name + " has " + std::to_string(info->channels) + " channels; only mono and stereo are played";
+    }
+    if (!s.why.empty()) return s.Refuse();
+    s.rate = static_cast<int32_t>(info->rate);
+    s.channels = info->channels;
+    s.capFrames = std::min<int64_t>(int64_t{s.maxSeconds} * s.rate, MusicStream::kMaxBytes / (int64_t{2} * s.channels));
+    s.blocks.resize(static_cast<size_t>((s.capFrames + MusicStream::kBlockFrames - 1) / MusicStream::kBlockFrames));
+    s.Settle(State::Open);
+
+    const int64_t frameBytes = int64_t{2} * s.channels;
     int64_t done = 0;
     int section = 0;
-    while (!stop_.load(std::memory_order_relaxed)) {
-        if (done >= capFrames_) {
+    while (!s.stop.load(std::memory_order_relaxed)) {
+        if (done >= s.capFrames) {
             // Anything more is past what the show could ever play.
             char probe[4096];
             long more;
@@ -150,62 +290,62 @@ void MusicStream::Decode() {
             while (more == OV_HOLE);
             if (more > 0)
                 std::fprintf(stderr, "harvela: %s holds more than %d s of music; the rest is left out\n",
-                             name_.c_str(), maxSeconds_);
+                             s.name.c_str(), s.maxSeconds);
             break;
         }
-        const size_t block = static_cast<size_t>(done / kBlockFrames);
-        const int64_t offset = done % kBlockFrames;
-        if (!blocks_[block]) {
-            blocks_[block].reset(new int16_t[static_cast<size_t>(kBlockFrames * channels_)]);
-            blocksHeld_.fetch_add(1, std::memory_order_release);
+        const size_t block = static_cast<size_t>(done / MusicStream::kBlockFrames);
+        const int64_t offset = done % MusicStream::kBlockFrames;
+        if (!s.blocks[block]) {
+            s.blocks[block].reset(new int16_t[static_cast<size_t>(MusicStream::kBlockFrames * s.channels)]);
+            s.blocksHeld.fetch_add(1, std::memory_order_release);
         }
-        const int64_t room = std::min(kBlockFrames - offset, capFrames_ - done) * frameBytes;
+        const int64_t room = std::min(MusicStream::kBlockFrames - offset, s.capFrames - done) * frameBytes;
         const int want = static_cast<int>(std::min<int64_t>(room, 65536));
-        char* dst = reinterpret_cast<char*>(blocks_[block].get() + offset * channels_);
+        char* dst = reinterpret_cast<char*>(s.blocks[block].get() + offset * s.channels);
         const long got = ov_read(vf, dst, want, 0 /* little-endian */, 2, 1 /* signed */, &section);
         if (got == OV_HOLE) continue;  // a gap in the data: go on with what follows
         if (got <= 0) break;           // the end, or data that cannot be decoded
         // A chained file may change its format in the middle; we play only the first one's.
         const vorbis_info* now = ov_info(vf, -1);
-        if (!now || now->channels != channels_ || now->rate != rate_) break;
+        if (!now || now->channels != s.channels || now->rate != s.rate) break;
         done += got / frameBytes;
-        decoded_.store(done, std::memory_order_release);
+        s.decoded.store(done, std::memory_order_release);
     }
-    decodeDone_.store(true, std::memory_order_release);
+    s.source.reset();  // the file is closed as soon as it is no longer read
+    s.Finish();
 }
 
 int64_t MusicStream::Read(int16_t* out, int64_t frames) {
-    const int64_t ready = decoded_.load(std::memory_order_acquire);
+    if (!IsOpen()) return 0;
+    Shared& s = *shared_;
+    const int64_t ready = s.decoded.load(std::memory_order_acquire);
     const int64_t n = std::min(frames, ready - read_);
     if (n <= 0) return 0;
     for (int64_t left = n; left > 0;) {
         const size_t block = static_cast<size_t>(read_ / kBlockFrames);
         const int64_t offset = read_ % kBlockFrames;
         const int64_t take = std::min(left, kBlockFrames - offset);
-        std::memcpy(out, blocks_[block].get() + offset * channels_, static_cast<size_t>(take * channels_) * 2);
-        out += take * channels_;
+        std::memcpy(out, s.blocks[block].get() + offset * s.channels, static_cast<size_t>(take * s.channels) * 2);
+        out += take * s.channels;
         read_ += take;
         left -= take;
     }
     return n;
 }
 
-bool MusicStream::Ended() const {
-    const bool done = decodeDone_.load(std::memory_order_acquire);
-    return done && read_ >= decoded_.load(std::memory_order_acquire);
-}
+bool MusicStream::Ended() const { return DecodeDone() && read_ >= Decoded(); }
 
 void MusicStream::Close() {
-    stop_ = true;
-    if (decoder_.joinable()) decoder_.join();
-    source_.reset();
-    open_ = false;
-    blocks_.clear();
-    blocks_.shrink_to_fit();
-    decoded_ = 0;
-    blocksHeld_ = 0;
-    decodeDone_ = true;
+    if (shared_) {
+        shared_->stop = true;
+        std::unique_lock<std::mutex> lock(shared_->mutex);
+        const bool finished = shared_->changed.wait_for(lock, std::chrono::milliseconds(kCloseWaitMs),
+                                                        [&] { return shared_->finished; });
+        lock.unlock();
+        // A decoder still inside a read is left to finish by itself with its own share.
+        if (finished) decoder_.join();
+        else decoder_.detach();
+    }
+    shared_.reset();
     read_ = 0;
-    rate_ = channels_ = 0;
-    capFrames_ = 0;
 }

@@ -1,7 +1,11 @@
 // The music decoded from an Ogg Vorbis file, for any audio backend. A decoder thread of its own
-// fills storage that grows block by block with what it really decodes (the length the file
-// claims is never trusted); one reader (an audio callback or a wave-out refill) takes the next
-// interleaved 16-bit frames without locks or allocation.
+// opens the file and fills storage that grows block by block with what it really decodes (the
+// length the file claims is never trusted); one reader (an audio callback or a wave-out refill)
+// takes the next interleaved 16-bit frames without locks or allocation.
+//
+// Opening never waits on what surrounds the music: the file is read front to back only (the
+// decoder gets no way to seek), and reading stops where the Ogg pages end, so junk after them
+// costs nothing and junk before them is given up on after a few kilobytes.
 #pragma once
 #include <atomic>
 #include <cstddef>
@@ -9,7 +13,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <vector>
 
 class MusicStream {
 public:
@@ -20,6 +23,15 @@ public:
     static constexpr int64_t kMaxBytes = int64_t{256} << 20;
     // Frames per storage block: 64 Ki frames are 1.5 s of 44.1 kHz music, 256 KiB in stereo.
     static constexpr int64_t kBlockFrames = 65536;
+    // The rates and channel counts that are played: what sound devices take. A header claiming
+    // 1 Hz would hold the show at music time 0, one claiming 384 kHz asks more than any device.
+    static constexpr int32_t kMinRate = 8000, kMaxRate = 192000;
+    static constexpr int32_t kMaxChannels = 2;
+    // Close waits this long for the decoder; one stuck in a read of a stalled file system is
+    // left to finish on its own.
+    static constexpr int32_t kCloseWaitMs = 200;
+
+    enum class State { Closed, Opening, Open, Refused };
 
     // maxSeconds below kMaxSeconds lets tests reach the cap with a short file.
     explicit MusicStream(int32_t maxSeconds = kMaxSeconds);
@@ -27,7 +39,10 @@ public:
     MusicStream(const MusicStream&) = delete;
     MusicStream& operator=(const MusicStream&) = delete;
 
-    // Opens the file and starts decoding. On failure returns false with why (for one line on
+    // Starts opening the file on the decoder thread and returns at once; GetState says how it
+    // went, and once it is Open the decoder goes on to decode.
+    void Start(const char* path);
+    // The same, waiting for the outcome. On failure returns false with why (for one line on
     // stderr): missing, not a regular file, not Ogg Vorbis, or a format no device would take.
     bool Open(const char* path, std::string* why);
     // The same from bytes in memory (copied), named for the messages.
@@ -35,9 +50,13 @@ public:
     // Stops the decoder and lets everything go; the stream may be opened again.
     void Close();
 
-    bool IsOpen() const { return open_; }
-    int32_t Rate() const { return rate_; }
-    int32_t Channels() const { return channels_; }
+    State GetState() const;
+    // Why the file was refused (once GetState is Refused).
+    std::string Why() const;
+    bool IsOpen() const { return GetState() == State::Open; }
+    // The format, once open.
+    int32_t Rate() const;
+    int32_t Channels() const;
 
     // The reader's side, from one thread at a time. Copies up to frames of the next
     // interleaved frames to out and returns how many; fewer (maybe 0) when the decoder is
@@ -47,32 +66,25 @@ public:
     bool Ended() const;
 
     // Frames decoded so far, and whether decoding has finished (for tests and tools).
-    int64_t Decoded() const { return decoded_.load(std::memory_order_acquire); }
-    bool DecodeDone() const { return decodeDone_.load(std::memory_order_acquire); }
+    int64_t Decoded() const;
+    bool DecodeDone() const;
     // Frames the stream holds at most, from its rate and channels.
-    int64_t CapFrames() const { return capFrames_; }
+    int64_t CapFrames() const;
     // Frames of storage taken so far: whole blocks, as many as the decoded frames need.
-    int64_t HeldFrames() const { return blocksHeld_.load(std::memory_order_acquire) * kBlockFrames; }
+    int64_t HeldFrames() const;
 
 private:
     struct Source;
-    bool Start(std::unique_ptr<Source> source, const char* name, std::string* why);
-    void Decode();
+    struct Shared;
+    void Launch(std::unique_ptr<Source> source, const char* name);
+    bool WaitForOutcome(std::string* why);
+    // The decoder thread: opens the source, checks its format, then decodes it (up to the cap).
+    static void Decode(const std::shared_ptr<Shared>& shared);
 
-    std::unique_ptr<Source> source_;  // the open vorbisfile handle and what it reads from
-    std::string name_;
     int32_t maxSeconds_;
-    bool open_ = false;
-    int32_t rate_ = 0, channels_ = 0;
-    int64_t capFrames_ = 0;
-
-    // Blocks of kBlockFrames frames each; the table is sized for the cap before the decoder
-    // starts and never moves, and a block is filled before decoded_ tells the reader of it.
-    std::vector<std::unique_ptr<int16_t[]>> blocks_;
-    std::atomic<int64_t> decoded_{0};
-    std::atomic<bool> decodeDone_{true};  // a closed stream has nothing more to give
-    std::atomic<bool> stop_{false};
-    std::atomic<int64_t> blocksHeld_{0};
+    // Everything the decoder thread touches, owned with it: a thread left behind by Close
+    // keeps its own share.
+    std::shared_ptr<Shared> shared_;
     std::thread decoder_;
     int64_t read_ = 0;  // frames handed to the reader (reader only)
 };

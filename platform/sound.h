@@ -18,7 +18,13 @@ public:
     // What has been heard so far in whole ms: smooth, never going backwards. With no output
     // or no music it is the time since Play.
     virtual int32_t Position() = 0;
+    // False while a backend that opens in the background is still opening after Play (the
+    // position stays 0 meanwhile); true once the music plays or the position is on the clock.
+    virtual bool Settled() { return true; }
     virtual void Close() = 0;
+    // True when Close had to leave a sound device that would not close in time: the program
+    // must then end without closing the sound library, which would wait for it again.
+    virtual bool DeviceLeftOpen() const { return false; }
 };
 
 // What SDL's output-less audio drivers mean: "dummy" plays into nothing and "disk" into a file.

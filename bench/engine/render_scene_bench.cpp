@@ -50,7 +50,7 @@ void RunScene(benchmark::State& state, int32_t mode, bool fill) {
     ball->SetRender(mode, kCullBackFaces, Add);
     ball->SetTexture(texture.data());
     scene.PrepareScene();
-    if (!fill) scene.drawFaceHook = Noop;
+    if (!fill) scene.SetDrawFaceHook(Noop);
     double angle = 0;
     for (auto _ : state) {
         scene.BeginFrame();

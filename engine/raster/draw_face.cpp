@@ -75,8 +75,8 @@ void DrawFace(const Face& face, const Vertex& a, const Vertex& b, const Vertex& 
     }
     case DepthEnvMapped:
     case DepthTextured: {
-        // The depth buffer was sized for the target current when the scene was made; a larger
-        // target (or none) would run the cells off its end.
+        // The depth buffer was sized for the frame the scene was made for; a larger target (or
+        // none) would run the cells off its end.
         const size_t cells = static_cast<size_t>(FramebufferWidth > 0 ? FramebufferWidth : 0) *
                              static_cast<size_t>(FramebufferHeight > 0 ? FramebufferHeight : 0);
         if (face.texture == nullptr || depthBuffer.size() < cells) return;

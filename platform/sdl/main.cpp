@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
     }
 
     int code = 0;
+    bool deviceLeftOpen = false;
     {
         std::unique_ptr<Display> display = CreateSdlDisplay();
         std::unique_ptr<MusicPlayer> music = CreateSdlMusic();
@@ -55,6 +56,14 @@ int main(int argc, char** argv) {
         // none is there the current folder's name goes on, for the one line saying it is missing.
         const std::string found = FindDataFile(kMusicFile, ProgramFolder(argc > 0 ? argv[0] : nullptr));
         code = RunShow(*display, *music, ShowParts(), choice, found.empty() ? kMusicFile : found.c_str());
+        deviceLeftOpen = music->DeviceLeftOpen();
+    }
+    if (deviceLeftOpen) {
+        // SDL_Quit would wait for the sound device again. The window and the display mode are
+        // given back; the device goes with the process.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        std::fflush(nullptr);
+        std::_Exit(code);
     }
     SDL_Quit();
     return code;

@@ -1,13 +1,18 @@
-// The music over SDL2's audio. MusicStream decodes far ahead of playback; the audio callback
-// only takes the next frames from it and records what it handed over, from which the main
-// thread works out what has been heard.
+// The music over SDL2's audio. MusicStream opens the file and decodes far ahead of playback on
+// a thread of its own; the device opens once the stream has, the audio callback only takes the
+// next frames from it and records what it handed over, from which the main thread works out
+// what has been heard.
 #include <SDL.h>
 
 #include <dlfcn.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/music_clock.h"
 #include "platform/music_stream.h"
@@ -16,6 +21,9 @@
 namespace {
 
 constexpr int kBufferFrames = 1024;  // about 23 ms at 44100 Hz
+// How long closing may wait for the device. SDL waits for its audio thread, which a stalled
+// sound server can hold for ever; the quit must not wait with it.
+constexpr int kDeviceCloseWaitMs = 250;
 
 // ALSA's library prints its own errors on stderr (nine lines when there is no sound card) before
 // SDL gives up on it; the show says what matters in one line of its own. SDL loads the library
@@ -35,6 +43,23 @@ void SilenceAlsa() {
         set(&SayNothing);
 }
 
+// Closes the device on a thread of its own and waits at most ms for it; false when it is still
+// closing (the thread is left to it).
+bool CloseDeviceWithin(SDL_AudioDeviceID device, int ms) {
+    auto closed = std::make_shared<std::promise<void>>();
+    std::future<void> done = closed->get_future();
+    std::thread closer([device, closed] {
+        SDL_CloseAudioDevice(device);
+        closed->set_value();
+    });
+    if (done.wait_for(std::chrono::milliseconds(ms)) == std::future_status::ready) {
+        closer.join();
+        return true;
+    }
+    closer.detach();
+    return false;
+}
+
 class SdlMusic : public MusicPlayer {
 public:
     explicit SdlMusic(SilentDrivers silent) : silent_(silent) {}
@@ -47,12 +72,17 @@ public:
     void Open(const char* path) override;
     void Play() override;
     int32_t Position() override;
+    bool Settled() override;
     void Close() override;
+    bool DeviceLeftOpen() const override { return deviceLeftOpen_; }
 
 private:
     static void Callback(void* self, Uint8* stream, int len) { static_cast<SdlMusic*>(self)->Fill(stream, len); }
     void Fill(Uint8* stream, int len);
     void StartClock(int32_t fromMs, const std::string& why);
+    // Once play is asked: the device as soon as the stream is open, the clock if it is refused.
+    void TryStart();
+    void OpenDevice();
     static int64_t Counter() { return static_cast<int64_t>(SDL_GetPerformanceCounter()); }
     static int64_t Frequency() { return static_cast<int64_t>(SDL_GetPerformanceFrequency()); }
 
@@ -63,6 +93,8 @@ private:
     MusicStream stream_;
 
     // Playback.
+    bool playAsked_ = false;
+    bool deviceLeftOpen_ = false;
     SDL_AudioDeviceID device_ = 0;
     CallbackRecord record_;   // written by the callback, read under the device lock
     std::optional<HeardClock> heard_;
@@ -89,15 +121,14 @@ void SdlMusic::InitLibrary() {
 }
 
 void SdlMusic::CloseLibrary() {
-    if (libraryUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (libraryUp_ && !deviceLeftOpen_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     libraryUp_ = false;
 }
 
 void SdlMusic::Open(const char* path) {
     Close();
     if (!libraryUp_) return;  // nothing to play it on: not worth decoding
-    std::string why;
-    if (!stream_.Open(path, &why)) missing_ = why;
+    stream_.Start(path);
 }
 
 void SdlMusic::Fill(Uint8* stream, int len) {
@@ -121,11 +152,30 @@ void SdlMusic::StartClock(int32_t fromMs, const std::string& why) {
 }
 
 void SdlMusic::Play() {
-    if (device_ || onClock_) return;
-    if (!libraryUp_ || !stream_.IsOpen()) {
+    playAsked_ = true;
+    TryStart();
+}
+
+void SdlMusic::TryStart() {
+    if (!playAsked_ || device_ || onClock_) return;
+    if (!libraryUp_) {
         StartClock(0, missing_.empty() ? std::string("no music") : missing_);
         return;
     }
+    switch (stream_.GetState()) {
+        case MusicStream::State::Opening: return;  // the position stays 0 until it is known
+        case MusicStream::State::Open: OpenDevice(); return;
+        case MusicStream::State::Refused: StartClock(0, stream_.Why()); return;
+        case MusicStream::State::Closed: StartClock(0, "no music"); return;
+    }
+}
+
+bool SdlMusic::Settled() {
+    TryStart();
+    return device_ || onClock_;
+}
+
+void SdlMusic::OpenDevice() {
     SDL_AudioSpec want{}, have{};
     want.freq = stream_.Rate();
     want.format = AUDIO_S16LSB;
@@ -144,6 +194,7 @@ void SdlMusic::Play() {
 }
 
 int32_t SdlMusic::Position() {
+    TryStart();
     if (onClock_) return fallback_.Position(Counter());
     if (!device_ || !heard_) return 0;
     if (SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED) {
@@ -159,8 +210,18 @@ int32_t SdlMusic::Position() {
 }
 
 void SdlMusic::Close() {
-    if (device_) SDL_CloseAudioDevice(device_);  // no callback runs after this returns
+    if (device_) {
+        // SDL runs the callback under the device lock and skips it while paused: once paused,
+        // the callback never touches the stream again, whatever becomes of the device.
+        SDL_PauseAudioDevice(device_, 1);
+        if (!CloseDeviceWithin(device_, kDeviceCloseWaitMs)) {
+            deviceLeftOpen_ = true;
+            std::fprintf(stderr, "harvela: the audio device did not close within %d ms; leaving it\n",
+                         kDeviceCloseWaitMs);
+        }
+    }
     device_ = 0;
+    playAsked_ = false;
     stream_.Close();
     record_ = {};
     heard_.reset();

@@ -22,11 +22,5 @@ hashes=$!
 (cd "$build" && timeout 1800 ctest -j"$jobs" --output-on-failure) || { kill "$hashes" 2>/dev/null; fail "the unit tests under qemu"; }
 wait "$hashes" || { cat "$out/arm64.log"; fail "the hashes under qemu"; }
 grep "render speed" "$out/arm64.log"
-lines=$(wc -l <"$out/x86-64.txt")
-[ "$lines" -gt 15000 ] || fail "only $lines hash lines from the x86-64 build"
-if ! cmp -s "$out/x86-64.txt" "$out/arm64.txt"; then
-  diff "$out/x86-64.txt" "$out/arm64.txt" | head -5
-  fail "$(diff "$out/x86-64.txt" "$out/arm64.txt" | grep -c '^>') of $lines frame hashes differ on arm64"
-fi
-echo "arm64: all $lines frame hashes at 60 fps equal the x86-64 build's"
+bash "$root/scripts/compare-hashes.sh" "$out/x86-64.txt" "$out/arm64.txt" "on arm64" || fail "the hashes on arm64"
 echo "arm64: all done in $(( $(date +%s) - start )) s"

@@ -209,13 +209,13 @@ TEST_F(MotionTest, BeginFrameRestoresTheRestPoseButKeepsTranslationsAndDepths) {
 }
 
 TEST_F(MotionTest, BeginFrameClearsTheDepthBufferOnlyWhenUsed) {
-    scene.depthBuffer.assign(scene.depthBuffer.size(), 7u);
+    std::fill(scene.DepthBuffer().begin(), scene.DepthBuffer().end(), 7u);
     scene.BeginFrame();
-    EXPECT_EQ(scene.depthBuffer[0], 7u);
+    EXPECT_EQ(scene.DepthBuffer()[0], 7u);
     obj->SetRenderMode(2048);
     scene.BeginFrame();
-    EXPECT_EQ(scene.depthBuffer.front(), 0xFFFFFFFFu);
-    EXPECT_EQ(scene.depthBuffer.back(), 0xFFFFFFFFu);
+    EXPECT_EQ(scene.DepthBuffer().front(), 0xFFFFFFFFu);
+    EXPECT_EQ(scene.DepthBuffer().back(), 0xFFFFFFFFu);
 }
 
 TEST_F(MotionTest, BeginFrameNeverClearsPastTheBufferWhenTheTargetGrew) {
@@ -223,7 +223,7 @@ TEST_F(MotionTest, BeginFrameNeverClearsPastTheBufferWhenTheTargetGrew) {
     std::vector<uint32_t> big(1024 * 1024);
     SetDrawingTarget(big.data(), 1024, 1024);
     scene.BeginFrame();  // the buffer holds 512 x 384 cells
-    EXPECT_EQ(scene.depthBuffer.back(), 0xFFFFFFFFu);
+    EXPECT_EQ(scene.DepthBuffer().back(), 0xFFFFFFFFu);
     SetDrawingTarget(target.pixels.data(), kScreenWidth, kScreenHeight);
 }
 
@@ -253,12 +253,12 @@ TEST(Motion, BeginFrameClearsEveryCellThatDepthBufferedRenderingWrote) {
             scene.BeginFrame();
             scene.RotateScene(0, 0, 0);
             scene.RenderScene(0, 0);
-            const auto written = std::count_if(scene.depthBuffer.begin(), scene.depthBuffer.end(),
+            const auto written = std::count_if(scene.DepthBuffer().begin(), scene.DepthBuffer().end(),
                                                [](uint32_t z) { return z != 0xFFFFFFFFu; });
             EXPECT_GT(written, 0) << c.name;
             scene.BeginFrame();
-            EXPECT_EQ(std::count(scene.depthBuffer.begin(), scene.depthBuffer.end(), 0xFFFFFFFFu),
-                      int64_t(scene.depthBuffer.size()))
+            EXPECT_EQ(std::count(scene.DepthBuffer().begin(), scene.DepthBuffer().end(), 0xFFFFFFFFu),
+                      int64_t(scene.DepthBuffer().size()))
                 << c.name << " frame " << frame;
         }
     }

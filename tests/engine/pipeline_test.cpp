@@ -27,7 +27,7 @@ struct PipelineTest : ::testing::Test {
 
     void SetUp() override {
         gCalls = &calls;
-        scene.drawFaceHook = Record;
+        scene.SetDrawFaceHook(Record);
         scene.cameraDistance = 40;
     }
     void TearDown() override { gCalls = nullptr; }
@@ -184,7 +184,7 @@ TEST_F(PipelineTest, CornerFieldsOfTheTextureModes) {
     for (int32_t mode : {Textured, PerspectiveTextured, LitTextured, DepthTextured}) {
         Scene s;
         s.cameraDistance = 40;
-        s.drawFaceHook = Record;
+        s.SetDrawFaceHook(Record);
         auto oOwned = MakeMesh("t", {{0, 0, 10}, {10, 0, 0}, {0, 10, -20}}, {{0, 1, 2}}, 0,
                                   {{256, -256}, {128, 0}, {0, -64}});
         SceneObject* o = oOwned.get();
@@ -213,7 +213,7 @@ TEST_F(PipelineTest, CornerFieldsOfTheEnvironmentModes) {
     for (int32_t mode : {EnvMapped, LitEnvMapped, DepthEnvMapped}) {
         Scene s;
         s.cameraDistance = 40;
-        s.drawFaceHook = Record;
+        s.SetDrawFaceHook(Record);
         auto oOwned = MakeMesh("t", {{0, 0, 0}, {0, 10, 0}, {0, 0, 10}}, {{0, 1, 2}});
         SceneObject* o = oOwned.get();
         o->SetRender(mode, 256, 512);

@@ -5,13 +5,20 @@
 
 namespace {
 
-TEST(Scene, StartsEmptyWithADepthBufferForTheCurrentTarget) {
-    ScreenTarget target;
+// The depth buffer has a cell per pixel of the frame it is made for (the show's, unless told),
+// whatever the drawing target is at the time.
+TEST(Scene, StartsEmptyWithADepthBufferForItsFrame) {
+    std::vector<uint32_t> small(64 * 48);
+    SetDrawingTarget(small.data(), 64, 48);
     Scene scene;
+    Scene other(300, 7), none(-5, 100);
+    SetDrawingTarget(nullptr, 0, 0);
     EXPECT_EQ(scene.ObjectCount(), 0);
     EXPECT_EQ(scene.nearDistance, 1.0);
     EXPECT_FALSE(scene.usesDepthBuffer);
-    EXPECT_EQ(scene.depthBuffer.size(), size_t(512 * 384));
+    EXPECT_EQ(scene.DepthBuffer().size(), size_t(512 * 384));
+    EXPECT_EQ(other.DepthBuffer().size(), size_t(300 * 7));
+    EXPECT_EQ(none.DepthBuffer().size(), 0u);
 }
 
 // The frame's rows and the depth buffer start on 64-byte lines: the wide pixel loops store
@@ -22,7 +29,7 @@ TEST(Scene, FrameRowsAndDepthBufferStartOnCacheLines) {
     Scene scene;
     for (int32_t row = 0; row < kScreenHeight; ++row)
         ASSERT_EQ(reinterpret_cast<uintptr_t>(block.Frame() + row * kScreenWidth) % 64, 0u) << "row " << row;
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(scene.depthBuffer.data()) % 64, 0u);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(scene.DepthBuffer().data()) % 64, 0u);
 }
 
 TEST(SceneObject, FromCodeTakesTheNameUnquotedAndTheDefaults) {

@@ -135,7 +135,7 @@ TEST(PartEightFigure, DrawnOnlyDuringItsHopsAndInTheStoredPoseBetweenWindows) {
     const SceneObject* leg = part.scene->FindObject("right bottom leg");
     ASSERT_NE(arm, nullptr);
     ASSERT_NE(leg, nullptr);
-    part.scene->drawFaceHook = CountFigureFace;
+    part.scene->SetDrawFaceHook(CountFigureFace);
     struct Case { int32_t t; bool drawn; bool armAtRest; } cases[] = {
         {231000, false, true},
         {231001, true, false},   // the jump: arms swing up

@@ -106,7 +106,7 @@ TEST(PartSevenArm, ArrivesAfter193500AndLeavesUpwardFrom211400) {
     PartSeven part;
     part.Setup();
     ASSERT_NE(part.armScene->FindObject("display"), nullptr);
-    part.armScene->drawFaceHook = CountArmFace;
+    part.armScene->SetDrawFaceHook(CountArmFace);
     struct Case { int32_t t; bool drawn; int32_t shift; } cases[] = {
         {193500, false, 0},
         {199000, true, -100},  // arrived and unfolded

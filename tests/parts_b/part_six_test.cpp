@@ -85,7 +85,7 @@ void CountFace(Scene&, const Vertex& a, const Vertex&, const Vertex&, const Vert
 
 TEST_F(PartSixTest, TheShapeRisesFromJustAfter164000) {
     // Without frame time nothing moves, so only the vertical shift changes the rows.
-    part.scene->drawFaceHook = CountFace;
+    part.scene->SetDrawFaceHook(CountFace);
     struct Case { int32_t t; bool drawn; int32_t shift; } cases[] = {
         {164000, false, 0},
         {164001, true, 349},  // trunc(349.9...)

@@ -45,13 +45,16 @@ protected:
     }
     std::string Path(const char* name) const { return (dir_ / name).string(); }
 
-    // Plays path; returns what the start said on stderr.
+    // Plays path and waits (a few seconds at most) until the music plays or the position is on
+    // the clock; returns what the start said on stderr.
     std::string Start(const std::string& path) {
         ::testing::internal::CaptureStderr();
         music_->InitLibrary();
         music_->Open(path.c_str());
         music_->Play();
         start_ = Clock::now();
+        while (!music_->Settled() && SinceStart() < 5000) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(music_->Settled());
         return ::testing::internal::GetCapturedStderr();
     }
     int64_t SinceStart() const {

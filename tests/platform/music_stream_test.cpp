@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,11 +19,21 @@ namespace {
 
 using namespace ogg_files;
 
-// Every frame vorbisfile itself decodes from the file, interleaved, as the reference.
-std::vector<int16_t> DecodeDirectly(const std::string& path) {
+// Every frame vorbisfile itself decodes from the file, interleaved, as the reference: with the
+// file searched from its end for its length and links, or read in order only.
+std::vector<int16_t> DecodeDirectly(const std::string& path, bool inOrder = false) {
     std::vector<int16_t> pcm;
     OggVorbis_File vf;
-    if (ov_fopen(path.c_str(), &vf) != 0) return pcm;
+    if (inOrder) {
+        FILE* f = std::fopen(path.c_str(), "rb");
+        if (!f) return pcm;
+        if (ov_open_callbacks(f, &vf, nullptr, 0, OV_CALLBACKS_STREAMONLY) != 0) {
+            std::fclose(f);
+            return pcm;
+        }
+    } else if (ov_fopen(path.c_str(), &vf) != 0) {
+        return pcm;
+    }
     char buf[8192];
     int section = 0;
     for (;;) {
@@ -209,6 +220,155 @@ INSTANTIATE_TEST_SUITE_P(Files, Refused,
                                            Refusal{"empty", "not an Ogg Vorbis file"},
                                            Refusal{"cut", "not an Ogg Vorbis file"}),
                          [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.what); });
+
+// Bytes that are no Ogg page, the same on every run.
+std::vector<uint8_t> Junk(size_t n) {
+    std::vector<uint8_t> junk(n);
+    uint32_t x = 12345;
+    for (uint8_t& b : junk) b = static_cast<uint8_t>((x = x * 1664525u + 1013904223u) >> 24);
+    return junk;
+}
+
+// Music with something before or after it. Only the music is played: what follows the last
+// page is not read through (a gigabyte of it, a hole in the file that costs no disk, must not
+// slow the stream), and what precedes the first is skipped while it is short.
+struct Surrounding {
+    const char* name;
+    int64_t holeBefore;     // a hole in the file (zeros on no disk) of this many bytes first
+    size_t before, after;  // random bytes around the music
+    int64_t holeAfter;      // and a hole at the end
+    bool chained;           // a second piece of music follows the first directly
+    bool cutLastPage;       // the music's last page is cut short before what follows
+    bool plays;
+};
+
+class Surrounded : public MusicStreamTest, public ::testing::WithParamInterface<Surrounding> {};
+
+TEST_P(Surrounded, OnlyTheMusicIsPlayed) {
+    const Surrounding c = GetParam();
+    // 4 s fill several pages, so one can be cut and the others still play.
+    WriteOgg(Path("first.ogg"), 4.0);
+    WriteOgg(Path("second.ogg"), 0.5, {.serial = 5678});
+    std::vector<uint8_t> music = ReadBytes(Path("first.ogg"));
+    if (c.chained) {
+        const std::vector<uint8_t> second = ReadBytes(Path("second.ogg"));
+        music.insert(music.end(), second.begin(), second.end());
+    }
+    if (c.cutLastPage) music.resize(music.size() - 100);
+    WriteBytes(Path("music.ogg"), music);
+    const std::vector<int16_t> want = DecodeDirectly(Path("music.ogg"), true);
+    const size_t first = DecodeDirectly(Path("first.ogg")).size(), second = DecodeDirectly(Path("second.ogg")).size();
+    if (c.chained) ASSERT_EQ(want.size(), first + second);
+    else if (c.cutLastPage) ASSERT_GT(want.size(), size_t{88200});
+    else ASSERT_EQ(want.size(), first);
+
+    std::vector<uint8_t> bytes = Junk(c.before);
+    bytes.insert(bytes.end(), music.begin(), music.end());
+    const std::vector<uint8_t> after = Junk(c.after);
+    bytes.insert(bytes.end(), after.begin(), after.end());
+    {
+        std::ofstream out(Path("Harvela.ogg"), std::ios::binary);
+        out.seekp(c.holeBefore);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    if (c.holeAfter)
+        std::filesystem::resize_file(Path("Harvela.ogg"),
+                                     static_cast<uintmax_t>(c.holeBefore + c.holeAfter) + bytes.size());
+
+    MusicStream stream;
+    std::string why;
+    if (!c.plays) {
+        EXPECT_FALSE(stream.Open(Path("Harvela.ogg").c_str(), &why));
+        EXPECT_NE(why.find("not an Ogg Vorbis file"), std::string::npos) << why;
+        return;
+    }
+    ASSERT_TRUE(stream.Open(Path("Harvela.ogg").c_str(), &why)) << why;
+    EXPECT_EQ(ReadAll(stream, 4096), want);
+    // The same from memory, where the hole is left out.
+    if (!c.holeBefore && !c.holeAfter) {
+        ASSERT_TRUE(stream.OpenBytes(bytes.data(), bytes.size(), "Harvela.ogg", &why)) << why;
+        EXPECT_EQ(ReadAll(stream, 4096), want);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Surrounded,
+    ::testing::Values(Surrounding{"JunkAfter", 0, 0, 3 << 20, 0, false, false, true},
+                      Surrounding{"GigabyteHoleAfter", 0, 0, 0, int64_t{1} << 30, false, false, true},
+                      Surrounding{"JunkAndHoleAfter", 0, 0, 4096, int64_t{1} << 30, false, false, true},
+                      Surrounding{"ChainedThenJunk", 0, 0, 1 << 20, 0, true, false, true},
+                      Surrounding{"CutLastPageThenJunk", 0, 0, 3 << 20, 0, false, true, true},
+                      Surrounding{"ShortJunkBefore", 0, 1000, 0, 0, false, false, true},
+                      Surrounding{"LongJunkBefore", 0, 70000, 0, 0, false, false, false},
+                      Surrounding{"GigabyteHoleBefore", int64_t{1} << 30, 0, 0, 0, false, false, false}),
+    [](const ::testing::TestParamInfo<Surrounding>& info) { return std::string(info.param.name); });
+
+// Rates a sound device takes, and mono or stereo; anything else is refused with its reason.
+struct FormatCase {
+    int channels;
+    uint32_t claimedRate;  // written into the header; 0 keeps the encoder's 44100
+    const char* refusal;   // nullptr: played
+};
+
+class Formats : public MusicStreamTest, public ::testing::WithParamInterface<FormatCase> {};
+
+TEST_P(Formats, OutsideWhatDevicesTakeAreRefused) {
+    const FormatCase c = GetParam();
+    WriteOgg(Path("tone.ogg"), 0.5, {.channels = c.channels});
+    std::vector<uint8_t> bytes = ReadBytes(Path("tone.ogg"));
+    if (c.claimedRate) {
+        ASSERT_TRUE(ClaimRate(bytes, c.claimedRate));
+    }
+    WriteBytes(Path("Harvela.ogg"), bytes);
+    MusicStream stream;
+    std::string why;
+    const bool open = stream.Open(Path("Harvela.ogg").c_str(), &why);
+    if (!c.refusal) {
+        ASSERT_TRUE(open) << why;
+        EXPECT_EQ(stream.Rate(), c.claimedRate ? static_cast<int32_t>(c.claimedRate) : 44100);
+        EXPECT_EQ(stream.Channels(), c.channels);
+        EXPECT_EQ(ReadAll(stream, 4096).size(), DecodeDirectly(Path("tone.ogg")).size());
+        return;
+    }
+    EXPECT_FALSE(open);
+    EXPECT_EQ(stream.GetState(), MusicStream::State::Refused);
+    EXPECT_EQ(why, Path("Harvela.ogg") + c.refusal);
+    EXPECT_EQ(stream.Why(), why);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, Formats,
+    ::testing::Values(FormatCase{1, 0, nullptr}, FormatCase{2, 8000, nullptr}, FormatCase{2, 192000, nullptr},
+                      FormatCase{2, 1, " has a sample rate of 1 Hz; only 8000 to 192000 Hz are played"},
+                      FormatCase{2, 7999, " has a sample rate of 7999 Hz; only 8000 to 192000 Hz are played"},
+                      FormatCase{2, 192001, " has a sample rate of 192001 Hz; only 8000 to 192000 Hz are played"},
+                      FormatCase{2, 0x7FFFFFFF,
+                                 " has a sample rate of 2147483647 Hz; only 8000 to 192000 Hz are played"},
+                      FormatCase{3, 0, " has 3 channels; only mono and stereo are played"}),
+    [](const ::testing::TestParamInfo<FormatCase>& info) {
+        return std::to_string(info.param.channels) + "Channels" +
+               (info.param.claimedRate ? "At" + std::to_string(info.param.claimedRate) : std::string());
+    });
+
+// Start returns before the file is opened; the outcome shows in the state.
+TEST_F(MusicStreamTest, StartOpensInTheBackground) {
+    WriteOgg(Path("tone.ogg"), 0.5);
+    MusicStream stream;
+    EXPECT_EQ(stream.GetState(), MusicStream::State::Closed);
+    stream.Start(Path("tone.ogg").c_str());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (stream.GetState() == MusicStream::State::Opening && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(stream.GetState(), MusicStream::State::Open);
+    EXPECT_EQ(ReadAll(stream, 1000), DecodeDirectly(Path("tone.ogg")));
+    stream.Start(Path("missing.ogg").c_str());
+    while (stream.GetState() == MusicStream::State::Opening && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(stream.GetState(), MusicStream::State::Refused);
+    EXPECT_NE(stream.Why().find("cannot open"), std::string::npos) << stream.Why();
+    stream.Close();
+    EXPECT_EQ(stream.GetState(), MusicStream::State::Closed);
+}
 
 TEST_F(MusicStreamTest, ClosingWhileDecodingThenOpeningAgain) {
     WriteOgg(Path("long.ogg"), 4.0);

@@ -15,11 +15,19 @@
 
 namespace ogg_files {
 
-// Writes seconds of a 440 Hz tone, stereo at 44100 Hz, as Ogg Vorbis.
-inline void WriteOgg(const std::string& path, double seconds) {
+// How a tone is written: its channels, its rate and the serial number of its Ogg stream.
+struct ToneFormat {
+    int channels = 2;
+    int rate = 44100;
+    int serial = 1234;
+};
+
+// Writes seconds of a 440 Hz tone, stereo at 44100 Hz unless told otherwise, as Ogg Vorbis.
+inline void WriteOgg(const std::string& path, double seconds, ToneFormat format = {}) {
+    const int rate = format.rate;
     vorbis_info vi;
     vorbis_info_init(&vi);
-    ASSERT_EQ(vorbis_encode_init_vbr(&vi, 2, 44100, 0.1f), 0);
+    ASSERT_EQ(vorbis_encode_init_vbr(&vi, format.channels, rate, 0.1f), 0);
     vorbis_comment vc;
     vorbis_comment_init(&vc);
     vorbis_dsp_state vd;
@@ -27,7 +35,7 @@ inline void WriteOgg(const std::string& path, double seconds) {
     vorbis_analysis_init(&vd, &vi);
     vorbis_block_init(&vd, &vb);
     ogg_stream_state os;
-    ogg_stream_init(&os, 1234);
+    ogg_stream_init(&os, format.serial);
     FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     ogg_packet header, comments, codebooks;
@@ -40,7 +48,7 @@ inline void WriteOgg(const std::string& path, double seconds) {
         std::fwrite(page.header, 1, page.header_len, f);
         std::fwrite(page.body, 1, page.body_len, f);
     }
-    const long total = static_cast<long>(seconds * 44100);
+    const long total = static_cast<long>(seconds * rate);
     long done = 0;
     bool eos = false;
     while (!eos) {
@@ -48,9 +56,8 @@ inline void WriteOgg(const std::string& path, double seconds) {
         if (n > 0) {
             float** buf = vorbis_analysis_buffer(&vd, static_cast<int>(n));
             for (long i = 0; i < n; ++i) {
-                const float v = static_cast<float>(0.3 * std::sin(2.0 * 3.141592653589793 * 440.0 * (done + i) / 44100.0));
-                buf[0][i] = v;
-                buf[1][i] = v;
+                const float v = static_cast<float>(0.3 * std::sin(2.0 * 3.141592653589793 * 440.0 * (done + i) / rate));
+                for (int c = 0; c < format.channels; ++c) buf[c][i] = v;
             }
             vorbis_analysis_wrote(&vd, static_cast<int>(n));
             done += n;
@@ -99,6 +106,26 @@ inline uint32_t PageCrc(const uint8_t* p, size_t n) {
     return crc;
 }
 
+// Sets a page's checksum for its bytes at p, n long.
+inline void SealPage(uint8_t* p, size_t n) {
+    for (int i = 0; i < 4; ++i) p[22 + i] = 0;
+    const uint32_t crc = PageCrc(p, n);
+    for (int i = 0; i < 4; ++i) p[22 + i] = static_cast<uint8_t>(crc >> (8 * i));
+}
+
+// Rewrites the sample rate in the identification header, which fills the file's first page on
+// its own, so the file claims that rate and still reads as valid Ogg Vorbis.
+inline bool ClaimRate(std::vector<uint8_t>& bytes, uint32_t rate) {
+    // The page header is 27 bytes and one lacing value; the packet then holds its type, "vorbis",
+    // the version (4 bytes), the channels (1) and the rate (4, little-endian).
+    if (bytes.size() < 28 || std::memcmp(bytes.data(), "OggS", 4) != 0 || bytes[26] != 1) return false;
+    const size_t size = 28 + bytes[27];
+    if (bytes.size() < size || std::memcmp(&bytes[29], "vorbis", 6) != 0) return false;
+    for (int i = 0; i < 4; ++i) bytes[28 + 12 + i] = static_cast<uint8_t>(rate >> (8 * i));
+    SealPage(bytes.data(), size);
+    return true;
+}
+
 // Rewrites the granule position (the length in frames so far) of the file's last page and its
 // checksum, so the file claims to be that long and still reads as valid Ogg. Returns false when
 // the bytes are not a chain of whole Ogg pages.
@@ -117,9 +144,7 @@ inline bool ClaimLength(std::vector<uint8_t>& bytes, uint64_t frames) {
     }
     if (lastSize == 0) return false;
     for (int i = 0; i < 8; ++i) bytes[last + 6 + i] = static_cast<uint8_t>(frames >> (8 * i));
-    for (int i = 0; i < 4; ++i) bytes[last + 22 + i] = 0;
-    const uint32_t crc = PageCrc(&bytes[last], lastSize);
-    for (int i = 0; i < 4; ++i) bytes[last + 22 + i] = static_cast<uint8_t>(crc >> (8 * i));
+    SealPage(&bytes[last], lastSize);
     return true;
 }
 

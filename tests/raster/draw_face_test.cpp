@@ -29,8 +29,8 @@ protected:
                        FaceCorner(m, 15.5, 40.5, 60, 250, 5.0, shade), normal, 0);
     }
 
-    Canvas canvas{64, 48, Rgb(1, 2, 3)};  // before the scene: its depth buffer takes the target's size
-    Scene scene;
+    Canvas canvas{64, 48, Rgb(1, 2, 3)};
+    Scene scene{64, 48};  // a depth buffer of the canvas's size
     std::vector<uint32_t> ramp;
     std::vector<uint32_t> texture = std::vector<uint32_t>(262144);
 };
@@ -90,7 +90,7 @@ TEST_F(DrawFaceTest, PairsDrawAlike) {
                 scene.light = Vec3{1, 2, 3};
                 DrawOne(MergedFace(k ? second : first, level, ramp.data(), texture.data()), NormalRecord(1, 1, 1));
                 hash[k] = canvas.Hash();
-                depth[k].assign(scene.depthBuffer.begin(), scene.depthBuffer.end());
+                depth[k].assign(scene.DepthBuffer().begin(), scene.DepthBuffer().end());
             }
             EXPECT_EQ(hash[0], hash[1]) << first << " " << level;
             EXPECT_EQ(depth[0], depth[1]) << first << " " << level;
@@ -102,7 +102,7 @@ TEST_F(DrawFaceTest, UnknownModesDrawNothing) {
     for (int32_t mode : {100, 0, 81, 255, 257, 2049, 2560, -256}) {
         DrawOne(MergedFace(mode, Replace, ramp.data(), texture.data()), NormalRecord(0, 0, 1));
         EXPECT_EQ(canvas.CountDifferent(Rgb(1, 2, 3)), 0) << mode;
-        EXPECT_EQ(scene.depthBuffer[20 * 64 + 20], 0xFFFFFFFFu) << mode;
+        EXPECT_EQ(scene.DepthBuffer()[20 * 64 + 20], 0xFFFFFFFFu) << mode;
     }
 }
 

@@ -104,6 +104,22 @@ void Blur(Canvas& c, int radius, bool wrapX) {
     }
 }
 
+float Luminance(Rgb p) { return 0.299f * p.r + 0.587f * p.g + 0.114f * p.b; }
+
+void Expose(Canvas& c, float median) {
+    std::vector<float> l(c.px.size());
+    for (size_t i = 0; i < l.size(); ++i) l[i] = Luminance(c.px[i]);
+    std::nth_element(l.begin(), l.begin() + static_cast<std::ptrdiff_t>(l.size() / 2), l.end());
+    const float now = l[l.size() / 2];
+    if (now >= median || now <= 0.0f) return;
+    const float g = std::log(median) / std::log(now);
+    for (Rgb& p : c.px) {
+        const float y = Luminance(p);
+        if (y <= 1e-6f) continue;
+        p = p * (std::pow(std::min(y, 1.0f), g) / std::min(y, 1.0f));
+    }
+}
+
 void Vignette(Canvas& c, float strength, float power) {
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(c.w) * 2.0f - 1.0f;

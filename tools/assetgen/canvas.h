@@ -73,6 +73,12 @@ void AddRimLight(Canvas& c, const Mask& m, int dx, int dy, Rgb colour, int blurR
 void Blur(Mask& m, int radius, bool wrapX = false);
 void Blur(Canvas& c, int radius, bool wrapX = false);
 
+// Lifts a dark picture so that the median luminance of its pixels reaches `median` (0 ... 1):
+// every pixel's luminance L becomes L^g, its colour scaled by the same factor, so darks keep
+// their hue and saturation instead of greying. Pictures already that bright are left alone.
+void Expose(Canvas& c, float median);
+float Luminance(Rgb p);
+
 // Dark edges around the picture, strength 0 ... 1.
 void Vignette(Canvas& c, float strength, float power = 2.0f);
 // Brush-like grain: brightness varies along short directional strokes, plus fine speckle.

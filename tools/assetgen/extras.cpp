@@ -44,58 +44,6 @@ std::vector<PaletteJob> AllPalettes() {
     };
 }
 
-std::vector<uint8_t> MakeIcon() {
-    // Painted at four times the size and reduced, for smooth edges.
-    constexpr int kBig = 128;
-    const Mask tile = DrawMask(kBig, kBig, [](cairo_t* cr) {
-        const double r = 26, a = 4, b = kBig - 4;
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, b - r, a + r, r, -1.5707963, 0);
-        cairo_arc(cr, b - r, b - r, r, 0, 1.5707963);
-        cairo_arc(cr, a + r, b - r, r, 1.5707963, 3.1415926);
-        cairo_arc(cr, a + r, a + r, r, 3.1415926, 4.712389);
-        cairo_close_path(cr);
-        cairo_fill(cr);
-    });
-    const Mask moon = DrawMask(kBig, kBig, [](cairo_t* cr) {
-        cairo_arc(cr, 74, 50, 30, 0, 6.2831853);
-        cairo_fill(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        cairo_arc(cr, 60, 40, 27, 0, 6.2831853);
-        cairo_fill(cr);
-    });
-    const Mask hills = DrawMask(kBig, kBig, [](cairo_t* cr) {
-        cairo_move_to(cr, 0, 104);
-        cairo_curve_to(cr, 30, 80, 50, 84, 70, 96);
-        cairo_curve_to(cr, 88, 84, 110, 78, 128, 92);
-        cairo_line_to(cr, 128, 128);
-        cairo_line_to(cr, 0, 128);
-        cairo_close_path(cr);
-        cairo_fill(cr);
-    });
-    Canvas c(kBig, kBig);
-    ForEachPixel(c, [&](int x, int y, Rgb& p) {
-        const float t = static_cast<float>(y) / kBig;
-        p = Mix(Hex(0x141633), Hex(0x3a2a5c), t);
-        p = Mix(p, Hex(0xf4ecd0), moon.at(x, y));
-        p = Mix(p, Hex(0x0a0812), hills.at(x, y));
-    });
-    AddGlow(c, 70, 48, 46, 46, Rgb{0.25f, 0.22f, 0.3f}, 2.0f);
-    const Canvas small = Resize(c, 32, 32);
-    Mask alpha = tile;
-    std::vector<uint8_t> out;
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
-            float a = 0;
-            for (int yy = 0; yy < 4; ++yy)
-                for (int xx = 0; xx < 4; ++xx) a += alpha.at(x * 4 + xx, y * 4 + yy);
-            const Rgb& p = small.at(x, y);
-            for (float v : {p.r, p.g, p.b}) out.push_back(static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)));
-            out.push_back(static_cast<uint8_t>(std::lround(Clamp01(a / 16.0f) * 255.0f)));
-        }
-    return out;
-}
-
 bool WriteContactSheet(const std::string& path, const std::vector<SheetEntry>& entries) {
     constexpr int kCell = 272, kLabel = 18, kCols = 8;
     const int rows = (static_cast<int>(entries.size()) + kCols - 1) / kCols;

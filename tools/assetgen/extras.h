@@ -1,4 +1,4 @@
-// The palettes, the program's icon and the review sheet.
+// The palettes and the review sheet.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -12,9 +12,6 @@ struct PaletteJob {
 
 // The four palettes of the shaded objects.
 std::vector<PaletteJob> AllPalettes();
-
-// The 32 × 32 icon as 4096 bytes: red, green, blue, alpha per pixel, top row first.
-std::vector<uint8_t> MakeIcon();
 
 // One picture of the contact sheet: decoded pixels and a label.
 struct SheetEntry {

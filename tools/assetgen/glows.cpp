@@ -26,6 +26,7 @@ constexpr float kKnee = 0.8f, kPeak = 0.94f;
 // bends toward kAlonePeak (all channels alike, so the hue holds) and still rises toward the
 // centre however hot the sum: a bright light with a hue and a soft falloff, not a white disc.
 constexpr float kAloneCoreHue = 0.35f, kAloneKnee = 0.5f, kAlonePeak = 1.0f;
+constexpr float kBalance = 0.8f;
 
 float MaxChannel(Rgb p) { return std::max({p.r, p.g, p.b}); }
 
@@ -43,6 +44,13 @@ Canvas PaintGlow(int size, float rx, float ry, Rgb halo, Rgb core, float haloPow
                  float texture) {
     Canvas c(size, size);
     const float half = static_cast<float>(size) * 0.5f;
+    // A pile of blue or violet glows clips blue first; whichever of red and green is then far
+    // ahead of the other reaches 255 alone and rings the pile in cyan or pink. With the weaker
+    // of the two at least kBalance of the other, a pile whitens through its own hue instead.
+    if (halo.b > halo.r && halo.b > halo.g) {
+        float& weak = halo.r < halo.g ? halo.r : halo.g;
+        weak = std::max(weak, kBalance * std::max(halo.r, halo.g));
+    }
     const float hm = MaxChannel(halo);
     const Rgb haloScaled = hm > kHaloPeak ? halo * (kHaloPeak / hm) : halo;  // dim glows stay as dim
     // The core in the halo's hue with some of its own (whiter) colour left in it.

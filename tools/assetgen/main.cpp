@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/assetgen/extras.h"
+#include "tools/assetgen/icon.h"
 #include "tools/assetgen/jpeg_writer.h"
 #include "tools/assetgen/pictures.h"
 #include "tools/assetgen/resource_script.h"
@@ -117,6 +118,9 @@ int main(int argc, char** argv) {
         script.push_back({p.type, p.id, file, 0, 0});
     }
     ok = WriteFile(out / "icon.rgba", MakeIcon()) && ok;
+    std::filesystem::create_directories(out / "icons");
+    for (int size : kDesktopIconSizes)
+        ok = WriteIconPng((out / "icons" / ("harvela-" + std::to_string(size) + ".png")).string(), size) && ok;
     script.push_back({"ICON", 1, "icon.rgba", 0, 0});
     WriteMeshes(out.string(), &script);
     ok = WriteResourceScript((out / "harvela.rc").string(), script) && ok;

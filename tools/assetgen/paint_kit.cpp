@@ -35,9 +35,15 @@ void AddStars(Canvas& c, unsigned seed, int count, float yMax, float brightness)
     }
 }
 
-void AddMoon(Canvas& c, float cx, float cy, float r, Rgb colour, float halo) {
-    AddGlow(c, cx, cy, r * 9.0f, r * 9.0f, Rgb{0.25f, 0.3f, 0.45f} * halo, 3.0f);
-    AddGlow(c, cx, cy, r * 3.0f, r * 3.0f, Rgb{0.35f, 0.38f, 0.5f} * halo, 2.5f);
+void AddMoon(Canvas& c, float cx, float cy, float r, Rgb colour, float halo, unsigned seed, float phase) {
+    // The halo takes the moon's own tint, weaker the thinner the lit part.
+    const float lit = 0.5f + 0.5f * std::cos(phase * 3.1415927f);
+    const Rgb tint = Mix(Rgb{0.25f, 0.3f, 0.45f}, colour * 0.4f, 0.5f) * (halo * (0.3f + 0.7f * lit));
+    AddGlow(c, cx, cy, r * 9.0f, r * 9.0f, tint, 3.0f);
+    AddGlow(c, cx, cy, r * 3.0f, r * 3.0f, tint * 1.3f, 2.5f);
+    // The sun's direction: from the viewer's side at phase 0 (full), from the right for
+    // positive phases, from behind at 1 (new).
+    const float sx = std::sin(phase * 3.1415927f), sz = std::cos(phase * 3.1415927f);
     const int x0 = std::max(0, static_cast<int>(cx - r - 2)), x1 = std::min(c.w - 1, static_cast<int>(cx + r + 2));
     const int y0 = std::max(0, static_cast<int>(cy - r - 2)), y1 = std::min(c.h - 1, static_cast<int>(cy + r + 2));
     for (int y = y0; y <= y1; ++y)
@@ -46,9 +52,12 @@ void AddMoon(Canvas& c, float cx, float cy, float r, Rgb colour, float halo) {
             const float d = std::sqrt(dx * dx + dy * dy);
             const float cover = Clamp01((1.0f - d) * r + 0.5f);
             if (cover <= 0.0f) continue;
-            const float maria = Fbm(dx * 1.5f + 3.0f, dy * 1.5f, 911u, 3);
-            const float limb = 0.82f + 0.18f * std::sqrt(Clamp01(1.0f - d * d));
-            const Rgb surface = colour * (limb * (0.95f - 0.13f * SmoothStep(-0.1f, 0.4f, maria)));
+            const float maria = Fbm(dx * 1.5f + 3.0f, dy * 1.5f, seed, 4);
+            const float craters = 1.0f - 0.12f * SmoothStep(0.05f, 0.0f, CellNoise(dx * 4.0f + 9.0f, dy * 4.0f, seed + 1u).f1 - 0.18f);
+            const float nz = std::sqrt(Clamp01(1.0f - d * d));
+            const float limb = 0.82f + 0.18f * nz;
+            const float day = SmoothStep(-0.08f, 0.12f, dx * sx + nz * sz);
+            const Rgb surface = colour * (limb * craters * (0.95f - 0.16f * SmoothStep(-0.1f, 0.4f, maria)) * (0.06f + 0.94f * day));
             c.at(x, y) = Mix(c.at(x, y), surface, cover);
         }
 }
@@ -271,6 +280,8 @@ void PineStand(cairo_t* cr, int w, const std::function<float(float)>& ground, fl
 void FinishPainting(Canvas& c, unsigned seed, float grain, float vignette) {
     BrushGrain(c, seed, grain);
     if (vignette > 0.0f) Vignette(c, vignette);
+    // Night, but readable: no painting's middle value below about 56 of 255.
+    Expose(c, 0.22f);
 }
 
 float Scales(float x, float y, unsigned seed, float size) {

@@ -10,8 +10,9 @@
 void SkyGradient(Canvas& c, const std::vector<std::pair<float, Rgb>>& stops);
 // Scattered stars above row yMax (fading out towards it), a few bright ones with a halo.
 void AddStars(Canvas& c, unsigned seed, int count, float yMax, float brightness);
-// A moon with a soft halo and faint surface markings.
-void AddMoon(Canvas& c, float cx, float cy, float r, Rgb colour, float halo);
+// A moon with a soft halo in its own tint and surface markings from `seed`; phase 0 is full,
+// towards ±1 a thinner crescent lit from the right (+) or the left (−).
+void AddMoon(Canvas& c, float cx, float cy, float r, Rgb colour, float halo, unsigned seed, float phase);
 // A planet: shaded disc lit from (lx, ly), banded, with a thin atmosphere rim; its limb fades
 // over `soft` pixels (a hazy limb that stays smooth when the picture is shown enlarged).
 void AddPlanet(Canvas& c, float cx, float cy, float r, Rgb dark, Rgb light, float lx, float ly, unsigned seed, float bands, float soft = 1.0f);

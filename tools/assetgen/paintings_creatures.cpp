@@ -405,7 +405,7 @@ Canvas PaintSword() {
     Canvas c(kW, kH);
     SkyGradient(c, {{0.0f, Hex(0x070912)}, {0.35f, Hex(0x161a30)}, {0.6f, Hex(0x2c2638)}, {0.7f, Hex(0x140e14)}, {1.0f, Hex(0x060406)}});
     AddStars(c, 701u, 300, 400.0f, 0.7f);
-    AddMoon(c, 262.0f, 140.0f, 62.0f, Hex(0xeceae4), 1.1f);
+    AddMoon(c, 262.0f, 140.0f, 62.0f, Hex(0xeceae4), 1.1f, 915u, 0.0f);
     AddClouds(c, 180.0f, 420.0f, 702u, 110.0f, 0.02f, Hex(0xb4aec8), Hex(0x1c1a2c), 262.0f, 140.0f, 0.85f);
     const Mask ridges = RangeMask(kW, kH, 718u, 478.0f, 70.0f, 80.0f);
     PaintRange(c, ridges, {.lit = Hex(0x6a6c90), .shadow = Hex(0x2e2c48), .haze = Hex(0x3a3650), .distance = 0.45f, .lightSide = 1.0f,
@@ -526,7 +526,7 @@ Canvas PaintJaws() {
     Canvas c(kW, kH);
     SkyGradient(c, {{0.0f, Hex(0x08060c)}, {0.4f, Hex(0x1a1020)}, {0.75f, Hex(0x22141a)}, {0.88f, Hex(0x0e0808)}, {1.0f, Hex(0x050303)}});
     AddStars(c, 911u, 300, 800.0f, 0.6f);
-    AddMoon(c, 424.0f, 704.0f, 28.0f, Hex(0xe8c8b0), 0.8f);
+    AddMoon(c, 424.0f, 704.0f, 28.0f, Hex(0xf0b090), 0.8f, 916u, -0.35f);
     AddClouds(c, 640.0f, 820.0f, 912u, 110.0f, -0.15f, Hex(0x7a5a60), Hex(0x1a1018), 424.0f, 704.0f, 0.6f);
     const Mask hills = RangeMask(kW, kH, 913u, 846.0f, 56.0f, 110.0f);
     PaintRange(c, hills, {.lit = Hex(0x3a2a36), .shadow = Hex(0x0c0808), .haze = Hex(0x1c1418), .distance = 0.2f, .lightSide = 1.0f, .depth = 70.0f},

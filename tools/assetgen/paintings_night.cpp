@@ -15,7 +15,7 @@ Canvas PaintMoonSky() {
                     {1.0f, Hex(0x1a1424)}});
     AddMilkyWay(c, {-40.0f, 330.0f}, {560.0f, 860.0f}, 70.0f, 114u, 0.8f);
     AddStars(c, 101u, 900, 1000.0f, 0.9f);
-    AddMoon(c, 330.0f, 150.0f, 34.0f, Hex(0xeef0f6), 1.0f);
+    AddMoon(c, 330.0f, 150.0f, 34.0f, Hex(0xeef0f6), 1.0f, 911u, 0.0f);
     AddClouds(c, 40.0f, 330.0f, 102u, 120.0f, -0.02f, Hex(0xb8b4c8), Hex(0x1a1a30), 330.0f, 150.0f, 0.9f);
     // A thin veil drifting across the moon's lower half.
     AddClouds(c, 150.0f, 215.0f, 115u, 70.0f, -0.05f, Hex(0xd0cce0), Hex(0x3a3a58), 330.0f, 150.0f, 0.55f);
@@ -84,7 +84,7 @@ Canvas PaintValley() {
     AddRimLight(c, spire, 0, -3, Hex(0x4a80c0), 1);
     AddRimLight(c, spire, -2, -1, Hex(0x1a3050), 1);
     AddGlow(c, 220.0f, 85.0f, 170.0f, 130.0f, Rgb{0.05f, 0.12f, 0.25f}, 2.0f);
-    AddGlow(c, 220.0f, 85.0f, 28.0f, 28.0f, Rgb{0.3f, 0.6f, 1.0f}, 2.0f);
+    AddGlow(c, 220.0f, 85.0f, 28.0f, 28.0f, Rgb{0.5f, 0.62f, 1.0f}, 2.0f);
     AddGlow(c, 220.0f, 85.0f, 6.0f, 6.0f, Rgb{0.8f, 0.95f, 1.0f}, 1.5f);
     const Mask hills = RangeMask(kW, kH, 208u, 322.0f, 50.0f, 90.0f);
     PaintRange(c, hills, {.lit = Hex(0x1e3048), .shadow = Hex(0x070b14), .haze = Hex(0x101a28), .distance = 0.08f, .lightSide = -1.0f, .depth = 60.0f},
@@ -159,7 +159,7 @@ Canvas PaintLake() {
         const float k = std::exp(-d * d * 3.0f) * curtain * SmoothStep(-1.0f, -0.3f, d);
         p = p + Mix(Hex(0x20a070), Hex(0x5a40b0), Clamp01(0.5f - d)) * (k * 0.6f);
     });
-    AddMoon(c, 780.0f, 110.0f, 22.0f, Hex(0xdfe6f0), 0.8f);
+    AddMoon(c, 780.0f, 110.0f, 22.0f, Hex(0xd8ecf4), 0.8f, 913u, -0.62f);
     const Mask far = RangeMask(kW, kH, 405u, 380.0f, 170.0f, 200.0f);
     PaintRange(c, far, {.lit = Hex(0x2a4060), .shadow = Hex(0x0b1322), .haze = Hex(0x17253a), .distance = 0.25f, .lightSide = 1.0f,
                         .snowLine = 290.0f, .snow = Hex(0x8aa4c8), .depth = 170.0f}, 406u);
@@ -287,10 +287,37 @@ void BearPath(cairo_t* cr, int piece, float x, float y, float s, float facing, u
     }
 }
 
+// A wolf sitting upright seen from the side, facing `facing`, its seat at (x, y): lean haunch,
+// deep chest, long neck, pointed ears, a long muzzle and a brush of a tail curled on the ground;
+// pieces as for the bear (0 body and tail, 1 neck and head, 2 forelegs).
+void WolfPath(cairo_t* cr, int piece, float x, float y, float s, float facing, unsigned seed) {
+    auto px = [&](float dx) { return x + dx * s * facing; };
+    auto py = [&](float dy) { return y + dy * s; };
+    auto P = [&](float dx, float dy) { return Point{px(dx), py(dy)}; };
+    if (piece == 0) {
+        NoisyBlob(cr, px(-10), py(-28), 32 * s, 28 * s, 0.05f, seed);                         // haunch
+        NoisyBlob(cr, px(12), py(-64), 21 * s, 38 * s, 0.05f, seed + 1u, -0.35f * facing);    // chest
+        NoisyBlob(cr, px(10), py(-5), 22 * s, 6 * s, 0.05f, seed + 2u);                        // hind foot
+        TaperedCurve(cr, P(-34, -14), P(-42, 0), P(-12, 3), P(18, -1), 18 * s, 5 * s);         // tail round the feet
+    } else if (piece == 1) {
+        TaperedCurve(cr, P(12, -90), P(18, -104), P(24, -113), P(31, -120), 28 * s, 20 * s);  // neck
+        NoisyBlob(cr, px(36), py(-122), 15 * s, 12 * s, 0.05f, seed + 3u, 0.2f * facing);      // skull
+        TaperedCurve(cr, P(44, -122), P(53, -119), P(62, -115), P(72, -111), 13 * s, 5 * s);   // muzzle
+        Polygon(cr, {P(25, -127), P(28, -149), P(37, -130)});                                   // ears
+        Polygon(cr, {P(34, -131), P(40, -151), P(45, -128)});
+    } else {
+        for (int k = 0; k < 2; ++k) {
+            const float o = 9.0f * static_cast<float>(k);
+            TaperedCurve(cr, P(16 + o, -66), P(20 + o, -46), P(23 + o, -26), P(26 + o, -5), 12 * s, 7 * s);
+            NoisyBlob(cr, px(30 + o), py(-4), 8 * s, 4.5f * s, 0.05f, seed + 4u + static_cast<unsigned>(k));
+        }
+    }
+}
+
 }  // namespace
 
 Canvas PaintBears() {
-    // Two purple bears by a camp fire under an old tree. The pan runs from the lower half (the
+    // A brown bear and a grey wolf by a camp fire under an old tree. The pan runs from the lower half (the
     // bears and the fire) up to the top (the moon, the tree's crown in the upper right); the
     // names fade in over the calm left side, the figure hops on the right, and the closing card
     // settles on the plain dark sky below the moon (picture columns 79 ... 434, rows 61 ... 239).
@@ -299,7 +326,7 @@ Canvas PaintBears() {
     SkyGradient(c, {{0.0f, Hex(0x080a1a)}, {0.4f, Hex(0x161a34)}, {0.62f, Hex(0x2a2242)}, {0.78f, Hex(0x140f1c)}, {1.0f, Hex(0x070508)}});
     AddMilkyWay(c, {140.0f, 400.0f}, {560.0f, 220.0f}, 40.0f, 816u, 0.45f);
     AddStars(c, 801u, 300, 380.0f, 0.6f);
-    AddMoon(c, 300.0f, 30.0f, 20.0f, Hex(0xeef0f6), 0.6f);
+    AddMoon(c, 300.0f, 30.0f, 24.0f, Hex(0xf6d8a8), 0.7f, 914u, 0.28f);
     AddClouds(c, 250.0f, 360.0f, 802u, 100.0f, -0.25f, Hex(0x7a7494), Hex(0x141426), 300.0f, 30.0f, 0.5f);
     // Rolling wooded hills rather than peaks: a smooth crest with pines along it.
     auto hillTop = [](float x) { return 440.0f - 60.0f * (0.5f + 0.5f * Fbm(x / 220.0f, 0.2f, 803u, 3)); };
@@ -380,33 +407,38 @@ Canvas PaintBears() {
         return Mix(Hex(0x05060c), Hex(0x384062), light) * n;
     });
     AddRimLight(c, leaves, -1, -1, Hex(0x2a3050), 0);
-    // The bears, lit warm from the fire between them and cool from the moon behind; body, then
-    // head, then foreleg, each over the last.
-    struct Bear {
+    // The bear (left) and the wolf (right), lit warm from the fire between them and cool from
+    // the moon behind; body, then head, then foreleg, each over the last.
+    struct Beast {
         float x, y, s, facing;
         unsigned seed;
+        bool wolf;
+        Rgb dark, lit;
+        float furAngle;
     };
-    const Bear bearList[] = {{190.0f, 526.0f, 0.95f, 1.0f, 811u}, {414.0f, 528.0f, 1.05f, -1.0f, 812u}};
-    for (const Bear& b : bearList) {
+    const Beast beasts[] = {{190.0f, 526.0f, 0.95f, 1.0f, 811u, false, Hex(0x140a08), Hex(0x6e4430), 1.3f},
+                            {398.0f, 530.0f, 1.05f, -1.0f, 812u, true, Hex(0x121218), Hex(0x62646e), 1.9f}};
+    for (const Beast& b : beasts) {
         for (int piece = 0; piece < 3; ++piece) {
             const Mask m = DrawMask(kW, kH, [&](cairo_t* cr) {
-                BearPath(cr, piece, b.x, b.y, b.s, b.facing, b.seed);
+                (b.wolf ? WolfPath : BearPath)(cr, piece, b.x, b.y, b.s, b.facing, b.seed);
                 cairo_fill(cr);
             });
             const Mask light = VolumeLight(m, piece == 0 ? 12 : 6, b.facing * 0.6f, 0.1f, 0.5f);
             Composite(c, m, [&](int x, int y) {
                 const float toFire = Clamp01(1.0f - std::fabs(static_cast<float>(x) - fx) / 170.0f);
                 const float l = light.at(x, y);
-                const float fur = FurTexture(static_cast<float>(x), static_cast<float>(y), 813u + static_cast<unsigned>(piece), 1.3f + 0.4f * static_cast<float>(piece));
-                Rgb col = Mix(Hex(0x10061a), Hex(0x5a2a6c), l * l) * (fur * fur);
-                return col + Rgb{0.32f, 0.11f, 0.03f} * (toFire * l * l);
+                const float fur = FurTexture(static_cast<float>(x), static_cast<float>(y), 813u + static_cast<unsigned>(piece), b.furAngle + 0.4f * static_cast<float>(piece));
+                Rgb col = Mix(b.dark, b.lit, l * l) * (fur * fur);
+                return col + Rgb{0.36f, 0.13f, 0.04f} * (toFire * l * l);
             });
-            AddRimLight(c, m, static_cast<int>(3.0f * b.facing), 0, Rgb{0.6f, 0.27f, 0.07f} * (piece == 0 ? 0.7f : 1.0f), 1);
-            AddRimLight(c, m, static_cast<int>(-2.0f * b.facing), -3, Hex(0x34345c), 1);
+            AddRimLight(c, m, static_cast<int>(3.0f * b.facing), 0, Rgb{0.7f, 0.32f, 0.08f} * (piece == 0 ? 0.7f : 1.0f), 1);
+            AddRimLight(c, m, static_cast<int>(-2.0f * b.facing), -3, Hex(0x3a3c64), 1);
         }
     }
     // Eyes glinting in the firelight.
-    for (const Bear& b : bearList) AddGlow(c, b.x + 60.0f * b.s * b.facing, b.y - 130.0f * b.s, 2.0f, 2.0f, Rgb{1.0f, 0.7f, 0.3f}, 1.5f);
+    for (const Beast& b : beasts)
+        AddGlow(c, b.x + (b.wolf ? 42.0f : 60.0f) * b.s * b.facing, b.y - (b.wolf ? 124.0f : 130.0f) * b.s, 2.0f, 2.0f, Rgb{1.0f, 0.7f, 0.3f}, 1.5f);
     AddCampfire(c, fx, fy, 44.0f, 52.0f, 814u);
     FinishPainting(c, 815u, 0.07f, 0.3f);
     return c;

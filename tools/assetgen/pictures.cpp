@@ -34,7 +34,7 @@ std::vector<PictureJob> AllPictures() {
     // Scene four: mountain ring, figure, fireflies.
     p.push_back({"PART4", 221, 1024, 256, false, "mountain ring (wraps)", PaintMountainRing});
     p.push_back({"PART4", 222, 256, 256, false, "purple lit sphere (figure)",
-                 [] { return PaintMatcap(Hex(0x1a0826), Hex(0x5a2a86), Hex(0xc58ae8), Hex(0x3050a0), 61u); }});
+                 [] { return PaintMatcap(Hex(0x2a1036), Hex(0x7a3aa8), Hex(0xf0c8ff), Hex(0x6a80d0), 61u); }});
     p.push_back({"PART4", 223, 256, 256, true, "soft yellow glow", [] { return Glow({0.95f, 0.75f, 0.2f}, {1.0f, 0.98f, 0.8f}, 0.9f, 0.9f, 2.2f, 2.5f, 0.4f); }});
     // Scene five: the alien world and the violet glow.
     p.push_back({"PART5", 229, 1024, 600, false, "alien landscape", PaintAlienWorld});

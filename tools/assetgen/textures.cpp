@@ -6,6 +6,7 @@
 #include "tools/assetgen/paint_kit.h"
 #include "tools/assetgen/pictures.h"
 #include "tools/assetgen/shapes.h"
+#include "tools/assetgen/terrain.h"
 
 
 Canvas PaintFire() {
@@ -31,67 +32,56 @@ Canvas PaintFire() {
 }
 
 Canvas PaintMountainRing() {
-    // Wraps left to right (every noise repeats across the 1024 columns); the top rows are the
-    // flat sky colour that the scene paints above the ring.
+    // The view out of the ring from its centre, ray marched: row y is the ring's wall at height
+    // 1278 (1 - y / 256) and radius 1280, column x the angle 2 pi x / 1024, so the picture wraps
+    // by construction. A low lilac glow stands behind the crests on one side of the ring, and
+    // the world's half turn sweeps the walker from the glow's backlit peaks to their lit faces.
+    // The top rows are the flat sky colour that the scene paints above the ring.
     constexpr int kW = 1024, kH = 256;
-    const Rgb sky = Hex(0x24263E);
-    Canvas c(kW, kH, sky);
-    ForEachPixel(c, [&](int, int y, Rgb& p) {
-        const float t = SmoothStep(30.0f, 210.0f, static_cast<float>(y));
-        p = Mix(sky, Hex(0x4a4470), t * 0.75f);
-    });
-    struct Layer {
-        unsigned seed;
-        float base, amp, cells;
-        Rgb top, bottom, rim;
-        float pines;  // pine height on the crest, 0 for none
+    constexpr float kEye = 150.0f, kRadius = 1280.0f, kTop = 1278.0f;
+    const Rgb top = Hex(0x24263E);
+    Terrain t;
+    t.height = [](float x, float z) {
+        const float r = std::sqrt(x * x + z * z);
+        const float m = RidgedFbm(x / 5200.0f, z / 5200.0f, 21u, 6);
+        const float swell = 0.5f + 0.5f * Fbm(x / 9000.0f, z / 9000.0f, 26u, 2);
+        return SmoothStep(1500.0f, 4200.0f, r) * (250.0f + 4200.0f * m * std::sqrt(m) * (0.5f + swell)) + 30.0f * Fbm(x / 400.0f, z / 400.0f, 22u, 3);
     };
-    const Layer layers[] = {
-        {11u, 160.0f, 100.0f, 6.0f, Hex(0x4a4a72), Hex(0x34345a), Hex(0x6a6a98), 0.0f},
-        {12u, 200.0f, 90.0f, 9.0f, Hex(0x26283e), Hex(0x1c1c30), Hex(0x4a4c78), 0.0f},
-        {13u, 236.0f, 60.0f, 14.0f, Hex(0x0e0e1a), Hex(0x08080e), Hex(0x2e3050), 16.0f},
+    t.albedo = [](float x, float y, float z, float, float ny, float) {
+        const float strata = 0.8f + 0.25f * Fbm(x / 900.0f + y / 90.0f, z / 900.0f, 23u, 3);
+        const Rgb rock = Mix(Hex(0x6a5a74), Hex(0x84747e), Clamp01(0.5f + Fbm(x / 300.0f, z / 300.0f, 24u, 3))) * strata;
+        const float snowAt = 1500.0f + 500.0f * Fbm(x / 700.0f, z / 700.0f, 25u, 3);
+        const float snow = SmoothStep(snowAt, snowAt + 250.0f, y) * SmoothStep(0.3f, 0.6f, ny);
+        const float meadow = SmoothStep(300.0f, 60.0f, y) * SmoothStep(0.8f, 0.95f, ny);
+        return Mix(Mix(rock, Hex(0x4a5040), meadow), Hex(0xe4e2f0), snow);
     };
-    for (const Layer& l : layers) {
-        auto crest = [&](float x) {
-            return l.base - l.amp * RidgedFbm(x / kW * l.cells, 0.5f, l.seed, 5, 0.5f, static_cast<int32_t>(l.cells));
-        };
-        Mask m = RidgeMask(kW, kH, crest);
-        if (l.pines > 0.0f) {
-            // Pines along the crest, drawn three times a width apart so those at the seam wrap.
-            const Mask trees = DrawMask(kW, kH, [&](cairo_t* cr) {
-                for (int shift = -1; shift <= 1; ++shift) {
-                    cairo_save(cr);
-                    cairo_translate(cr, shift * kW, 0);
-                    PineRow(cr, kW, crest, l.pines, 9.0f, l.seed + 40u);
-                    cairo_restore(cr);
-                }
-            });
-            for (size_t i = 0; i < m.a.size(); ++i) m.a[i] = std::max(m.a[i], trees.a[i]);
+    const V3 glow = Normalize3({0.8f, 0.0f, 0.6f});
+    t.sky = [glow, top](V3 d) {
+        const float toward = std::max(0.0f, d.x * glow.x + d.z * glow.z);
+        const Rgb base = Mix(Hex(0x7a6a98), top, std::sqrt(SmoothStep(0.0f, 0.68f, d.y)));
+        return base + Rgb{0.5f, 0.32f, 0.3f} * (std::pow(toward, 6.0f) * std::exp(-std::max(0.0f, d.y) * 9.0f));
+    };
+    t.toLight = Normalize3({-0.45f, 0.75f, -0.35f});
+    t.light = Rgb{0.8f, 0.7f, 0.72f};
+    t.skyLight = Rgb{0.34f, 0.32f, 0.5f};
+    t.hazeDistance = 9000.0f;
+    t.nearDistance = 1000.0f;
+    t.farDistance = 40000.0f;
+    t.maxHeight = 5200.0f;
+    Canvas c(kW, kH);
+    // Four rays a texel, so crests stay clean where the scene enlarges the ring.
+    TracePixels(c, [&](int x, int y) {
+        Rgb sum;
+        for (int k = 0; k < 4; ++k) {
+            const float a = 6.2831853f * (static_cast<float>(x) + 0.25f + 0.5f * static_cast<float>(k & 1)) / kW;
+            const float h = kTop * (1.0f - (static_cast<float>(y) + 0.25f + 0.5f * static_cast<float>(k >> 1)) / kH);
+            sum = sum + TraceTerrain(t, {0.0f, kEye, 0.0f}, Normalize3({kRadius * std::sin(a), h - kEye, kRadius * std::cos(a)}));
         }
-        // Spurs and gullies from periodic ridged noise, lit from the right.
-        auto gully = [&](float x, float y) { return RidgedFbm(x / kW * 40.0f, y * 0.03f, l.seed + 7u, 4, 0.5f, 40); };
-        Composite(c, m, [&](int x, int y) {
-            const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-            const float slope = gully(fx + 1.5f, fy) - gully(fx - 1.5f, fy);
-            const float face = Clamp01(0.5f + slope * 4.0f);
-            const float t = SmoothStep(l.base - l.amp, l.base + 20.0f, fy);
-            const float n = Fbm(fx / kW * 48.0f, fy * 0.05f, l.seed + 5u, 3, 0.5f, 48, 0);
-            return Mix(l.top, l.bottom, t) * (0.85f + 0.2f * n + 0.4f * (face - 0.5f));
-        });
-        Mask edge(kW, kH);
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) edge.at(x, y) = m.at(x, y) * (1.0f - m.Get(x, y - 3));
-        Blur(edge, 1, true);
-        ForEachPixel(c, [&](int x, int y, Rgb& p) { p = p + l.rim * (edge.at(x, y) * 0.8f); });
-        // Mist at the feet of each range.
-        ForEachPixel(c, [&](int x, int y, Rgb& p) {
-            const float n = 0.6f + 0.4f * Fbm(static_cast<float>(x) / kW * 16.0f, static_cast<float>(y) * 0.05f, l.seed + 9u, 3, 0.5f, 16, 0);
-            const float k = SmoothStep(l.base - 50.0f, l.base + 10.0f, static_cast<float>(y)) * 0.18f * n;
-            p = Mix(p, Hex(0x5a5680), k);
-        });
-    }
-    for (int y = 0; y < 24; ++y)
-        for (int x = 0; x < kW; ++x) c.at(x, y) = sky;
+        return sum * 0.25f;
+    });
+    // Exactly the scene's sky at the top, so the ring's upper edge does not show.
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < kW; ++x) c.at(x, y) = Mix(top, c.at(x, y), SmoothStep(20.0f, 40.0f, static_cast<float>(y)));
     return c;
 }
 

@@ -1,15 +1,18 @@
 #include "tools/capture/capture.h"
 
-#include <signal.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstring>
 #include <functional>
 #include <map>
+
+#ifndef O_NONBLOCK
+#define O_NONBLOCK 0  // Windows: no named pipes to wait on
+#endif
 
 #include "core/clock.h"
 #include "core/random.h"
@@ -19,6 +22,7 @@
 #include "tools/capture/output_file.h"
 #include "tools/capture/png_file.h"
 #include "tools/capture/progress.h"
+#include "tools/capture/stop_signals.h"
 #include "tools/capture/video_encoder.h"
 #include "tools/capture/windows_names.h"
 
@@ -39,34 +43,6 @@ int64_t FrameAtOrBefore(int32_t fps, int32_t t) {
 namespace {
 constexpr const char* kMusicName = "Harvela.ogg";
 constexpr const char* kStdout = "-";  // the name that stands for standard output
-volatile std::sig_atomic_t gInterrupted = 0;
-extern "C" void OnInterrupt(int) { gInterrupted = 1; }
-
-// Catches Ctrl-C and termination for the length of a run, so a video is never left half
-// written; a broken pipe to ffmpeg shows as a write error instead of ending the program.
-class SignalScope {
-public:
-    SignalScope() {
-        gInterrupted = 0;
-        struct sigaction sa {};
-        sa.sa_handler = OnInterrupt;
-        sigemptyset(&sa.sa_mask);
-        sigaction(SIGINT, &sa, &oldInt_);
-        sigaction(SIGTERM, &sa, &oldTerm_);
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        sigaction(SIGPIPE, &ignore, &oldPipe_);
-    }
-    ~SignalScope() {
-        sigaction(SIGINT, &oldInt_, nullptr);
-        sigaction(SIGTERM, &oldTerm_, nullptr);
-        sigaction(SIGPIPE, &oldPipe_, nullptr);
-    }
-
-private:
-    struct sigaction oldInt_ {}, oldTerm_ {}, oldPipe_ {};
-};
 
 bool IsDir(const std::string& p) {
     struct stat st;
@@ -135,14 +111,36 @@ private:
     double sinkSeconds_ = 0;
 };
 
+// A warning line when the music ends before the video does (the rest of the video is silent).
+void WarnIfMusicIsShort(const std::string& ffmpeg, const std::string& music, double from, double videoSeconds,
+                        std::FILE* err) {
+    const double seconds = MediaSeconds(ffmpeg, music);
+    if (seconds < 0 || seconds - from >= videoSeconds - 0.05) return;  // within an audio frame or two
+    std::fprintf(err, "harvela-capture: warning: the music %s lasts %.2f s, so the video's %.2f s from %.3f s on have "
+                 "only %.2f s of sound\n",
+                 music.c_str(), seconds, videoSeconds, from, std::max(0.0, seconds - from));
+}
+
+// Whether the music can be opened for reading, with the system's reason when not; st gets its
+// kind. Opened without waiting, so a pipe does not hold the check.
+bool MusicReadable(const std::string& music, struct stat* st, std::string* error) {
+    const int fd = open(music.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0 || fstat(fd, st) != 0) {
+        const int why = errno;
+        if (fd >= 0) close(fd);
+        *error = "music file " + music + (why == ENOENT ? std::string(" not found") : ": " + std::string(std::strerror(why))) +
+                 "; give --music FILE, or --no-audio for a silent video";
+        return false;
+    }
+    close(fd);
+    return true;
+}
+
 // The music file to mux in, or an empty string with *error set.
 std::string FindMusic(const CaptureOptions& o, const std::string& programFolder, std::string* error) {
     if (!o.music.empty()) {
         struct stat st;
-        if (stat(o.music.c_str(), &st) != 0) {
-            *error = "music file " + o.music + " not found; give --music FILE, or --no-audio for a silent video";
-            return {};
-        }
+        if (!MusicReadable(o.music, &st, error)) return {};
         // ffmpeg would say something less clear, or wait forever on a pipe.
         if (!S_ISREG(st.st_mode)) {
             *error = "--music " + o.music + " is " + (S_ISDIR(st.st_mode) ? "a folder" : "not a regular file") +
@@ -240,7 +238,7 @@ int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories&
     if (wholeShowHashes) lastFrame = INT64_MAX;
 
     // ---- the run ----
-    SignalScope signals;
+    StopSignals signals;
     if (!o.framesDir.empty() && !IsDir(o.framesDir) && mkdir(o.framesDir.c_str(), 0777) != 0)
         return fail("cannot make the folder " + o.framesDir + ": " + std::strerror(errno), 2);
     OutputFile hashes;
@@ -262,6 +260,7 @@ int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories&
         s.crf = o.crf;
         s.preset = o.preset;
         if (!video.Start(s, &error)) return fail(error, 1);
+        if (!music.empty()) WarnIfMusicIsShort(ffmpeg, music, s.musicStart, static_cast<double>(s.frames) / o.fps, err);
     }
 
     PixelBlock block;
@@ -306,7 +305,7 @@ int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories&
     progress.Start();
     const auto begin = std::chrono::steady_clock::now();
     seq.StartClock();
-    while (!gInterrupted && !driver.Failed() && !driver.QuitPosted() && driver.Frame() <= lastFrame) {
+    while (!StopSignals::Caught() && !driver.Failed() && !driver.QuitPosted() && driver.Frame() <= lastFrame) {
         seq.TickFrameClock();
         seq.DrawFrame();
         progress.Update(driver.Frame() - 1, MusicTime);
@@ -315,10 +314,12 @@ int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories&
     progress.Finish();
     seq.Teardown();
 
-    if (gInterrupted) {
+    auto stopped = [&](int signal) {
         video.Abandon();
-        return fail("interrupted; no unfinished file is left", 130);
-    }
+        return fail(std::string("stopped by ") + StopSignals::Name(signal) + "; no unfinished file is left",
+                    128 + signal);
+    };
+    if (const int signal = StopSignals::Caught()) return stopped(signal);
     if (driver.Failed()) {
         video.Abandon();
         return fail(sinkError, 1);
@@ -333,7 +334,10 @@ int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories&
                      static_cast<long long>(wholeShowHashes ? driver.Frame() : rangeLast - rangeFirst + 1), o.fps);
     }
     if (!o.videoFile.empty()) {
-        if (!video.Finish(&error)) return fail(error, 1);
+        if (!video.Finish(&error)) {
+            if (const int signal = StopSignals::Caught()) return stopped(signal);
+            return fail(error, 1);
+        }
         std::fprintf(err, "wrote %s (%lld frames at %d fps)\n", o.videoFile.c_str(),
                      static_cast<long long>(rangeLast - rangeFirst + 1), o.fps);
     }

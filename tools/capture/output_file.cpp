@@ -37,6 +37,15 @@ const char* Kind(mode_t mode) {
     return "not a regular file";
 }
 
+// A file already at target is replaced only when the user may write it: rename needs only the
+// folder's permission, which would let a capture replace a file that is not the user's to change.
+bool MayReplace(const std::string& target, std::string* error) {
+    struct stat st;
+    if (stat(target.c_str(), &st) != 0 || access(target.c_str(), W_OK) == 0) return true;
+    *error = "cannot write " + target + ": " + std::strerror(errno) + " (the file there is not writable)";
+    return false;
+}
+
 }  // namespace
 
 bool NameFits(const std::string& path, std::string* error) {
@@ -91,7 +100,7 @@ bool CheckOutputPath(const std::string& path, std::string* target, std::string* 
         *error = "cannot write " + path + ": folder " + dir + " does not exist or is not writable";
         return false;
     }
-    return true;
+    return MayReplace(*target, error);
 }
 
 int MakeTempBeside(const std::string& target, std::string* temp, std::string* error) {
@@ -112,6 +121,10 @@ int MakeTempBeside(const std::string& target, std::string* temp, std::string* er
 }
 
 bool RenameInto(const std::string& temp, const std::string& target, std::string* error) {
+    if (!MayReplace(target, error)) {
+        std::remove(temp.c_str());
+        return false;
+    }
 #ifdef _WIN32
     // The C runtime's rename refuses an existing target on Windows; an earlier capture's file
     // is replaced the way POSIX rename replaces it.

@@ -11,6 +11,10 @@
 // The ffmpeg program on PATH, or an empty string when there is none.
 std::string FindFfmpeg();
 
+// How long a media file lasts in seconds, as the ffprobe beside ffmpeg reads it; -1 when it
+// cannot tell.
+double MediaSeconds(const std::string& ffmpeg, const std::string& file);
+
 class VideoEncoder {
 public:
     using Settings = VideoSettings;
@@ -21,11 +25,13 @@ public:
 
     // Starts ffmpeg writing to a temporary name beside the final one.
     bool Start(const Settings& settings, std::string* error);
-    // One 512x384 frame of 0xXXRRGGBB pixels.
+    // One 512x384 frame of 0xXXRRGGBB pixels. Gives up (error "stopped") on a stop signal,
+    // also while ffmpeg is stalled; when ffmpeg lets go of its input, says how it ended.
     bool Write(const uint32_t* pixels, std::string* error);
-    // Ends the input, waits for ffmpeg and renames the finished file.
+    // Ends the input, waits for ffmpeg and renames the finished file; a stop signal while
+    // ffmpeg finishes abandons it (error "stopped").
     bool Finish(std::string* error);
-    // Stops ffmpeg and removes the partial file.
+    // Stops ffmpeg (SIGTERM, SIGKILL if it will not go) and removes the partial file.
     void Abandon();
 
 private:

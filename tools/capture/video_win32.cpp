@@ -8,6 +8,7 @@ constexpr const char* kNoVideo = "videos come from the Linux build of harvela-ca
 }
 
 std::string FindFfmpeg() { return {}; }
+double MediaSeconds(const std::string&, const std::string&) { return -1; }
 
 VideoEncoder::~VideoEncoder() = default;
 

@@ -185,7 +185,7 @@ public:
     }
     // Points of the master lane, which the renderer squares: the level in dB at a time in s.
     void Level(std::initializer_list<std::pair<double, double>> secondsDb) {
-        for (const auto& [t, db] : secondsDb) Points(song.master, {{Sec(t), std::pow(10.0, db / 40.0)}});
+        for (const auto& [t, db] : secondsDb) Points(song.master, {{Sec(t), DbToGain(db / 2.0)}});
     }
     // Automation points (beat, value); a lane holds its value between and beyond them.
     void Points(Lane& lane, std::initializer_list<std::pair<double, double>> pts) {

@@ -15,7 +15,7 @@ double Seconds(int64_t samples) { return static_cast<double>(samples) / kSampleR
 DrumVoice::DrumVoice(DrumKind kind, double velocity, double tune, int64_t lengthSamples, uint32_t seed)
     : kind_(kind),
       velocity_(velocity),
-      tune_(std::pow(2.0, tune / 12.0)),
+      tune_(SemitonesToRatio(tune)),
       length_(lengthSamples > 1 ? lengthSamples : 1),
       maxAge_(kSampleRate * 4),
       noise_(seed * 2246822519u + 3266489917u) {
@@ -175,7 +175,7 @@ double DrumVoice::Sample() {
             double hz = 0.0, amp = 0.0, res = 0.0;
             FilterMode mode = FilterMode::BandPass;
             if (kind_ == DrumKind::Riser) {
-                hz = 250.0 * std::pow(36.0, x);  // 250 Hz up to 9 kHz
+                hz = 250.0 * OctavesToRatio(5.169925001442312 * x);  // 250 Hz up to 9 kHz (x 36)
                 amp = x * x;
                 res = 0.55;
             } else if (kind_ == DrumKind::Swell) {

@@ -1,7 +1,9 @@
 #include "tools/musicgen/dsp.h"
 
 #include <array>
-#include <cmath>
+
+#include "core/exp_log.h"
+#include "core/trig.h"
 
 #if defined(__SSE__) || defined(__x86_64__)
 #include <xmmintrin.h>
@@ -10,21 +12,34 @@
 
 namespace musicgen {
 
-double MidiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+namespace {
+constexpr double kLn2 = 0.6931471805599453;
+constexpr double kLn10 = 2.302585092994046;
+}  // namespace
 
-double DbToGain(double db) { return std::pow(10.0, db / 20.0); }
+double MidiToHz(double note) { return 440.0 * SemitonesToRatio(note - 69.0); }
+
+double OctavesToRatio(double octaves) { return Exp(octaves * kLn2); }
+
+double SemitonesToRatio(double semitones) { return Exp(semitones * (kLn2 / 12.0)); }
+
+double DbToGain(double db) { return Exp(db * (kLn10 / 20.0)); }
+
+double GainToDb(double gain) { return Log(gain) * (20.0 / kLn10); }
+
+double Tan(double x) { return Sin(x) / Cos(x); }
 
 double DecayCoef(double seconds) {
     if (!(seconds > 0.0)) return 0.0;
     // 60 dB is a factor of 1000.
-    return std::pow(0.001, 1.0 / (seconds * kSampleRateD));
+    return DbToGain(-60.0 / (seconds * kSampleRateD));
 }
 
 namespace {
 struct SineTable {
     std::array<double, kSineTableSize + 1> v{};
     SineTable() {
-        for (int i = 0; i <= kSineTableSize; ++i) v[i] = std::sin(kTwoPi * i / kSineTableSize);
+        for (int i = 0; i <= kSineTableSize; ++i) v[i] = Sin(kTwoPi * i / kSineTableSize);
         v[kSineTableSize] = v[0];
     }
 };

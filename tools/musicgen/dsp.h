@@ -16,10 +16,19 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 6.28318530717958647692;
 
 // ---- pitch and level --------------------------------------------------------------------
+// Every exponential and logarithm goes through core/exp_log and every sine and cosine
+// through core/trig (correctly rounded), so the rendering is the same on every machine.
 // MIDI note number (69 = A4 = 440 Hz) to frequency; fractional notes are allowed.
 double MidiToHz(double note);
-// Decibels to a linear gain factor.
+// Frequency ratio of an interval in octaves, and in semitones.
+double OctavesToRatio(double octaves);
+double SemitonesToRatio(double semitones);
+// Decibels to a linear gain factor, and back (a gain of 0 or less gives -infinity or NaN).
 double DbToGain(double db);
+double GainToDb(double gain);
+// tan(x) as sin(x) / cos(x) of correctly rounded values: not correctly rounded itself, but
+// the same on every machine.
+double Tan(double x);
 // Per-sample multiplier of an exponential decay that falls by 60 dB in `seconds`.
 double DecayCoef(double seconds);
 

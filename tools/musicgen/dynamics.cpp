@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/exp_log.h"
 #include "tools/musicgen/dsp.h"
 
 namespace musicgen {
@@ -13,15 +14,15 @@ constexpr int kCompressorPeriod = 16;
 
 Compressor::Compressor(double thresholdDb, double ratio, double attackMs, double releaseMs, double kneeDb)
     : threshold_(thresholdDb), ratio_(ratio), knee_(kneeDb) {
-    attackCoef_ = std::exp(-1.0 / (attackMs * 0.001 * kSampleRateD / kCompressorPeriod));
-    releaseCoef_ = std::exp(-1.0 / (releaseMs * 0.001 * kSampleRateD / kCompressorPeriod));
+    attackCoef_ = Exp(-1.0 / (attackMs * 0.001 * kSampleRateD / kCompressorPeriod));
+    releaseCoef_ = Exp(-1.0 / (releaseMs * 0.001 * kSampleRateD / kCompressorPeriod));
 }
 
 void Compressor::Process(double& l, double& r) {
     if (countdown_ <= 0) {
         countdown_ = kCompressorPeriod;
         double peak = std::fabs(l) > std::fabs(r) ? std::fabs(l) : std::fabs(r);
-        double levelDb = peak > 1e-6 ? 20.0 * std::log10(peak) : -120.0;
+        double levelDb = peak > 1e-6 ? GainToDb(peak) : -120.0;
         double over = levelDb - threshold_;
         double reduction = 0.0;
         if (over > knee_ * 0.5) {
@@ -32,7 +33,7 @@ void Compressor::Process(double& l, double& r) {
         }
         double coef = reduction > envDb_ ? attackCoef_ : releaseCoef_;
         envDb_ = reduction + (envDb_ - reduction) * coef;
-        gain_ = std::pow(10.0, -envDb_ / 20.0);
+        gain_ = DbToGain(-envDb_);
     }
     --countdown_;
     l *= gain_;
@@ -42,7 +43,7 @@ void Compressor::Process(double& l, double& r) {
 Limiter::Limiter(double ceiling, int lookahead, double releaseMs)
     : ceiling_(ceiling),
       lookahead_(lookahead < 2 ? 2 : lookahead),
-      releaseCoef_(std::exp(-1.0 / (releaseMs * 0.001 * kSampleRateD))),
+      releaseCoef_(Exp(-1.0 / (releaseMs * 0.001 * kSampleRateD))),
       delayL_(static_cast<size_t>(lookahead_), 0.0),
       delayR_(static_cast<size_t>(lookahead_), 0.0),
       need_(static_cast<size_t>(lookahead_), 1.0),
@@ -79,6 +80,7 @@ void Limiter::Process(double inL, double inR, double& outL, double& outR) {
     held_[slot] = released_;
     double gain = heldSum_ / n;
     if (gain > 1.0) gain = 1.0;
+    lastGain_ = gain;
 
     // Output the input from n - 1 samples ago (the oldest in the ring is n ago: read first).
     size_t in = static_cast<size_t>(index_ % n);

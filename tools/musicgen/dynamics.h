@@ -28,6 +28,8 @@ public:
     // One stereo sample in, the sample from `Latency()` samples ago out.
     void Process(double inL, double inR, double& outL, double& outR);
     int Latency() const { return lookahead_ - 1; }
+    // The gain applied to the sample last put out (1 when the limiter is idle).
+    double LastGain() const { return lastGain_; }
 
 private:
     double ceiling_;
@@ -43,6 +45,7 @@ private:
     std::vector<long long> queue_;
     int qHead_ = 0, qTail_ = 0;
     long long index_ = 0;
+    double lastGain_ = 1.0;
 };
 
 }  // namespace musicgen

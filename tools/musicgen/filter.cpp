@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/exp_log.h"
+#include "core/trig.h"
 #include "tools/musicgen/dsp.h"
 
 namespace musicgen {
@@ -11,7 +13,7 @@ void Svf::Set(double cutoffHz, double resonance) {
     double res = Clamp(resonance, 0.0, 1.0);
     // Damping 2 (flat) down to 0.02 at full resonance: a Q of 50 rings loudly but decays.
     k_ = 2.0 - 1.98 * res;
-    double g = std::tan(kPi * fc / kSampleRateD);
+    double g = Tan(kPi * fc / kSampleRateD);
     a1_ = 1.0 / (1.0 + g * (g + k_));
     a2_ = g * a1_;
     a3_ = g * a2_;
@@ -19,13 +21,13 @@ void Svf::Set(double cutoffHz, double resonance) {
 
 void OnePole::Set(double cutoffHz) {
     double fc = Clamp(cutoffHz, 1.0, 0.45 * kSampleRateD);
-    a_ = 1.0 - std::exp(-kTwoPi * fc / kSampleRateD);
+    a_ = 1.0 - Exp(-kTwoPi * fc / kSampleRateD);
 }
 
 void Biquad::Set(const EqBand& band) {
-    double a = std::pow(10.0, band.db / 40.0);
+    double a = DbToGain(band.db / 2.0);
     double w = kTwoPi * Clamp(band.hz, 10.0, 0.45 * kSampleRateD) / kSampleRateD;
-    double cw = std::cos(w), sw = std::sin(w);
+    double cw = Cos(w), sw = Sin(w);
     double b0, b1, b2, a0, a1, a2;
     if (band.shape == EqShape::Bell) {
         double alpha = sw / (2.0 * band.q);

@@ -1,11 +1,14 @@
 // musicgen: renders the piece and writes it as Ogg Vorbis (and optionally WAV).
-//   musicgen OUT.ogg [--wav OUT.wav] [--mix]
-// --mix prints each track's level, for balancing the arrangement.
+//   musicgen OUT.ogg [--wav OUT.wav] [--mix] [--limiter GAIN.f32] [--solo TRACK,TRACK...]
+// --mix prints each track's level, for balancing the arrangement; --limiter writes the
+// limiter's gain for every frame (raw 32-bit floats); --solo keeps only the named tracks'
+// notes (stems for measuring, not the piece: the master chain still runs on them).
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "tools/musicgen/composition.h"
 #include "tools/musicgen/dsp.h"
@@ -13,11 +16,15 @@
 #include "tools/musicgen/renderer.h"
 
 int main(int argc, char** argv) {
-    std::string ogg, wav;
+    std::string ogg, wav, gainPath, solo;
     bool mix = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--wav") == 0 && i + 1 < argc) {
             wav = argv[++i];
+        } else if (std::strcmp(argv[i], "--limiter") == 0 && i + 1 < argc) {
+            gainPath = argv[++i];
+        } else if (std::strcmp(argv[i], "--solo") == 0 && i + 1 < argc) {
+            solo = std::string(",") + argv[++i] + ",";
         } else if (std::strcmp(argv[i], "--mix") == 0) {
             mix = true;
         } else if (ogg.empty() && argv[i][0] != '-') {
@@ -28,18 +35,30 @@ int main(int argc, char** argv) {
         }
     }
     if (ogg.empty()) {
-        std::fprintf(stderr, "usage: musicgen OUT.ogg [--wav OUT.wav] [--mix]\n");
+        std::fprintf(stderr, "usage: musicgen OUT.ogg [--wav OUT.wav] [--mix] [--limiter GAIN.f32] [--solo TRACK,...]\n");
         return 2;
     }
 
     auto begin = std::chrono::steady_clock::now();
     musicgen::Song song = musicgen::ComposeHarvela();
+    if (!solo.empty())
+        for (musicgen::Track& t : song.tracks)
+            if (solo.find("," + t.name + ",") == std::string::npos) t.notes.clear();
     musicgen::Renderer renderer(song);
+    if (!gainPath.empty()) renderer.KeepLimiterGain();
     musicgen::EncodeStats stats;
     std::string error;
     if (!musicgen::EncodePiece(renderer, ogg, wav, stats, error)) {
         std::fprintf(stderr, "musicgen: %s\n", error.c_str());
         return 1;
+    }
+    if (!gainPath.empty()) {
+        const std::vector<float>& g = renderer.LimiterGain();
+        std::FILE* f = std::fopen(gainPath.c_str(), "wb");
+        if (!f || std::fwrite(g.data(), sizeof(float), g.size(), f) != g.size() || std::fclose(f) != 0) {
+            std::fprintf(stderr, "musicgen: cannot write %s\n", gainPath.c_str());
+            return 1;
+        }
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     double length = static_cast<double>(stats.frames) / musicgen::kSampleRateD;

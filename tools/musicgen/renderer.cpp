@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/exp_log.h"
 #include "tools/musicgen/dsp.h"
 
 namespace musicgen {
@@ -35,7 +36,7 @@ Renderer::Renderer(const Song& song)
       limiter_(kCeiling, 96, 120.0),
       blockL_(kBlock), blockR_(kBlock), overL_(kBlock), overR_(kBlock), trackL_(kBlock), trackR_(kBlock), duck_(kBlock),
       energy_(song.tracks.size(), 0.0),
-      outL_(kBlock), outR_(kBlock) {
+      outL_(kBlock), outR_(kBlock), outGain_(kBlock) {
     for (const Track& t : song.tracks) {
         auto st = std::make_unique<TrackState>();
         st->track = &t;
@@ -72,8 +73,10 @@ Renderer::Renderer(const Song& song)
 Renderer::~Renderer() = default;
 
 void Renderer::RenderSidechain(int n) {
-    // The duck follows the most recent kick: 3 ms down, then back up with a 110 ms
-    // time constant, so pads and bass breathe with the beat.
+    // The duck follows the most recent kick: 3 ms down, then back up with a 110 ms time
+    // constant (a per-sample factor) for 0.6 s, so pads and bass breathe with the beat.
+    constexpr int64_t kAttack = 144, kLength = 28800;
+    static const double kRelease = Exp(-1.0 / (0.11 * kSampleRateD));
     for (int s = 0; s < n; ++s) {
         int64_t now = internal_ + s;
         while (kickNext_ < kickStarts_.size() && kickStarts_[kickNext_] <= now) {
@@ -82,9 +85,13 @@ void Renderer::RenderSidechain(int n) {
         }
         double d = 0.0;
         if (lastKick_ >= 0) {
-            double age = static_cast<double>(now - lastKick_) / kSampleRateD;
-            if (age < 0.003) d = age / 0.003;
-            else if (age < 0.6) d = std::exp(-(age - 0.003) / 0.11);
+            int64_t age = now - lastKick_;
+            if (age < kAttack) {
+                d = static_cast<double>(age) / kAttack;
+            } else if (age < kLength) {
+                duckTail_ = age == kAttack ? 1.0 : duckTail_ * kRelease;
+                d = duckTail_;
+            }
         }
         duck_[s] = d;
     }
@@ -206,6 +213,7 @@ void Renderer::RenderBlock(int n) {
         limiter_.Process(l * g, r * g, ol, orr);
         outL_[s] = static_cast<float>(ol);
         outR_[s] = static_cast<float>(orr);
+        outGain_[s] = static_cast<float>(limiter_.LastGain());
     }
     internal_ += n;
 }
@@ -224,6 +232,7 @@ int Renderer::Render(float* left, float* right, int maxFrames) {
         int take = std::min<int64_t>(std::min(outLen_ - outPos_, maxFrames - written), song_.lengthSamples - position_);
         std::copy(outL_.begin() + outPos_, outL_.begin() + outPos_ + take, left + written);
         std::copy(outR_.begin() + outPos_, outR_.begin() + outPos_ + take, right + written);
+        if (keepGain_) gain_.insert(gain_.end(), outGain_.begin() + outPos_, outGain_.begin() + outPos_ + take);
         outPos_ += take;
         written += take;
         position_ += take;

@@ -30,6 +30,10 @@ public:
     int64_t Position() const { return position_; }
     // Sum of squares of each track's output so far (for balancing the mix).
     const std::vector<double>& TrackEnergy() const { return energy_; }
+    // When kept, the limiter's gain for every frame handed out (for measuring how hard the
+    // mix drives it).
+    void KeepLimiterGain() { keepGain_ = true; }
+    const std::vector<float>& LimiterGain() const { return gain_; }
 
 private:
     static constexpr int kBlock = 256;
@@ -47,7 +51,7 @@ private:
     std::vector<int64_t> kickStarts_;  // onsets of the sidechain tracks, ascending
     size_t kickNext_ = 0;
     int64_t lastKick_ = -1;
-    double lastKickVel_ = 0.0;
+    double duckTail_ = 0.0;  // the duck's release, one factor per sample
     StereoDelay delay_;
     Reverb reverb_;
     Compressor compressor_;
@@ -59,6 +63,9 @@ private:
     std::vector<double> blockL_, blockR_, overL_, overR_, trackL_, trackR_, duck_;
     std::vector<double> energy_;
     std::vector<float> outL_, outR_;  // rendered block not yet handed out
+    std::vector<float> outGain_;      // the limiter's gain for each of them
+    bool keepGain_ = false;
+    std::vector<float> gain_;
     int outPos_ = 0, outLen_ = 0;
 };
 

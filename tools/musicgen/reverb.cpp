@@ -29,7 +29,7 @@ Reverb::Reverb(double decaySeconds, double dampingHz, double preDelayMs)
     for (int i = 0; i < kLines; ++i) {
         lines_[i].assign(static_cast<size_t>(kLineSamples[i]), 0.0);
         // Each pass through line i must lose 60 dB * length / decay time.
-        gain_[i] = std::pow(0.001, static_cast<double>(kLineSamples[i]) / (decaySeconds * kSampleRateD));
+        gain_[i] = DbToGain(-60.0 * static_cast<double>(kLineSamples[i]) / (decaySeconds * kSampleRateD));
         damp_[i].Set(dampingHz);
     }
     lowCut_.Set(120.0);

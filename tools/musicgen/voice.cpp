@@ -54,7 +54,7 @@ void SynthVoice::UpdateControls(double cutoffOctaves) {
 
     double octaves = cutoffOctaves + p.keyTrack * (note_ - 60.0) / 12.0 + p.filterEnv * fenv_.level() +
                      p.velToFilter * velocity_ + p.lfoToFilter * lfo;
-    double cutoff = p.cutoff * std::pow(2.0, octaves);
+    double cutoff = p.cutoff * OctavesToRatio(octaves);
     filterL_.Set(cutoff, p.resonance);
     filterR_.Set(cutoff, p.resonance);
 
@@ -63,7 +63,7 @@ void SynthVoice::UpdateControls(double cutoffOctaves) {
         double fade = p.vibratoDelay > 0.0 ? Clamp((seconds - p.vibratoDelay) / p.vibratoDelay, 0.0, 1.0) : 1.0;
         semis += p.vibratoDepth * fade * SinePhase(seconds * p.vibratoRate);
     }
-    double ratio = semis != 0.0 ? std::pow(2.0, semis / 12.0) : 1.0;
+    double ratio = semis != 0.0 ? SemitonesToRatio(semis) : 1.0;
     for (int o = 0; o < 2; ++o) {
         for (Copy& c : copies_[o]) {
             if (c.baseInc <= 0.0) continue;

@@ -91,6 +91,8 @@ double Unary(int (*f)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t), double x) {
 
 double MpfrSin(double x) { return Unary(mpfr_sin, x); }
 double MpfrCos(double x) { return Unary(mpfr_cos, x); }
+double MpfrExp(double x) { return Unary(mpfr_exp, x); }
+double MpfrLog(double x) { return Unary(mpfr_log, x); }
 
 double MpfrAtan2(double y, double x) {
     return Reference([x, y](mpfr_t r) {

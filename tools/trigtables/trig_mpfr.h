@@ -1,5 +1,5 @@
 // Correctly rounded values from MPFR: the text of core/trig_tables.h, and the references the
-// trigonometry tests hold the show's functions to.
+// tests hold the show's trigonometry, exponential and logarithm to.
 #pragma once
 #include <string>
 
@@ -7,6 +7,8 @@
 double MpfrSin(double x);
 double MpfrCos(double x);
 double MpfrAtan2(double y, double x);
+double MpfrExp(double x);
+double MpfrLog(double x);
 
 // The full text of core/trig_tables.h as computed now with MPFR.
 std::string TrigTablesHeader();

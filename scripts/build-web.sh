@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Builds the show for the browser: the WebAssembly module and the page in build-web/, the static
+# site build-web/site/ (page, script, module, Harvela.ogg) and build-web/Harvela-web.zip of it.
+# Installs what is missing (as root), and builds libjpeg-turbo for WebAssembly from Debian's
+# source package into a prefix outside the tree, once; later runs reuse it.
+#   HARVELA_WEB_PREFIX  where the library goes (default /opt/harvela-web)
+#   HARVELA_WEB_BUILD   the build directory (default build-web)
+#   HARVELA_MUSIC       the music to put beside the page (default build/bin/Harvela.ogg)
+# Watch it: python3 -m http.server -d build-web/site, then open the address it prints.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+prefix=${HARVELA_WEB_PREFIX:-/opt/harvela-web}
+build=${HARVELA_WEB_BUILD:-$root/build-web}
+music=${HARVELA_MUSIC:-$root/build/bin/Harvela.ogg}
+jobs=${HARVELA_JOBS:-$(nproc)}
+. "$root/scripts/debian-packages.sh"
+say() { echo "build-web: $*"; }
+fail() { echo "build-web: FAILED: $*" >&2; exit 1; }
+
+# Emscripten (clang, lld, binaryen and its system libraries), dpkg-dev for the source package,
+# zip for the package.
+packages=(emscripten dpkg-dev zip)
+need_packages build-web "${packages[@]}"
+# emcc's JavaScript optimiser needs Debian's acorn, which a node from elsewhere does not see.
+export NODE_PATH=/usr/share/nodejs
+# emcmake would run configure checks under node with a flag node 20 refuses; node's own fetch
+# cannot load a .wasm from a file.
+emulator="$(command -v node);--no-experimental-fetch"
+
+# libjpeg-turbo, plain C (its SIMD code is for real processors), built once.
+stamp=$prefix/.harvela-libs-1
+if [ ! -e "$stamp" ]; then
+  say "building libjpeg-turbo into $prefix"
+  mkdir -p "$prefix"
+  src=$prefix/src
+  rm -rf "$src" && mkdir -p "$src"
+  fetch_sources "$src" libjpeg-turbo || fail "apt-get source failed (see $src/fetch.log)"
+  jpeg=$(find "$src" -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -1)
+  emcmake cmake -S "$jpeg" -B "$src/b-jpeg" -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DWITH_SIMD=OFF -DENABLE_SHARED=OFF \
+    -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF >"$src/b-jpeg.log" 2>&1 &&
+    cmake --build "$src/b-jpeg" -j"$jobs" >>"$src/b-jpeg.log" 2>&1 &&
+    cmake --install "$src/b-jpeg" >>"$src/b-jpeg.log" 2>&1 || fail "building libjpeg-turbo (see $src/b-jpeg.log)"
+  rm -rf "$src"
+  touch "$stamp"
+fi
+
+say "building into $build"
+mkdir -p "$build"
+PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig emcmake cmake -S "$root" -B "$build" \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+  -DCMAKE_BUILD_TYPE=Release -DHARVELA_TESTS=ON -DHARVELA_BENCH=OFF >"$build/configure.log" 2>&1 ||
+  { cat "$build/configure.log" >&2; fail "configure"; }
+cmake --build "$build" -j"$jobs" || fail "build"
+
+# The site: the page, its script, the module and the music beside them.
+site=$build/site
+rm -rf "$site" && mkdir -p "$site"
+cp "$root"/platform/web/index.html "$root"/platform/web/harvela.js "$build"/bin/harvela-web.js \
+   "$build"/bin/harvela-web.wasm "$site"/
+if [ -f "$music" ]; then
+  cp "$music" "$site/Harvela.ogg"
+else
+  say "no music at $music (build the tree first): the page will run on its clock"
+fi
+rm -f "$build/Harvela-web.zip"
+(cd "$site" && zip -q -r "$build/Harvela-web.zip" .)
+say "done: $site ($(du -k "$build/bin/harvela-web.wasm" | cut -f1) KiB of WebAssembly) and $build/Harvela-web.zip"
