@@ -16,8 +16,13 @@ int RunShow(Display& display, MusicPlayer& music, const PartFactories& parts, co
     Sequencer sequencer(driver, parts);
     // Every scene loads before the mode changes and before the music starts.
     sequencer.Build();
-    if (const DisplayMode* mode = choice.modes ? choice.modes->ForDialogResult(choice.dialogResult) : nullptr)
-        display.EnterFullscreen(mode->width, mode->height, mode->bits);  // on failure the show stays windowed
+    if (const DisplayMode* mode = choice.modes ? choice.modes->ForDialogResult(choice.dialogResult) : nullptr) {
+        // On failure the show stays windowed.
+        if (mode->scaled)
+            display.EnterScaledFullscreen();
+        else
+            display.EnterFullscreen(mode->width, mode->height, mode->bits);
+    }
 
     music.Open(musicPath);
     music.Play();

@@ -8,7 +8,7 @@ out=$2
 mkdir -p "$out"
 caption='Tordune - Harvela'
 
-for tool in Xvfb openbox xdotool xwininfo xprop import timeout; do
+for tool in Xvfb openbox xdotool xwininfo xprop import convert timeout; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is not installed (scripts/install-deps.sh installs it)"; exit 1; }
 done
 
@@ -118,6 +118,18 @@ sleep 1.5  # a few frames of the show
 import -window root "$out/screen.png" || fail "no screenshot"
 [ -s "$out/screen.png" ] || fail "empty screenshot"
 echo "e2e: screenshot in $out/screen.png"
+
+# F: the screen has no 512x384 mode, so full screen keeps the desktop's own and scales the
+# picture to its height, here exactly twice: its 300 lit rows (42 ... 341) from y = 84.
+timeout 10 xdotool windowactivate --sync "$win" 2>/dev/null || true
+xdotool key f
+sleep 1.5
+import -window root "$out/scaled.png" || fail "no screenshot of the scaled full screen"
+box=$(convert "$out/scaled.png" -threshold 0 -format '%@' info:)
+[ "$box" = "1024x600+0+84" ] || fail "F: the picture's lit area is $box, expected 1024x600+0+84 (twice its size)"
+echo "e2e: F scales the picture to the screen's height"
+xdotool key f
+sleep 0.5
 
 timeout 10 xdotool windowactivate --sync "$win" 2>/dev/null || true
 sleep 0.2
