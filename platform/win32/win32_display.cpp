@@ -56,6 +56,7 @@ private:
     void RestoreWindow();
     // DirectDraw's exclusive mode of that size and depth, everything undone when it fails.
     bool EnterModeFullscreen(int32_t width, int32_t height, int32_t bits);
+    bool ModeOffered(int32_t width, int32_t height, int32_t bits);
     void PresentScaled(const uint32_t* pixels, int32_t width, int32_t height);
     // Sleeps until the next picture is due, then waits for the display when VSync is asked.
     void Pace();
@@ -75,9 +76,11 @@ private:
     std::unique_ptr<PixelBlock> block_;
     std::vector<uint32_t> blit_;  // the picture bottom-up for DrawDib
     BITMAPINFOHEADER header_{};
-    std::vector<uint32_t> whole_;  // scaled full screen: the picture at its whole-pixel factor, top-down
+    PictureScaler scaler_;                 // scaled full screen: the picture at the screen's size,
+    std::vector<uint32_t> scaledPicture_;  // top-down
     int32_t frameExtraWidth_ = 0, frameExtraHeight_ = 0;
     bool fullscreen_ = false, scaled_ = false, vsync_ = false;
+    bool windowSaved_ = false;  // the style and placement below belong to the current switch
     LONG savedStyle_ = 0, savedExStyle_ = 0;
     WINDOWPLACEMENT savedPlacement_{};
     MSG msg_{};  // the last message taken, kept between passes
@@ -159,8 +162,8 @@ void Win32Display::Close() {
     LeaveFullscreen();
     if (timerPeriodSet_) timeEndPeriod(1);
     timerPeriodSet_ = false;
-    whole_.clear();
-    whole_.shrink_to_fit();
+    scaledPicture_.clear();
+    scaledPicture_.shrink_to_fit();
     blit_.clear();
     blit_.shrink_to_fit();
     block_.reset();
@@ -172,6 +175,10 @@ void Win32Display::ShowError(HRESULT code, FullscreenStep step) {
 }
 
 void Win32Display::SaveWindow() {
+    // Once per switch: a failed exclusive attempt before the scaled full screen must not leave
+    // the style it set as the one to come back to.
+    if (windowSaved_) return;
+    windowSaved_ = true;
     savedStyle_ = GetWindowLongA(hwnd_, GWL_STYLE);
     savedExStyle_ = GetWindowLongA(hwnd_, GWL_EXSTYLE);
     savedPlacement_.length = sizeof savedPlacement_;
@@ -190,9 +197,29 @@ bool Win32Display::EnterFullscreen(int32_t width, int32_t height, int32_t bits) 
     return EnterModeFullscreen(width, height, bits) || EnterScaledFullscreen();
 }
 
+// Whether DirectDraw lists a mode of that size and depth.
+struct ModeSearch {
+    int32_t width, height, bits;
+    bool found = false;
+};
+
+HRESULT WINAPI FindMode(LPDDSURFACEDESC desc, LPVOID context) {
+    auto* s = static_cast<ModeSearch*>(context);
+    s->found = static_cast<int32_t>(desc->dwWidth) == s->width && static_cast<int32_t>(desc->dwHeight) == s->height &&
+               static_cast<int32_t>(desc->ddpfPixelFormat.dwRGBBitCount) == s->bits;
+    return s->found ? DDENUMRET_CANCEL : DDENUMRET_OK;
+}
+
+bool Win32Display::ModeOffered(int32_t width, int32_t height, int32_t bits) {
+    ModeSearch search{width, height, bits};
+    dd_->EnumDisplayModes(0, nullptr, &search, FindMode);
+    return search.found;
+}
+
 bool Win32Display::EnterModeFullscreen(int32_t width, int32_t height, int32_t bits) {
     if (fullscreen_) return true;
-    if (!dd_ || !hwnd_) return false;
+    // A mode the display does not list is not tried: exclusive mode would only have to be undone.
+    if (!dd_ || !hwnd_ || !ModeOffered(width, height, bits)) return false;
     SaveWindow();
     // A failed step undoes what the earlier ones set: the display mode, the cooperative level,
     // and the style, topmost state and place of the window, so the window is as it was.
@@ -235,7 +262,10 @@ bool Win32Display::EnterScaledFullscreen() {
     // No mode change: a borderless window over the whole monitor the window is on.
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    if (!GetMonitorInfoA(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor)) return false;
+    if (!GetMonitorInfoA(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        windowSaved_ = false;
+        return false;
+    }
     const RECT& r = monitor.rcMonitor;
     SetWindowLongA(hwnd_, GWL_STYLE, static_cast<LONG>(kFullscreenStyle));
     SetWindowPos(hwnd_, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_FRAMECHANGED | SWP_SHOWWINDOW);
@@ -253,6 +283,7 @@ void Win32Display::LeaveFullscreen() {
         dd_->SetCooperativeLevel(hwnd_, DDSCL_NORMAL);
     }
     RestoreWindow();
+    windowSaved_ = false;
     ShowCursor(TRUE);
     fullscreen_ = scaled_ = false;
     refreshHz_ = 0;
@@ -303,18 +334,16 @@ void Win32Display::PresentScaled(const uint32_t* pixels, int32_t width, int32_t 
                     DDF_SAME_HDC);
         return;
     }
-    // Each pixel repeated as often as fits, then GDI's smoothing stretch for the rest.
-    const int32_t k = fit.whole;
-    whole_.resize(static_cast<size_t>(width) * k * height * k);
-    RepeatPixels(pixels, width, height, k, whole_.data());
+    // Each pixel repeated as often as fits and the rest smoothed, in our own code: GDI's
+    // smoothing stretch (HALFTONE) takes a whole core for this under Wine.
+    scaledPicture_.resize(static_cast<size_t>(fit.width) * fit.height);
+    scaler_.Scale(pixels, width, height, fit, scaledPicture_.data());
     BITMAPINFO info{};
     info.bmiHeader = header_;
-    info.bmiHeader.biWidth = width * k;
-    info.bmiHeader.biHeight = -height * k;  // negative: rows stored top-down
-    SetStretchBltMode(dc_, HALFTONE);
-    SetBrushOrgEx(dc_, 0, 0, nullptr);
-    StretchDIBits(dc_, fit.x, fit.y, fit.width, fit.height, 0, 0, width * k, height * k, whole_.data(), &info,
-                  DIB_RGB_COLORS, SRCCOPY);
+    info.bmiHeader.biWidth = fit.width;
+    info.bmiHeader.biHeight = -fit.height;  // negative: rows stored top-down
+    SetDIBitsToDevice(dc_, fit.x, fit.y, fit.width, fit.height, 0, 0, 0, fit.height, scaledPicture_.data(), &info,
+                      DIB_RGB_COLORS);
 }
 
 void Win32Display::Present(const uint32_t* pixels, int32_t width, int32_t height) {

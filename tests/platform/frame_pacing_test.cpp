@@ -65,4 +65,26 @@ TEST(ScaledPicture, RepeatPixelsMakesSquaresOfEachPixel) {
                                           4, 4, 5, 5, 6, 6, 4, 4, 5, 5, 6, 6, 0xDEAD}));
 }
 
+TEST(ScaledPicture, PictureScalerBlendsOnlyWherePixelsMeet) {
+    // 2 x 2 pixels, each repeated twice and then stretched from 4 to 5: of five columns (and
+    // rows) the first two show the first pixel, the middle one the two half and half, the last
+    // two the second.
+    const uint32_t a = 0x00000000, b = 0x00FF8040, c = 0xFF00FF00, d = 0x00FFFFFF;
+    const uint32_t picture[] = {a, b, c, d};
+    ScaledPicture fit;
+    fit.width = fit.height = 5;
+    fit.whole = 2;
+    std::vector<uint32_t> out(25, 0xDEADBEEF);
+    PictureScaler scaler;
+    for (int run = 0; run < 2; ++run) {  // the second run reuses the tables
+        scaler.Scale(picture, 2, 2, fit, out.data());
+        const uint32_t ab = 0x007F4020, cd = 0x7F7FFF7F;
+        EXPECT_EQ((std::vector<uint32_t>(out.begin(), out.begin() + 5)), (std::vector<uint32_t>{a, a, ab, b, b}));
+        EXPECT_EQ((std::vector<uint32_t>(out.begin() + 20, out.end())), (std::vector<uint32_t>{c, c, cd, d, d}));
+        EXPECT_EQ(out[5 + 1], a);
+        EXPECT_EQ(out[10 + 0], 0x7F007F00u);              // a and c half and half
+        EXPECT_EQ(out[10 + 2], 0x3F7F9F4Fu);              // all four: the two blends blended
+    }
+}
+
 }  // namespace

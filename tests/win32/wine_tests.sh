@@ -357,18 +357,18 @@ style=$(probe style 10)
 import -window root "$work/scaled-altenter.png" 2>/dev/null || fail "no screenshot of the scaled full screen"
 check_scaled "$work/scaled-altenter.png" "Alt+Enter"
 # Back: the window as it was, with its frame, not on top of everything, the same size.
-xdotool key alt+Return 2>/dev/null
+xdotool windowactivate --sync "$x" key alt+Return 2>/dev/null
 sleep 1
 style=$(probe style 10)
 [[ "$style" =~ ^caption\ 1\ popup\ 0\ topmost\ 0\  ]] || fail "Alt+Enter back: expected the framed window, got: $style"
 win=$(probe window 10)
 [ "$win" = "window \"$caption\" client 512x384" ] || fail "Alt+Enter back: expected the 512x384 client area, got: $win"
 # F goes full screen and back the same way.
-xdotool key f 2>/dev/null
+xdotool windowactivate --sync "$x" key f 2>/dev/null
 sleep 2
 style=$(probe style 10)
 [ "$style" = "caption 0 popup 1 topmost 0 at 0,0 size 1920x1080" ] || fail "key F: expected full screen, got: $style"
-xdotool key f 2>/dev/null
+xdotool windowactivate --sync "$x" key f 2>/dev/null
 sleep 1
 style=$(probe style 10)
 [[ "$style" =~ ^caption\ 1\ popup\ 0\ topmost\ 0\  ]] || fail "key F again: expected the framed window, got: $style"
