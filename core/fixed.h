@@ -2,6 +2,11 @@
 // per-byte colour arithmetic every renderer shares.
 #pragma once
 #include <cstdint>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // ---- double -> int32 -------------------------------------------------------------------
 // Truncates toward zero and keeps the low 32 bits of the 64-bit result (two's complement).
@@ -36,9 +41,17 @@ constexpr int32_t WrapMul(int32_t a, int32_t b) {
 }
 
 // ---- per-byte colour arithmetic on 0xXXRRGGBB pixels ------------------------------------
-// Each of the four bytes min(a + b, 255). Two bytes at a time in 16-bit lanes: a lane sum
-// of two bytes fits in 9 bits, and its ninth bit turns the lane's low byte into 255.
+// Each of the four bytes min(a + b, 255): the processor's saturating byte add where it has
+// one (SSE2; the portable form below is several times the work and the renderers' adds are
+// measured by it), else two bytes at a time in 16-bit lanes: a lane sum of two bytes fits in
+// 9 bits, and its ninth bit turns the lane's low byte into 255. Constant evaluation takes the
+// portable form.
 constexpr uint32_t AddSaturate(uint32_t a, uint32_t b) {
+#if defined(__SSE2__)
+    if (!std::is_constant_evaluated())
+        return static_cast<uint32_t>(_mm_cvtsi128_si32(
+            _mm_adds_epu8(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b)))));
+#endif
     uint32_t lo = (a & 0x00FF00FFu) + (b & 0x00FF00FFu);
     uint32_t hi = ((a >> 8) & 0x00FF00FFu) + ((b >> 8) & 0x00FF00FFu);
     lo |= ((lo >> 8) & 0x00010001u) * 0xFFu;

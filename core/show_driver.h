@@ -1,6 +1,6 @@
-// What the sequencer needs from the world outside the show: the music position, the
-// performance counter, the sound library's start and end, presentation and the quit message.
-// The window-and-music program and the headless driver both implement it.
+// The show's drivers: what the sequencer needs from the world outside the show (ShowDriver),
+// what the show loop needs besides (LoopDriver), and the fixed-rate driver with no window or
+// sound (HeadlessDriver) that the capture tool, the tests and the benchmarks run on.
 #pragma once
 #include <cstdint>
 
@@ -22,9 +22,33 @@ public:
     virtual void PostQuit() = 0;
 };
 
+// A driver of the show loop (core/show_loop.h): besides the sequencer's needs, what each pass
+// of the loop does and what happens around it. What differs from one driver to the next is the
+// clock, what becomes of a finished frame and when the show ends.
+class LoopDriver : public ShowDriver {
+public:
+    enum class Pass {
+        kFrame,  // the frame clock ticks and a frame is drawn and presented
+        kIdle,   // the frame clock ticks and Idle() runs instead of a frame
+        kEnd,    // the loop ends, doing nothing more
+    };
+    // Asked at the start of every pass.
+    virtual Pass NextPass() = 0;
+    // The scenes are built and the clock starts next (the program changes the mode and starts
+    // the music here).
+    virtual void Started() {}
+    // A pass without a frame.
+    virtual void Idle() {}
+    // A frame was drawn and presented; scene is the one that drew it (0-based), or -1.
+    virtual void Drawn(int scene) { (void)scene; }
+    // The last pass is over and the scenes are torn down next.
+    virtual void Stopping() {}
+};
+
 // A driver without window or sound: a fixed frame rate, frame n at music time n * 1000 / fps
-// (rounded to the nearest ms) and FrameSeconds exactly 1 / fps. Present() moves to the next frame.
-class HeadlessDriver : public ShowDriver {
+// (rounded to the nearest ms) and FrameSeconds exactly 1 / fps. Present() moves to the next
+// frame; the loop ends after the frame that posts the quit.
+class HeadlessDriver : public LoopDriver {
 public:
     explicit HeadlessDriver(int32_t fps) : fps_(fps) {}
     void InitSound() override {}
@@ -42,6 +66,7 @@ public:
     int64_t CounterFrequency() override { return fps_; }
     void Present() override { ++frame_; }
     void PostQuit() override { quit_ = true; }
+    Pass NextPass() override { return quit_ ? Pass::kEnd : Pass::kFrame; }
 
     int64_t Frame() const { return frame_; }
     bool QuitPosted() const { return quit_; }

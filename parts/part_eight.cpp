@@ -1,3 +1,4 @@
+// Scene eight: the panned painting, the lines of names, the hopping figure and the title card.
 #include "parts/part_eight.h"
 
 #include <cmath>
@@ -65,37 +66,20 @@ void PartEight::Setup() {
     for (const auto& o : scene->objects) o->SetTexture(figureTexture.data());
     scene->PrepareScene();
     scene->cameraDistance = 196;
-
-    FigureRig& f = figure;
-    f.torso = scene->FindObject("torso");
-    f.head = scene->FindObject("head");
-    f.leftArm = scene->FindObject("left arm");
-    f.rightArm = scene->FindObject("right arm");
-    f.leftHand = scene->FindObject("left hand");
-    f.rightHand = scene->FindObject("right hand");
-    f.leftLeg = scene->FindObject("left leg");
-    f.rightLeg = scene->FindObject("right leg");
-    f.leftBottomLeg = scene->FindObject("left bottom leg");
-    f.rightBottomLeg = scene->FindObject("right bottom leg");
+    figure = FindFigureRig(*scene);
 }
 
 void PartEight::CopyBackground(int32_t row) { CopyToPictureArea(Framebuffer, background, row); }
 
-namespace {
-void Turn(SceneObject* o, double ax, double ay, double az) {
-    if (o) o->RotateObject(ax, ay, az);
-}
-}  // namespace
-
 void PartEight::DrawFigure(int32_t t, int32_t row) {
-    auto V = [&](int32_t id) { return tracks.TrackValue(id, t); };
+    auto value = [&](int32_t id) { return tracks.TrackValue(id, t); };
     auto on = [&](int32_t id) { return tracks.TrackPhase(id, t) == 0; };
     const FigureRig& f = figure;
     const double w = walkPhase;
     scene->BeginFrame();
 
     if (on(kJump)) {  // the jump: crouch, stretch, crouch
-        const double v = V(kJump);
+        const double v = value(kJump);
         Turn(f.head, -0.5 * v, 0, 0);
         Turn(f.leftArm, 0, 0, -0.6666666666666666 * v);
         Turn(f.rightArm, 0, 0, 0.6666666666666666 * v);
@@ -105,7 +89,7 @@ void PartEight::DrawFigure(int32_t t, int32_t row) {
         Turn(f.rightLeg, -(32 - 0.5 * v), 0, 0);
     }
     if (on(kWalk)) {  // the walk: legs in opposition, arms swinging
-        const double s = V(kArmSwing);
+        const double s = value(kArmSwing);
         Turn(f.leftArm, 64, 0, 0);
         Turn(f.rightArm, 64, 0, 0);
         Turn(f.leftArm, 0, 0, -(s - 32));
@@ -124,7 +108,7 @@ void PartEight::DrawFigure(int32_t t, int32_t row) {
         Turn(f.rightBottomLeg, 92, 0, 0);
         Turn(f.leftLeg, -32, 0, 0);
         Turn(f.rightLeg, -32, 0, 0);
-        Turn(f.torso, V(kSomersaultTurn), (V(kSomersault) - 64) * 0.5, 0);
+        Turn(f.torso, value(kSomersaultTurn), (value(kSomersault) - 64) * 0.5, 0);
     }
     auto wave = [&](double h, double a) {
         Turn(f.head, 0, 0, 0.125 * h - 4);
@@ -134,10 +118,10 @@ void PartEight::DrawFigure(int32_t t, int32_t row) {
         Turn(f.leftArm, 32, 0, 0);
         Turn(f.rightArm, 0, 0, 0.25 * a);
     };
-    if (on(kFirstWave)) wave(V(kFirstWaveHand), V(kFirstWave));
-    if (on(kSecondWave)) wave(V(kSecondWaveHand), V(kSecondWave));
+    if (on(kFirstWave)) wave(value(kFirstWaveHand), value(kFirstWave));
+    if (on(kSecondWave)) wave(value(kSecondWaveHand), value(kSecondWave));
 
-    if (f.torso) f.torso->SetOffset(-10, (600 - row) - V(kHops), 0);
+    if (f.torso) f.torso->SetOffset(-10, (600 - row) - value(kHops), 0);
     scene->RenderScene(150, 0);
 }
 

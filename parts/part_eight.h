@@ -8,18 +8,12 @@
 #include "core/track.h"
 #include "engine/scene.h"
 #include "gfx/image.h"
+#include "parts/figure_rig.h"
 
 class PartEight : public DemoPart {
 public:
     static constexpr int kFirstGroup = 7;
     static constexpr int kSecondGroup = 5;
-
-    // The figure's objects that Draw turns (none when the resource lacks them).
-    struct FigureRig {
-        SceneObject *torso = nullptr, *head = nullptr;
-        SceneObject *leftArm = nullptr, *rightArm = nullptr, *leftHand = nullptr, *rightHand = nullptr;
-        SceneObject *leftLeg = nullptr, *rightLeg = nullptr, *leftBottomLeg = nullptr, *rightBottomLeg = nullptr;
-    };
 
     void Setup() override;
     void Draw(int32_t t) override;

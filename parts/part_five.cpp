@@ -52,6 +52,12 @@ void ForEachSubStep(Step step) {
 }  // namespace
 
 void PartFive::Setup() {
+    LoadJpegImage(&glowImage, kType, 230);
+    background = LoadJpegPixels(kType, 229);
+    LoadColorRamp(kType, 231, ramp);
+    EnsureImage(glowImage, 256, 256);
+    EnsurePixels(background, static_cast<size_t>(kBackgroundWidth) * kBackgroundHeight);
+
     // Chain rest shape: 20 pentagon rings widening from head to tail, twisted in depth.
     for (int n = 0; n < kRings; ++n) {
         ChainRing& ring = chain[n];
@@ -63,15 +69,6 @@ void PartFive::Setup() {
             pt.rest = {radius * Cos(p * kTurnOver5), radius * Sin(p * kTurnOver5), radius * Sin(p * kTurnOver40)};
         }
     }
-
-    LoadJpegImage(&glowImage, kType, 230);
-    if (glowImage.width != 256 || glowImage.height != 256) {
-        glowImage.width = glowImage.height = 256;
-        EnsurePixels(glowImage.pixels, 256 * 256);
-    }
-    background = LoadJpegPixels(kType, 229);
-    EnsurePixels(background, static_cast<size_t>(kBackgroundWidth) * kBackgroundHeight);
-    LoadColorRamp(kType, 231, ramp);
 
     tracks.AddTracks(kTracks);
 

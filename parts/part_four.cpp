@@ -15,6 +15,7 @@
 #include "gfx/pixels.h"
 #include "parts/glow_quad.h"
 #include "parts/parts.h"
+#include "parts/scene_pictures.h"
 
 namespace {
 constexpr uint32_t kSky = 0x24263E;  // flat dark blue-grey
@@ -41,47 +42,35 @@ void FillSky() {
     for (int32_t y = kPictureTop; y < bottom; ++y)
         std::fill_n(Framebuffer + int64_t(y) * FramebufferWidth, width, kSky);
 }
-
-void Turn(SceneObject* o, double ax, double ay, double az) {
-    if (o) o->RotateObject(ax, ay, az);
-}
 }  // namespace
-
-PartFour::PartFour() : scene(std::make_unique<Scene>()) {}
 
 void PartFour::Setup() {
     LoadColorRamp("PART4", 220, ramp);
     figureTexture = LoadJpegPixels("PART4", 222);
     fireflyTexture = LoadJpegPixels("PART4", 223);
     mountainTexture = LoadJpegPixels("PART4", 221);
+    EnsurePixels(figureTexture, 256 * 256);
+    EnsurePixels(fireflyTexture, 256 * 256);
+    EnsurePixels(mountainTexture, 1024 * 256);
+
+    tracks.AddTracks(kTracks);
 
     // Depth-buffered environment map with back faces culled.
+    scene = std::make_unique<Scene>();
     scene->LoadSceneResource("PART4", 219, DepthEnvMapped, kCullBackFaces, Replace);
     for (const auto& o : scene->objects) {
         o->SetColorRamp(ramp);
         o->SetTexture(figureTexture.data());
     }
-    Figure& f = figure;
-    f.skyline = scene->FindObject("skyline");
-    if (f.skyline) {
+    skyline = scene->FindObject("skyline");
+    if (skyline) {
         // Flat mapped from the 1024-texel-wide panorama; the stored u runs 0 ... 256.
-        f.skyline->SetRenderMode(Textured);
-        f.skyline->SetRenderLevel(ReplaceWide);
-        f.skyline->SetTexture(mountainTexture.data());
-        for (TexVertex& tv : f.skyline->texVertices) tv.u *= 4;
+        skyline->SetRenderMode(Textured);
+        skyline->SetRenderLevel(ReplaceWide);
+        skyline->SetTexture(mountainTexture.data());
+        for (TexVertex& tv : skyline->texVertices) tv.u *= 4;
     }
-    f.torso = scene->FindObject("torso");
-    f.head = scene->FindObject("head");
-    f.rightHand = scene->FindObject("right hand");
-    f.rightArm = scene->FindObject("right arm");
-    f.leftHand = scene->FindObject("left hand");
-    f.leftArm = scene->FindObject("left arm");
-    f.leftLeg = scene->FindObject("left leg");
-    f.leftBottomLeg = scene->FindObject("left bottom leg");
-    f.rightLeg = scene->FindObject("right leg");
-    f.rightBottomLeg = scene->FindObject("right bottom leg");
-
-    tracks.AddTracks(kTracks);
+    figure = FindFigureRig(*scene);
 
     BuildFireflies();
 
@@ -115,7 +104,7 @@ void PartFour::BuildFireflies() {
             char name[64];
             std::snprintf(name, sizeof name, "PARTicle%d_%d", g, k);
             SceneObject* o = scene->AddObject(MakeGlowQuad(name, s / 2, fireflyTexture.data()));
-            if (figure.skyline) figure.skyline->AttachChild(o);
+            if (skyline) skyline->AttachChild(o);
             fireflyObjects[n] = o;
         }
     }
@@ -142,7 +131,7 @@ void PartFour::Draw(int32_t t) {
         ff.phase += F * 10;
     }
 
-    const Figure& f = figure;
+    const FigureRig& f = figure;
     const double G = stridePhase;
     Turn(f.head, 8 * Sin((G + 16) * kTurnOver64) + 4, 8 * C(G + 16), 0);
     Turn(f.rightHand, 0, 0, 24 * S(G) + 64);
@@ -157,7 +146,7 @@ void PartFour::Draw(int32_t t) {
     Turn(f.rightBottomLeg, 24 * (S(G + 64) + 1), 0, 0);
 
     const double slide = l.TrackValue(kSlide, t);
-    if (f.skyline) f.skyline->SetOffset(slide, 0, l.TrackValue(kDepth, t));
+    if (skyline) skyline->SetOffset(slide, 0, l.TrackValue(kDepth, t));
     Turn(f.torso, 0, 0, 5 * S(G));
     scene->RotateScene(0, WorldTurn(slide), 0);
     scene->RenderScene(0, 150);

@@ -8,6 +8,7 @@
 #include "core/demo_part.h"
 #include "core/track.h"
 #include "engine/scene.h"
+#include "parts/figure_rig.h"
 
 class PartFour : public DemoPart {
 public:
@@ -22,22 +23,6 @@ public:
         double phase;       // circling phase, 32 units to a circle
     };
 
-    // The figure's limbs, in the order Draw turns them (none when the resource lacks them).
-    struct Figure {
-        SceneObject* skyline = nullptr;
-        SceneObject* torso = nullptr;
-        SceneObject* head = nullptr;
-        SceneObject* rightHand = nullptr;
-        SceneObject* rightArm = nullptr;
-        SceneObject* leftHand = nullptr;
-        SceneObject* leftArm = nullptr;
-        SceneObject* leftLeg = nullptr;
-        SceneObject* leftBottomLeg = nullptr;
-        SceneObject* rightLeg = nullptr;
-        SceneObject* rightBottomLeg = nullptr;
-    };
-
-    PartFour();
     void Setup() override;
     void Draw(int32_t t) override;
 
@@ -54,6 +39,7 @@ public:
     std::vector<uint32_t> mountainTexture;  // 1024 x 256
     std::array<Firefly, kFireflyCount> fireflies{};
     std::array<SceneObject*, kFireflyCount> fireflyObjects{};  // owned by scene
-    Figure figure;
+    SceneObject* skyline = nullptr;  // the mountain ring, parent of the firefly sprites
+    FigureRig figure;
     double stridePhase = 0.0;  // the walk cycle, 128 units to a stride; kept for the whole show
 };

@@ -32,6 +32,7 @@ constexpr TrackEntry kTracks[] = {
     {kCaptionSaw, {.mode = Linear, .from = 0, .to = 255, .start = 21000, .duration = 31, .repeats = 64}},
     {kCaptionEnvelope, {.mode = Sine, .from = 1, .to = 255, .start = 21000, .duration = 2000}},
     {kCaptionLastFlash, {.mode = Sine, .from = 1, .to = 255, .start = 23000, .duration = 1000}},
+    // From 1.5 with phase 0.5: starts high, peaks a quarter in, falls to nothing.
     {kSecondTitle, {.mode = Sine, .from = 1.5, .to = 255, .start = 26700, .duration = 5000, .control1 = 0.5}},
     {kPanRow, {.mode = EaseIn, .from = 980, .to = 0, .start = 0, .duration = 48500}},
     {kFairiesOn, {.mode = Linear, .from = 0, .to = 255, .start = 41000, .duration = 13500}},
@@ -64,6 +65,11 @@ void PartOne::Setup() {
     LoadJpegImage(&birthGlow, "PART1", 206);
     bodyTexture = LoadJpegPixels("PART1", 207);
     wingTexture = LoadJpegPixels("PART1", 203);
+    EnsurePixels(background, 512 * 1280);
+    EnsurePixels(bodyTexture, 256 * 256);
+    EnsurePixels(wingTexture, 256 * 256);
+
+    tracks.AddTracks(kTracks);
 
     for (int i = 0; i < kFairyCount; ++i) {
         fairyScenes[i] = std::make_unique<Scene>();
@@ -90,9 +96,6 @@ void PartOne::Setup() {
         f.velocity.z = DrawNonZero([](double r) { return (r + 0.25) * -3.5; });
         f.wingPhase = Random() % 256;
     }
-
-    tracks.AddTracks(kTracks);
-    // from 1.5 with phase 0.5: starts high, peaks a quarter in, falls to nothing.
 }
 
 void PartOne::CopyBackground(int32_t row) { CopyToPictureArea(Framebuffer, background, row); }

@@ -52,11 +52,6 @@ PartSeven::PartSeven()
     : noise(kTexels, 0u), screen(kTexels, 0u), sphereTexture(kTexels, 0u), tunnelMap(kTexels, 0) {}
 
 void PartSeven::Setup() {
-    tracks.AddTracks(kTracks);
-
-    armScene = std::make_unique<Scene>();
-    armScene->LoadSceneResource(kType, 239, DepthEnvMapped, kCullBackFaces, Replace);
-
     armTexture = LoadJpegPixels(kType, 241);
     painting = LoadJpegPixels(kType, 240);
     tunnelTexture = LoadJpegPixels(kType, 245);
@@ -70,6 +65,10 @@ void PartSeven::Setup() {
     EnsureImage(glowBright, 256, 256);
     EnsureImage(glowDim, 256, 256);
 
+    tracks.AddTracks(kTracks);
+
+    armScene = std::make_unique<Scene>();
+    armScene->LoadSceneResource(kType, 239, DepthEnvMapped, kCullBackFaces, Replace);
     for (const auto& o : armScene->objects) o->SetTexture(armTexture.data());
     if (SceneObject* display = armScene->FindObject("display")) {
         display->SetRenderMode(DepthTextured);

@@ -39,9 +39,6 @@ constexpr TrackEntry kTracks[] = {
 }  // namespace
 
 void PartSix::Setup() {
-    scene = std::make_unique<Scene>();
-    scene->LoadSceneResource(kType, 232, DepthEnvMapped, kDrawBothSides, Replace);
-
     LoadColorRamp(kType, 237, ramp);
     glowTexture = LoadJpegPixels("PART4", 223);
     shapeTexture = LoadJpegPixels(kType, 234);
@@ -56,6 +53,8 @@ void PartSix::Setup() {
 
     tracks.AddTracks(kTracks);
 
+    scene = std::make_unique<Scene>();
+    scene->LoadSceneResource(kType, 232, DepthEnvMapped, kDrawBothSides, Replace);
     for (const auto& o : scene->objects) {
         o->SetColorRamp(ramp);
         o->SetTexture(shapeTexture.data());

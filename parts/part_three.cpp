@@ -39,6 +39,8 @@ void PartThree::Setup() {
     blobTexture = LoadJpegPixels("PART3", 4);
     LoadColorRamp("PART3", 216, blobRamp);
     LoadJpegImage(&glowImage, "PART3", 262);
+    EnsurePixels(background, 512 * 472);
+    EnsurePixels(blobTexture, 256 * 256);
 
     tracks.AddTracks(kTracks);
 

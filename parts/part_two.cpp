@@ -14,6 +14,7 @@
 #include "gfx/framebuffer.h"
 #include "gfx/pixels.h"
 #include "parts/parts.h"
+#include "parts/scene_pictures.h"
 
 namespace {
 constexpr int32_t kPanoramaWidth = 1600;
@@ -46,9 +47,11 @@ void PartTwo::Setup() {
     fireTexture = LoadJpegPixels("PART2", 212);
     paddleTexture = LoadJpegPixels("PART2", 213);
     LoadJpegImage(&sparkImage, "PART2", 211);
+    EnsurePixels(panorama, static_cast<size_t>(kPanoramaWidth) * kPanoramaRows);
+    EnsurePixels(fireTexture, static_cast<size_t>(kTextureSize) * kTextureSize);
+    EnsurePixels(paddleTexture, static_cast<size_t>(kTextureSize) * kTextureSize);
 
     tracks.AddTracks(kTracks);
-    // One half wave each: 53 at both ends, 53 + 195 at the top.
 
     fireLayer.width = kLayerWidth;
     fireLayer.height = kLayerHeight;
@@ -66,7 +69,6 @@ void PartTwo::Setup() {
 
 void PartTwo::CopyPanorama(int32_t column) {
     if (column < 0 || column > kPanoramaWidth - 512) return;
-    if (panorama.size() < static_cast<size_t>(kPanoramaWidth) * kPanoramaRows) return;
     for (int32_t r = 0; r < kPanoramaRows; ++r)
         std::memcpy(Framebuffer + (42 + r) * 512, panorama.data() + static_cast<size_t>(r) * kPanoramaWidth + column,
                     512 * sizeof(uint32_t));
@@ -75,7 +77,6 @@ void PartTwo::CopyPanorama(int32_t column) {
 void PartTwo::DrawFireSpan(int32_t xStart, int32_t xEnd, int32_t row, int32_t uStart, int32_t vStart,
                            int32_t uEnd, int32_t vEnd) {
     if (xStart == xEnd) return;
-    if (fireTexture.size() < static_cast<size_t>(kTextureSize) * kTextureSize) return;
     if (row < 0 || row >= fireLayer.height) return;
     int32_t xa = xStart, xb = xEnd, ua = uStart, va = vStart, ub = uEnd, vb = vEnd;
     if (xa > xb) {

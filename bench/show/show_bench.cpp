@@ -6,44 +6,52 @@
 #include <chrono>
 #include <string>
 
-#include "core/sequencer.h"
+#include "core/show_loop.h"
 #include "gfx/framebuffer.h"
 #include "parts/parts.h"
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// The headless driver timing each pass from the end of the one before, by the scene it drew.
+class TimingDriver : public HeadlessDriver {
+public:
+    TimingDriver() : HeadlessDriver(60) {}
+    void Started() override { start = last_ = Clock::now(); }
+    void Drawn(int scene) override {
+        const auto now = Clock::now();
+        if (scene >= 0) {
+            seconds[scene] += std::chrono::duration<double>(now - last_).count();
+            ++frames[scene];
+        }
+        last_ = now;
+    }
+    void Stopping() override { total = std::chrono::duration<double>(Clock::now() - start).count(); }
+
+    Clock::time_point start;
+    double total = 0;
+    std::array<double, kPartCount> seconds{};
+    std::array<int64_t, kPartCount> frames{};
+
+private:
+    Clock::time_point last_;
+};
+
 void BM_WholeShow(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         PixelBlock block;
-        HeadlessDriver driver(60);
-        Sequencer sequencer(driver, ShowParts());
-        sequencer.Build();
-        sequencer.StartClock();
-        std::array<double, kPartCount> seconds{};
-        std::array<int64_t, kPartCount> frames{};
-        const auto start = Clock::now();
-        while (!driver.QuitPosted()) {
-            const auto t0 = Clock::now();
-            sequencer.TickFrameClock();
-            sequencer.DrawFrame();
-            const int scene = sequencer.LastDrawn();
-            if (scene >= 0) {
-                seconds[scene] += std::chrono::duration<double>(Clock::now() - t0).count();
-                ++frames[scene];
-            }
-        }
-        const double total = std::chrono::duration<double>(Clock::now() - start).count();
+        TimingDriver driver;
+        ShowLoop(driver, ShowParts()).Run();
         state.counters["frames"] = static_cast<double>(driver.Frame());
-        state.counters["fps"] = static_cast<double>(driver.Frame()) / total;
+        state.counters["fps"] = static_cast<double>(driver.Frame()) / driver.total;
         double slowest = 0;
         for (int i = 0; i < kPartCount; ++i) {
-            const double mean = frames[i] ? seconds[i] / frames[i] * 1000 : 0;
+            const double mean = driver.frames[i] ? driver.seconds[i] / driver.frames[i] * 1000 : 0;
             state.counters["scene" + std::to_string(i + 1) + "_ms"] = mean;
             if (mean > slowest) slowest = mean;
         }
         state.counters["slowest_ms"] = slowest;
-        sequencer.Teardown();
     }
 }
 BENCHMARK(BM_WholeShow)->Iterations(1)->Unit(benchmark::kSecond);

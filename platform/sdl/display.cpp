@@ -16,6 +16,7 @@
 #include "platform/pixel_convert.h"
 #include "platform/scaled_picture.h"
 #include "platform/sdl/menu_font.h"
+#include "platform/window_fit.h"
 
 namespace {
 
@@ -72,6 +73,8 @@ public:
 private:
     void SetIcon();
     void BuildMenuText();
+    // Whether the window at k times the picture fits the usable area of the screen it is on.
+    bool ScaleFits(int k) const;
     void DrawMenu();
     int MenuItemAt(int x, int y) const;  // -1 outside the menu
     void Command(int item);
@@ -358,7 +361,7 @@ bool SdlDisplay::HandleOneEvent() {
                 menuY_ = y + kMenuHeight > oh ? (oh - kMenuHeight > 0 ? oh - kMenuHeight : 0) : y;
                 menuOpen_ = true;
             } else if (e.button.button == SDL_BUTTON_LEFT && menuOpen_) {
-                const int item = MenuItemAt(e.button.x, e.button.y);
+                const int item = MenuItemAt(e.button.x, e.button.y);  // a greyed size does nothing
                 menuOpen_ = false;
                 if (item >= 0) Command(item);
             }
@@ -384,7 +387,23 @@ void SdlDisplay::Command(int item) {
 }
 
 void SdlDisplay::SizeWindow(int k) {
-    if (!fullscreen_) SDL_SetWindowSize(window_, k * width_, k * height_);
+    if (!fullscreen_ && ScaleFits(k)) SDL_SetWindowSize(window_, k * width_, k * height_);
+}
+
+bool SdlDisplay::ScaleFits(int k) const {
+    ScreenRoom room;
+    SDL_Rect usable;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0) {
+        room.usableWidth = usable.w;
+        room.usableHeight = usable.h;
+    }
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+        room.frameWidth = left + right;
+        room.frameHeight = top + bottom;
+    }
+    return WindowScaleFits(k, width_, height_, room);
 }
 
 void SdlDisplay::ToggleFullscreen() {
@@ -433,7 +452,11 @@ int SdlDisplay::MenuItemAt(int wx, int wy) const {
 void SdlDisplay::DrawMenu() {
     int mx = 0, my = 0;
     SDL_GetMouseState(&mx, &my);
-    const int hover = MenuItemAt(mx, my);
+    // Sizes that would leave the screen are greyed and not highlighted.
+    bool offered[kMenuCount];
+    for (int item = 0; item < kMenuCount; ++item) offered[item] = item == kMenuFullscreen || ScaleFits(item + 1);
+    const int at = MenuItemAt(mx, my);
+    const int hover = at >= 0 && offered[at] ? at : -1;
     const SDL_Rect frame{menuX_, menuY_, kMenuWidth, kMenuHeight};
     SDL_SetRenderDrawColor(renderer_, 0xF0, 0xF0, 0xF0, 255);
     SDL_RenderFillRect(renderer_, &frame);
@@ -448,7 +471,7 @@ void SdlDisplay::DrawMenu() {
             SDL_RenderFillRect(renderer_, &band);
         }
         if (menuText_) {
-            const Uint8 v = item == hover ? 0xFF : 0x00;
+            const Uint8 v = item == hover ? 0xFF : offered[item] ? 0x00 : 0xA0;
             SDL_SetTextureColorMod(menuText_, v, v, v);
             SDL_RenderCopy(renderer_, menuText_, &src, &dst);
         }

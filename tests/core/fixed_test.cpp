@@ -67,6 +67,22 @@ TEST(Fixed, AddSaturateEveryBytePair) {
         }
 }
 
+// The portable form, which constant evaluation takes even where the processor's add serves at
+// run time, on the values either side of every carry in every byte.
+constexpr bool PortableAddSaturateAgrees() {
+    constexpr uint32_t kValues[] = {0, 1, 127, 128, 129, 254, 255};
+    for (uint32_t a : kValues)
+        for (uint32_t b : kValues)
+            for (int s = 0; s < 32; s += 8) {
+                const uint32_t want = a + b > 255 ? 255 : a + b;
+                if (AddSaturate(a << s, b << s) != want << s) return false;
+                const uint32_t others = 0xFFFFFFFFu & ~(0xFFu << s);
+                if (AddSaturate((a << s) | others, b << s) != ((want << s) | others)) return false;
+            }
+    return true;
+}
+static_assert(PortableAddSaturateAgrees());
+
 TEST(Fixed, ScaleLevelEveryByteAtEveryLevel) {
     for (uint32_t level = 0; level < 65536; level += level < 1024 ? 1 : 251)
         for (uint32_t c = 0; c < 256; ++c) {

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/clock.h"
 #include "core/sequencer.h"
+#include "core/show_loop.h"
 #include "gfx/framebuffer.h"
 
 namespace {
@@ -160,7 +162,7 @@ TEST_F(SequencerTest, FrameSecondsIsTheCounterDifferenceOverItsFrequency) {
     seq.Teardown();
 }
 
-TEST(HeadlessDriver, FixedRateTimesAndFrameSeconds) {
+TEST(HeadlessDriver, FrameTimesAreRoundedToTheNearestMs) {
     struct Case {
         int32_t fps;
         int64_t frame;
@@ -171,22 +173,70 @@ TEST(HeadlessDriver, FixedRateTimesAndFrameSeconds) {
         {7, 1, 143}, {7, 2, 286}, {1000, 253000, 253000}, {1, 253, 253000},
     };
     for (const Case& c : cases) EXPECT_EQ(HeadlessDriver(c.fps).TimeOfFrame(c.frame), c.time) << c.fps << " " << c.frame;
+}
 
-    // A whole show: every frame lasts exactly 1/fps, the first included; the quit comes with
-    // the first frame at 253000 and that frame is still presented.
-    HeadlessDriver driver(60);
-    Sequencer seq(driver, PartFactories{});
-    seq.Build();
-    seq.StartClock();
-    while (!driver.QuitPosted()) {
-        seq.TickFrameClock();
-        ASSERT_EQ(FrameSeconds, 1.0 / 60.0) << "frame " << driver.Frame();
-        ASSERT_EQ(driver.MusicPosition(), driver.TimeOfFrame(driver.Frame()));
-        seq.DrawFrame();
+// The headless driver checking every frame of the loop: each lasts exactly 1/fps, the first
+// included, at the music time of its number.
+class CheckedHeadlessDriver : public HeadlessDriver {
+public:
+    CheckedHeadlessDriver() : HeadlessDriver(60) {}
+    Pass NextPass() override { return ::testing::Test::HasFatalFailure() ? Pass::kEnd : HeadlessDriver::NextPass(); }
+    void Drawn(int) override {
+        ASSERT_EQ(FrameSeconds, 1.0 / 60.0) << "frame " << Frame() - 1;
+        ASSERT_EQ(MusicTime, TimeOfFrame(Frame() - 1));
     }
+};
+
+TEST(ShowLoop, HeadlessRunEndsWithTheFrameThatQuits) {
+    // The quit comes with the first frame at 253000 and that frame is still presented.
+    CheckedHeadlessDriver driver;
+    ShowLoop(driver, PartFactories{}).Run();
     EXPECT_EQ(driver.Frame(), 15181);
     EXPECT_EQ(MusicTime, 253000);
-    seq.Teardown();
+}
+
+// A loop driver doing the passes it is given, logging what the loop asks of it.
+class ScriptedLoopDriver : public LoopDriver {
+public:
+    explicit ScriptedLoopDriver(std::vector<Pass> passes) : passes_(std::move(passes)) {}
+    void InitSound() override { gLog.push_back("init sound"); }
+    void CloseSound() override { gLog.push_back("close sound"); }
+    int32_t MusicPosition() override { return 1000; }
+    int64_t ReadCounter() override {
+        gLog.push_back("counter");
+        return ++counter_;
+    }
+    int64_t CounterFrequency() override { return 1000; }
+    void Present() override { gLog.push_back("present"); }
+    void PostQuit() override { gLog.push_back("quit"); }
+    Pass NextPass() override {
+        gLog.push_back("pass");
+        return next_ < passes_.size() ? passes_[next_++] : Pass::kEnd;
+    }
+    void Started() override { gLog.push_back("started"); }
+    void Idle() override { gLog.push_back("idle"); }
+    void Drawn(int scene) override { gLog.push_back("drawn " + std::to_string(scene)); }
+    void Stopping() override { gLog.push_back("stopping"); }
+
+private:
+    std::vector<Pass> passes_;
+    size_t next_ = 0;
+    int64_t counter_ = 0;
+};
+
+TEST_F(SequencerTest, ShowLoopDoesThePassesTheDriverAsksForInOrder) {
+    using Pass = LoopDriver::Pass;
+    ScriptedLoopDriver loopDriver({Pass::kFrame, Pass::kIdle, Pass::kFrame, Pass::kEnd, Pass::kFrame});
+    PartFactories parts{};
+    parts[0] = MakeRecording<1>;
+    ShowLoop(loopDriver, parts).Run();
+    const std::vector<std::string> frame = {"pass", "counter", "draw 1 at 1000", "present", "drawn 0"};
+    std::vector<std::string> want = {"construct 1", "setup 1", "init sound", "started", "counter"};
+    want.insert(want.end(), frame.begin(), frame.end());
+    for (const char* s : {"pass", "counter", "idle"}) want.push_back(s);  // the clock ticks, nothing is drawn
+    want.insert(want.end(), frame.begin(), frame.end());
+    for (const char* s : {"pass", "stopping", "close sound", "destroy 1"}) want.push_back(s);  // no pass after kEnd
+    EXPECT_EQ(gLog, want);
 }
 
 TEST(ClearLetterbox, ClearsTheTwoBandsOfTheFrameOnly) {

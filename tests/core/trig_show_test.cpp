@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "core/sequencer.h"
+#include "core/show_loop.h"
 #include "core/trig.h"
 #include "gfx/framebuffer.h"
 #include "parts/parts.h"
@@ -60,17 +60,10 @@ TEST(TrigInTheShow, EveryArgumentOfTheWholeShowAt60FpsIsCorrectlyRounded) {
     {
         PixelBlock block;
         HeadlessDriver driver(60);
-        Sequencer sequencer(driver, ShowParts());
         SetTrigObserver(Record);
-        sequencer.Build();
-        sequencer.StartClock();
-        while (!driver.QuitPosted()) {
-            ASSERT_LT(driver.Frame(), 20000) << "the show never quit";
-            sequencer.TickFrameClock();
-            sequencer.DrawFrame();
-        }
-        sequencer.Teardown();
+        ShowLoop(driver, ShowParts()).Run();
         SetTrigObserver(nullptr);
+        ASSERT_EQ(driver.Frame(), 15181);  // every frame up to the one at 253000 ms
     }
     // The show turns things every frame and maps its tunnel with atan2: far more distinct
     // arguments than these floors, which catch a hook that stopped reporting.

@@ -57,11 +57,11 @@ TEST_F(PartFourTest, FirefliesAreBillboardsCarriedByTheSkyline) {
     EXPECT_EQ(o->texture, part.fireflyTexture.data());
     EXPECT_EQ(o->faces[1].vertexIndex[2], 3);
     EXPECT_EQ(o->texVertices[2].u, 255.0);
-    ASSERT_NE(part.figure.skyline, nullptr);
+    ASSERT_NE(part.skyline, nullptr);
     EXPECT_TRUE(o->hasParent);
-    EXPECT_EQ(part.figure.skyline->renderMode, 768);
-    EXPECT_EQ(part.figure.skyline->renderLevel, 768);
-    EXPECT_EQ(part.figure.skyline->cullMode, 512);
+    EXPECT_EQ(part.skyline->renderMode, 768);
+    EXPECT_EQ(part.skyline->renderLevel, 768);
+    EXPECT_EQ(part.skyline->cullMode, 512);
     EXPECT_EQ(part.scene->cameraDistance, 512.0);
 }
 

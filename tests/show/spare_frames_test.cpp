@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "core/clock.h"
-#include "core/sequencer.h"
-#include "core/show_driver.h"
+#include "core/show_loop.h"
 #include "gfx/framebuffer.h"
 #include "parts/parts.h"
 
@@ -25,16 +24,27 @@
 
 namespace {
 
-// The master spans: scene k is on strictly between kEnds[k] and kEnds[k + 1].
-constexpr int32_t kEnds[kPartCount + 1] = {0, 53400, 80000, 106700, 132000, 160000, 186700, 213400, 253000};
-
 using Window = std::pair<int32_t, int32_t>;  // music time [from, to) in ms
+
+// Whether n words from p are all zero: the first is, and every word equals the next, at the
+// speed of one memcmp over the frame.
+bool AllZero(const uint32_t* p, size_t n) { return p[0] == 0 && std::memcmp(p, p + 1, (n - 1) * 4) == 0; }
+
+int64_t FirstNonZero(const uint32_t* p, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (p[i]) return static_cast<int64_t>(i);
+    return -1;
+}
 
 // Runs the show at a fixed frame rate through windows of music time: every frame lasts one
 // period on the frame clock, as with HeadlessDriver, and between windows the music jumps ahead.
-class WindowDriver : public ShowDriver {
+// Each frame is checked as it is drawn: the spare frames before and after the target stay zero
+// (in the sanitizer build they are poisoned instead, which stops the show at the write itself),
+// and inside the scene's span the scene is the one that draws.
+class WindowDriver : public LoopDriver {
 public:
-    WindowDriver(int32_t fps, std::vector<Window> windows) : fps_(fps), windows_(std::move(windows)) {}
+    WindowDriver(int32_t fps, std::vector<Window> windows, int scene, const PixelBlock& block)
+        : fps_(fps), windows_(std::move(windows)), scene_(scene), block_(block) {}
     void InitSound() override {}
     void CloseSound() override {}
     int32_t MusicPosition() override {
@@ -60,27 +70,41 @@ public:
     }
     void PostQuit() override { quit_ = true; }
 
-    bool Done() const { return done_ || quit_; }
+    Pass NextPass() override {
+        if (done_ || quit_ || ::testing::Test::HasFatalFailure()) return Pass::kEnd;
+        if (frames_ > int64_t{253} * fps_) {
+            ADD_FAILURE() << "the show never quit";
+            return Pass::kEnd;
+        }
+        return Pass::kFrame;
+    }
+    void Drawn(int scene) override {
+        ASSERT_EQ(Framebuffer, block_.Frame()) << "frame " << frames_ - 1;
+        if (scene_ >= 0 && MusicTime > kSceneSpans[scene_].start && MusicTime < kSceneSpans[scene_].End()) {
+            ASSERT_EQ(scene, scene_) << "at " << MusicTime;
+        }
+#ifndef HARVELA_ASAN
+        const uint32_t* before = block_.Frame() - kScreenPixels;
+        const uint32_t* after = block_.Frame() + kScreenPixels;
+        ASSERT_TRUE(AllZero(before, kScreenPixels))
+            << "at " << MusicTime << " ms: word " << FirstNonZero(before, kScreenPixels) << " of the frame before";
+        ASSERT_TRUE(AllZero(after, kScreenPixels))
+            << "at " << MusicTime << " ms: word " << FirstNonZero(after, kScreenPixels) << " of the frame after";
+#endif
+    }
+
     bool QuitPosted() const { return quit_; }
     int64_t Frames() const { return frames_; }
 
 private:
     int32_t fps_;
     std::vector<Window> windows_;
+    int scene_;
+    const PixelBlock& block_;
     size_t window_ = 0;
     int64_t inWindow_ = 0, frames_ = 0;
     bool clockStarted_ = false, done_ = false, quit_ = false;
 };
-
-// Whether n words from p are all zero: the first is, and every word equals the next, at the
-// speed of one memcmp over the frame.
-bool AllZero(const uint32_t* p, size_t n) { return p[0] == 0 && std::memcmp(p, p + 1, (n - 1) * 4) == 0; }
-
-int64_t FirstNonZero(const uint32_t* p, size_t n) {
-    for (size_t i = 0; i < n; ++i)
-        if (p[i]) return static_cast<int64_t>(i);
-    return -1;
-}
 
 struct RateRun {
     const char* name;
@@ -88,18 +112,13 @@ struct RateRun {
     int scene;  // -1: the whole show
 };
 
-// The music the run covers. The whole show, or one scene's span at 1000 frames per second: a
-// quarter of a million frames in all, too many for the sanitizer build, which takes the first
-// three seconds of each scene and the last one (the way into the next) instead.
+// The music the run covers: the whole show, or at 1000 frames per second the first three
+// seconds of one scene (its set-up and first moves) and its last one (the way into the next).
 std::vector<Window> WindowsOf(const RateRun& run) {
     if (run.scene < 0) return {{0, INT_MAX}};
-    const int32_t from = kEnds[run.scene];
-    const int32_t to = kEnds[run.scene + 1] + (run.scene == kPartCount - 1 ? 1 : 0);  // the last: through the quit
-#ifdef HARVELA_ASAN
+    const int32_t from = kSceneSpans[run.scene].start;
+    const int32_t to = kSceneSpans[run.scene].End() + (run.scene == kPartCount - 1 ? 1 : 0);  // the last: through the quit
     return {{from, from + 3000}, {to - 1000, to}};
-#else
-    return {{from, to}};
-#endif
 }
 
 class SpareFrames : public ::testing::TestWithParam<RateRun> {};
@@ -113,43 +132,29 @@ TEST_P(SpareFrames, StayZeroAtOddFrameRates) {
     uint32_t* const before = block.Frame() - kScreenPixels;
     uint32_t* const after = block.Frame() + kScreenPixels;
     ASSERT_TRUE(block.Contains(before, 3 * int64_t{kScreenPixels}));
-    WindowDriver driver(run.fps, WindowsOf(run));
-    Sequencer sequencer(driver, ShowParts());
-    sequencer.Build();
+    WindowDriver driver(run.fps, WindowsOf(run), run.scene, block);
+    ShowLoop loop(driver, ShowParts());
+    loop.Start();
 #ifdef HARVELA_ASAN
     // Poisoned, the spare frames stop the show at the first write into them, at the line that
     // makes it, at no cost per frame.
     ASAN_POISON_MEMORY_REGION(before, kScreenPixels * 4);
     ASAN_POISON_MEMORY_REGION(after, kScreenPixels * 4);
 #endif
-    sequencer.StartClock();
-    while (!driver.Done()) {
-        const int64_t frame = driver.Frames();
-        ASSERT_LT(frame, int64_t{253} * run.fps + 1) << "the show never quit";
-        sequencer.TickFrameClock();
-        sequencer.DrawFrame();
-        ASSERT_EQ(Framebuffer, block.Frame()) << "frame " << frame;
-        if (run.scene >= 0 && MusicTime > kEnds[run.scene] && MusicTime < kEnds[run.scene + 1]) {
-            ASSERT_EQ(sequencer.LastDrawn(), run.scene) << "at " << MusicTime;
-        }
-#ifndef HARVELA_ASAN
-        ASSERT_TRUE(AllZero(before, kScreenPixels))
-            << "at " << MusicTime << " ms: word " << FirstNonZero(before, kScreenPixels) << " of the frame before";
-        ASSERT_TRUE(AllZero(after, kScreenPixels))
-            << "at " << MusicTime << " ms: word " << FirstNonZero(after, kScreenPixels) << " of the frame after";
-#endif
+    while (loop.Step() != ShowLoop::Pass::kEnd) {
     }
+    loop.Stop();
+#ifdef HARVELA_ASAN
+    ASAN_UNPOISON_MEMORY_REGION(before, kScreenPixels * 4);
+    ASAN_UNPOISON_MEMORY_REGION(after, kScreenPixels * 4);
+#endif
+    ASSERT_FALSE(HasFatalFailure());
     // The whole show has a frame at every period up to and including the one at 253 s, which
     // quits; so does the last scene's run.
     if (run.scene < 0) {
         EXPECT_EQ(driver.Frames(), int64_t{253} * run.fps + 1);
     }
     EXPECT_EQ(driver.QuitPosted(), run.scene < 0 || run.scene == kPartCount - 1);
-    sequencer.Teardown();
-#ifdef HARVELA_ASAN
-    ASAN_UNPOISON_MEMORY_REGION(before, kScreenPixels * 4);
-    ASAN_UNPOISON_MEMORY_REGION(after, kScreenPixels * 4);
-#endif
     EXPECT_TRUE(AllZero(before, kScreenPixels)) << FirstNonZero(before, kScreenPixels);
     EXPECT_TRUE(AllZero(after, kScreenPixels)) << FirstNonZero(after, kScreenPixels);
 }

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "core/clock.h"
-#include "core/sequencer.h"
+#include "core/show_loop.h"
 #include "gfx/framebuffer.h"
 #include "parts/parts.h"
 
@@ -16,31 +16,43 @@ int SceneAt(int32_t t) {
     return -1;
 }
 
-TEST(WholeShow, EveryScenePlaysInItsSpanAndTheShowQuitsAt253000) {
-    PixelBlock block;
-    HeadlessDriver driver(30);
-    Sequencer sequencer(driver, ShowParts());
-    sequencer.Build();
-    sequencer.StartClock();
+// The show at 30 frames per second, each frame checked as it is drawn.
+class CheckingDriver : public HeadlessDriver {
+public:
+    explicit CheckingDriver(const PixelBlock& block) : HeadlessDriver(30), block_(block) {}
+    Pass NextPass() override {
+        if (::testing::Test::HasFatalFailure()) return Pass::kEnd;
+        if (Frame() >= 10000) {
+            ADD_FAILURE() << "the show never quit";
+            return Pass::kEnd;
+        }
+        return HeadlessDriver::NextPass();
+    }
+    void Drawn(int scene) override {
+        const int64_t frame = Frame() - 1;
+        ASSERT_EQ(FrameSeconds, 1.0 / 30) << "frame " << frame;
+        ASSERT_EQ(scene, SceneAt(MusicTime)) << "at " << MusicTime;
+        ASSERT_EQ(Framebuffer, block_.Frame());
+        if (scene >= 0) ++frames[scene];
+        if (QuitPosted() && quitFrame < 0) quitFrame = frame;
+    }
     std::array<int, kPartCount> frames{};
     int64_t quitFrame = -1;
-    while (!driver.QuitPosted()) {
-        const int64_t frame = driver.Frame();
-        ASSERT_LT(frame, 10000) << "the show never quit";
-        sequencer.TickFrameClock();
-        ASSERT_EQ(FrameSeconds, 1.0 / 30);
-        sequencer.DrawFrame();
-        ASSERT_EQ(sequencer.LastDrawn(), SceneAt(MusicTime)) << "at " << MusicTime;
-        if (sequencer.LastDrawn() >= 0) ++frames[sequencer.LastDrawn()];
-        if (driver.QuitPosted()) quitFrame = frame;
-        ASSERT_EQ(Framebuffer, block.Frame());
-    }
+
+private:
+    const PixelBlock& block_;
+};
+
+TEST(WholeShow, EveryScenePlaysInItsSpanAndTheShowQuitsAt253000) {
+    PixelBlock block;
+    CheckingDriver driver(block);
+    ShowLoop(driver, ShowParts()).Run();
+    ASSERT_FALSE(HasFatalFailure());
     // 253000 ms is frame 7590 at 30 frames per second: the first frame at or after the end.
-    EXPECT_EQ(quitFrame, 7590);
-    EXPECT_EQ(driver.TimeOfFrame(quitFrame), 253000);
+    EXPECT_EQ(driver.quitFrame, 7590);
+    EXPECT_EQ(driver.TimeOfFrame(driver.quitFrame), 253000);
     EXPECT_EQ(driver.Frame(), 7591);  // the quitting frame was still presented
-    for (int i = 0; i < kPartCount; ++i) EXPECT_GT(frames[i], 700) << "scene " << i + 1;
-    sequencer.Teardown();
+    for (int i = 0; i < kPartCount; ++i) EXPECT_GT(driver.frames[i], 700) << "scene " << i + 1;
 }
 
 }  // namespace

@@ -65,17 +65,34 @@ Canvas PaintClaws() {
         TaperedCurve(cr, {f.x + 70 * f.s, -30}, {f.x + 50 * f.s, 40}, {f.x + 20 * f.s, 110}, {f.x, 170}, 190.0f * f.s, 130.0f * f.s);
         NoisyBlob(cr, f.x - 6 * f.s, 192, 104 * f.s, 44 * f.s, 0.08f, f.seed);
     };
-    auto toePath = [](cairo_t* cr, const Foot& f, int k) {
-        const float a = (static_cast<float>(k) - 1.5f) * 0.42f;
-        const float ex = f.x + std::sin(a) * 120.0f * f.s, ey = 236.0f;
-        TaperedCurve(cr, {f.x + std::sin(a) * 40 * f.s, 196}, {f.x + std::sin(a) * 80 * f.s, 212}, {ex - 6 * f.s, 224}, {ex, ey}, 50.0f * f.s, 30.0f * f.s);
+    // Every toe its own: spread, reach and girth vary per foot and toe; the innermost is a
+    // short thumb-like toe carried high, its claw a stub; the others' claws differ in length
+    // and hook, and one on each foot is broken off short.
+    struct Toe {
+        float a, reach, girth, clawLength, hook;
     };
-    auto clawPath = [](cairo_t* cr, const Foot& f) {
+    auto toeOf = [](const Foot& f, int k) {
+        const float j = HashUnit(k, 0, f.seed + 40u), l = HashUnit(k, 1, f.seed + 40u), h = HashUnit(k, 2, f.seed + 40u);
+        Toe t{(static_cast<float>(k) - 1.5f) * 0.42f + (j - 0.5f) * 0.16f, 0.86f + 0.26f * l, 0.85f + 0.3f * h, 0.8f + 0.45f * l,
+              0.7f + 0.6f * h};
+        if (k == 0) t = {t.a - 0.08f, 0.6f, 0.8f, 0.45f, 0.6f};
+        if (k == 1 + static_cast<int>(f.seed % 3u)) t.clawLength = 0.42f;  // broken
+        return t;
+    };
+    auto toePath = [toeOf](cairo_t* cr, const Foot& f, int k) {
+        const Toe t = toeOf(f, k);
+        const float ex = f.x + std::sin(t.a) * 120.0f * t.reach * f.s, ey = 236.0f - (k == 0 ? 16.0f : 0.0f);
+        TaperedCurve(cr, {f.x + std::sin(t.a) * 40 * f.s, 196}, {f.x + std::sin(t.a) * 80 * t.reach * f.s, 212 - (k == 0 ? 8.0f : 0.0f)},
+                     {ex - 6 * f.s, ey - 12}, {ex, ey}, 50.0f * f.s * t.girth, 30.0f * f.s * t.girth);
+    };
+    auto clawPath = [toeOf](cairo_t* cr, const Foot& f) {
         for (int k = 0; k < 4; ++k) {
-            const float a = (static_cast<float>(k) - 1.5f) * 0.42f;
-            const float ex = f.x + std::sin(a) * 120.0f * f.s;
+            const Toe t = toeOf(f, k);
+            const float ex = f.x + std::sin(t.a) * 120.0f * t.reach * f.s, ey = 228.0f - (k == 0 ? 16.0f : 0.0f);
+            const float L = t.clawLength;
             // Each claw leaves the toe forwards and hooks down over the ledge.
-            TaperedCurve(cr, {ex - 4 * f.s, 228}, {ex + 26 * f.s, 232}, {ex + 38 * f.s, 258}, {ex + 22 * f.s, 292}, 30.0f * f.s, 1.0f);
+            TaperedCurve(cr, {ex - 4 * f.s, ey}, {ex + 26 * f.s * L, ey + 4 * L}, {ex + 38 * f.s * L, ey + 30 * L * t.hook},
+                         {ex + (38 - 16 * t.hook) * f.s * L, ey + 64 * L}, 30.0f * f.s * t.girth, L < 0.5f ? 9.0f * f.s : 1.0f);
         }
     };
     const Foot feet[] = {{1250.0f, 0.78f, 320u}, {740.0f, 1.0f, 321u}};

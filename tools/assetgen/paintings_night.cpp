@@ -5,6 +5,7 @@
 #include "tools/assetgen/noise.h"
 #include "tools/assetgen/paint_kit.h"
 #include "tools/assetgen/pictures.h"
+#include "tools/assetgen/terrain.h"
 
 Canvas PaintMoonSky() {
     // Panned from the bottom (mountains) to the top (clouded moon): every 300-row window holds a
@@ -15,6 +16,28 @@ Canvas PaintMoonSky() {
                     {1.0f, Hex(0x1a1424)}});
     AddMilkyWay(c, {-40.0f, 330.0f}, {560.0f, 860.0f}, 70.0f, 114u, 0.8f);
     AddStars(c, 101u, 900, 1000.0f, 0.9f);
+    // A comet across the middle of the sky, where the pan runs longest over stars alone: a
+    // bright head low on the left, a straight blue ion tail and a wider, curving dust tail
+    // streaming up to the right.
+    {
+        const Point head{150.0f, 640.0f}, tip{470.0f, 330.0f};
+        const float len = std::hypot(tip.x - head.x, tip.y - head.y);
+        const float ux = (tip.x - head.x) / len, uy = (tip.y - head.y) / len;
+        ForEachPixel(c, [&](int x, int y, Rgb& p) {
+            const float dx = static_cast<float>(x) - head.x, dy = static_cast<float>(y) - head.y;
+            const float along = dx * ux + dy * uy, across = -dx * uy + dy * ux;
+            if (along < -30.0f || along > len) return;
+            const float u = Clamp01(along / len);
+            const float fade = std::pow(1.0f - u, 1.6f) * SmoothStep(-30.0f, 4.0f, along);
+            const float ion = std::exp(-across * across / (3.0f + 60.0f * u * u)) * fade;
+            const float bend = across - 60.0f * u * u;  // the dust tail lags and curves
+            const float dust = std::exp(-bend * bend / (30.0f + 1400.0f * u)) * fade *
+                               (0.75f + 0.25f * Fbm(along * 0.03f, across * 0.1f, 116u, 3));
+            p = p + Rgb{0.45f, 0.65f, 1.0f} * (0.42f * ion) + Rgb{0.62f, 0.56f, 0.52f} * (0.45f * dust);
+        });
+        AddGlow(c, head.x, head.y, 26.0f, 26.0f, Rgb{0.45f, 0.55f, 0.8f}, 2.5f);
+        AddGlow(c, head.x, head.y, 5.0f, 5.0f, Rgb{0.9f, 0.95f, 1.0f}, 1.5f);
+    }
     AddMoon(c, 330.0f, 150.0f, 34.0f, Hex(0xeef0f6), 1.0f, 911u, 0.0f);
     AddClouds(c, 40.0f, 330.0f, 102u, 120.0f, -0.02f, Hex(0xb8b4c8), Hex(0x1a1a30), 330.0f, 150.0f, 0.9f);
     // A thin veil drifting across the moon's lower half.
@@ -23,27 +46,37 @@ Canvas PaintMoonSky() {
     AddClouds(c, 700.0f, 900.0f, 104u, 200.0f, -0.25f, Hex(0x5a5070), Hex(0x201c36), 330.0f, 150.0f, 0.5f);
     // A glow over the far horizon, where the moon's light gathers in the haze.
     AddGlow(c, 300.0f, 1080.0f, 420.0f, 160.0f, Rgb{0.12f, 0.09f, 0.12f}, 2.0f);
-    // The titles are added over the middle of the picture while the pan passes rows 860-1110:
-    // the peaks stay low between x 100 and 420 so the captions have calm, dark sky behind them.
-    auto titleGap = [](float depth) {
-        return [depth](float x) { return 1.0f - depth * SmoothStep(60.0f, 150.0f, x) * (1.0f - SmoothStep(370.0f, 460.0f, x)); };
+    // The valley, ray marched: snow peaks lit by the moon from high on the right, their shadows
+    // falling left down the slopes, farther ridges paler in the haze. The titles are added over
+    // the middle of the picture while the pan passes rows 860-1110, so a pass opens in the
+    // middle of the view and the peaks stand on either side of calm sky.
+    constexpr float kHorizon = 1112.0f, kFocal = 420.0f;
+    Terrain t;
+    t.height = [](float x, float z) {
+        const float m = RidgedFbm(x / 5200.0f, z / 5200.0f, 131u, 6);
+        const float lean = z > 1.0f ? x / z : 0.0f;
+        const float pass = 1.0f - 0.85f * std::exp(-lean * lean / (0.36f * 0.36f));
+        return (300.0f + 4200.0f * m * std::sqrt(m)) * pass * SmoothStep(1500.0f, 7000.0f, z) + 40.0f * Fbm(x / 500.0f, z / 500.0f, 132u, 3);
     };
-    const Mask far = RangeMask(kW, kH, 105u, 1090.0f, 190.0f, 170.0f, 0.5f, titleGap(0.55f));
-    // The far range stands deep in the moonlit haze: lighter, bluer and flatter than the near one,
-    // without gullies (at this distance they read as drips).
-    const Rgb farHaze = Hex(0x34345a);
-    PaintRange(c, far, {.lit = Hex(0x4a5282), .shadow = Hex(0x282c50), .haze = farHaze, .distance = 0.35f, .lightSide = 1.0f,
-                        .snowLine = 975.0f, .snow = Hex(0xc4ccec), .depth = 170.0f, .gullies = 0.0f}, 106u);
-    // Its lower half dissolves into the haze, so the nearer crest cuts across a soft edge.
-    ForEachPixel(c, [&](int x, int y, Rgb& p) {
-        p = Mix(p, farHaze, far.at(x, y) * 0.9f * SmoothStep(1000.0f, 1100.0f, static_cast<float>(y)));
-    });
-    AddMist(c, 1110.0f, 40.0f, Hex(0x4a4666), 0.55f, 107u);
-    // The middle range dips under the first title too, so its snow stays below the letters.
-    const Mask mid = RangeMask(kW, kH, 108u, 1180.0f, 150.0f, 120.0f, 0.5f, titleGap(0.3f));
-    PaintRange(c, mid, {.lit = Hex(0x30345a), .shadow = Hex(0x0c0e1e), .haze = Hex(0x1a1c34), .distance = 0.08f, .lightSide = 1.0f,
-                        .snowLine = 1075.0f, .snow = Hex(0x9aa4d0), .depth = 130.0f, .gullies = 0.3f}, 109u);
-    AddMist(c, 1200.0f, 30.0f, Hex(0x302e4a), 0.4f, 110u);
+    t.albedo = [](float x, float y, float z, float, float ny, float) {
+        const float strata = 0.85f + 0.2f * Fbm(x / 800.0f + y / 80.0f, z / 800.0f, 133u, 3);
+        const Rgb rock = Mix(Hex(0x4a4c6e), Hex(0x62607e), Clamp01(0.5f + Fbm(x / 300.0f, z / 300.0f, 134u, 3))) * strata;
+        const float snowAt = 1300.0f + 600.0f * Fbm(x / 700.0f, z / 700.0f, 135u, 3);
+        const float snow = SmoothStep(snowAt, snowAt + 200.0f, y) * SmoothStep(0.35f, 0.62f, ny);
+        const float wood = SmoothStep(500.0f, 200.0f, y);
+        return Mix(Mix(rock, Hex(0x262c3a), wood), Hex(0xdfe4f6), snow);
+    };
+    // The haze takes the horizon's own colours, so far ridges melt into the painted sky.
+    t.sky = [](V3 d) { return Mix(Hex(0x4e4668), Hex(0x2a2a4c), SmoothStep(0.0f, 0.25f, d.y)); };
+    t.toLight = Normalize3({0.62f, 0.6f, 0.5f});
+    t.light = Rgb{0.95f, 0.97f, 1.08f};
+    t.skyLight = Rgb{0.22f, 0.24f, 0.4f};
+    t.hazeDistance = 16000.0f;
+    t.nearDistance = 200.0f;
+    t.farDistance = 45000.0f;
+    t.maxHeight = 4600.0f;
+    PaintTerrainView(c, t, {0.0f, 900.0f, 0.0f}, kHorizon, kFocal, 0.04f, 860);
+    AddMist(c, 1150.0f, 36.0f, Hex(0x4a4666), 0.45f, 107u);
     auto ground = [](float x) { return 1236.0f - 24.0f * Fbm(x / 140.0f, 0.3f, 111u, 3); };
     const Mask near = DrawMask(kW, kH, [&](cairo_t* cr) {
         std::vector<Point> g;
@@ -68,9 +101,31 @@ Canvas PaintValley() {
     SkyGradient(c, {{0.0f, Hex(0x060a18)}, {0.3f, Hex(0x0e1a2c)}, {0.5f, Hex(0x1c2e40)}, {0.62f, Hex(0x10182a)}, {1.0f, Hex(0x05070e)}});
     AddStars(c, 201u, 300, 200.0f, 0.8f);
     AddClouds(c, 10.0f, 150.0f, 202u, 110.0f, -0.15f, Hex(0x4a6080), Hex(0x0c1424), 220.0f, 85.0f, 0.7f);
-    const Mask far = RangeMask(kW, kH, 203u, 250.0f, 110.0f, 130.0f);
-    PaintRange(c, far, {.lit = Hex(0x30486c), .shadow = Hex(0x0e1828), .haze = Hex(0x1c2c44), .distance = 0.25f, .lightSide = -1.0f,
-                        .snowLine = 180.0f, .snow = Hex(0x7090b8), .depth = 110.0f}, 204u);
+    // Beyond the lake a range of ice, ray marched and lit from high on the left, so its faces
+    // turn blue-white toward the light and fall into deep steel shadow behind the ridges.
+    {
+        Terrain t;
+        t.height = [](float x, float z) {
+            const float m = RidgedFbm(x / 6400.0f + 7.0f, z / 6400.0f, 203u, 6);
+            const float swell = 0.35f + 0.65f * Clamp01(0.5f + Fbm(x / 12000.0f, z / 12000.0f, 219u, 2));
+            return SmoothStep(3500.0f, 9000.0f, z) * (150.0f + 6400.0f * m * std::sqrt(m) * swell) + 20.0f * Fbm(x / 400.0f, z / 400.0f, 204u, 3);
+        };
+        t.albedo = [](float x, float y, float z, float, float ny, float) {
+            const Rgb rock = Mix(Hex(0x3a4e6e), Hex(0x4e6484), Clamp01(0.5f + Fbm(x / 400.0f, z / 400.0f, 217u, 3)));
+            const float ice = SmoothStep(900.0f, 1300.0f, y + 300.0f * Fbm(x / 600.0f, z / 600.0f, 218u, 3)) * SmoothStep(0.3f, 0.6f, ny);
+            const Rgb floor = Mix(Hex(0x0c1422), rock, SmoothStep(150.0f, 900.0f, y));
+            return Mix(floor, Hex(0xb8d0ee), ice);
+        };
+        t.sky = [](V3 d) { return Mix(Hex(0x2a4058), Hex(0x14243a), SmoothStep(0.0f, 0.3f, d.y)); };
+        t.toLight = Normalize3({-0.6f, 0.65f, -0.2f});
+        t.light = Rgb{0.55f, 0.66f, 0.86f};
+        t.skyLight = Rgb{0.16f, 0.22f, 0.36f};
+        t.hazeDistance = 22000.0f;
+        t.nearDistance = 500.0f;
+        t.farDistance = 40000.0f;
+        t.maxHeight = 6600.0f;
+        PaintTerrainView(c, t, {0.0f, 600.0f, 0.0f}, 262.0f, 400.0f, 0.0f, 100);
+    }
     AddMist(c, 252.0f, 26.0f, Hex(0x2a3e58), 0.6f, 205u);
     // The spire: a crooked needle of rock from the valley floor up to the light.
     const Mask spire = DrawMask(kW, kH, [](cairo_t* cr) {
@@ -86,8 +141,8 @@ Canvas PaintValley() {
     AddGlow(c, 220.0f, 85.0f, 170.0f, 130.0f, Rgb{0.05f, 0.12f, 0.25f}, 2.0f);
     AddGlow(c, 220.0f, 85.0f, 28.0f, 28.0f, Rgb{0.5f, 0.62f, 1.0f}, 2.0f);
     AddGlow(c, 220.0f, 85.0f, 6.0f, 6.0f, Rgb{0.8f, 0.95f, 1.0f}, 1.5f);
-    const Mask hills = RangeMask(kW, kH, 208u, 322.0f, 50.0f, 90.0f);
-    PaintRange(c, hills, {.lit = Hex(0x1e3048), .shadow = Hex(0x070b14), .haze = Hex(0x101a28), .distance = 0.08f, .lightSide = -1.0f, .depth = 60.0f},
+    const Mask hills = RangeMask(kW, kH, 208u, 324.0f, 26.0f, 170.0f, 0.25f);
+    PaintRange(c, hills, {.lit = Hex(0x1e3048), .shadow = Hex(0x070b14), .haze = Hex(0x101a28), .distance = 0.08f, .lightSide = -1.0f, .depth = 60.0f, .gullies = 0.0f},
                209u);
     // The lake: a darker, rippled mirror of what stands above it, with the light's long
     // reflection running towards the viewer.

@@ -32,7 +32,7 @@ float Shadow(const Terrain& t, V3 p) {
 
 }  // namespace
 
-Rgb TraceTerrain(const Terrain& t, V3 eye, V3 dir) {
+Rgb TraceTerrain(const Terrain& t, V3 eye, V3 dir, bool* hitOut) {
     // March with steps that grow with distance (far ground needs less precision), then bisect
     // the crossing so silhouettes stay clean.
     float s = t.nearDistance, prev = s;
@@ -48,6 +48,7 @@ Rgb TraceTerrain(const Terrain& t, V3 eye, V3 dir) {
         s += std::max(3.0f, s * 0.02f);
     }
     const Rgb sky = t.sky(dir);
+    if (hitOut) *hitOut = hit;
     if (!hit) return sky;
     float lo = prev, hi = s;
     for (int i = 0; i < 10; ++i) {
@@ -86,4 +87,28 @@ void TracePixels(Canvas& c, const std::function<Rgb(int, int)>& f) {
     for (int i = 0; i < 3; ++i) helpers.emplace_back(worker);
     worker();
     for (std::thread& h : helpers) h.join();
+}
+
+void PaintTerrainView(Canvas& c, const Terrain& t, V3 eye, float horizonRow, float focal, float pitch, int firstRow) {
+    Canvas ground(c.w, c.h);
+    Mask covered(c.w, c.h);
+    const float centre = 0.5f * static_cast<float>(c.w);
+    TracePixels(ground, [&](int x, int y) {
+        if (y < firstRow) return Rgb{};
+        Rgb sum;
+        int hits = 0;
+        for (int k = 0; k < 4; ++k) {
+            const float sx = (static_cast<float>(x) + 0.25f + 0.5f * static_cast<float>(k & 1) - centre) / focal;
+            const float sy = (horizonRow - static_cast<float>(y) - 0.25f - 0.5f * static_cast<float>(k >> 1)) / focal;
+            bool hit = false;
+            const Rgb seen = TraceTerrain(t, eye, Normalize3({sx, sy - pitch, 1.0f}), &hit);
+            if (hit) {
+                sum = sum + seen;
+                ++hits;
+            }
+        }
+        covered.at(x, y) = static_cast<float>(hits) * 0.25f;
+        return hits > 0 ? sum * (1.0f / static_cast<float>(hits)) : Rgb{};
+    });
+    Composite(c, covered, [&](int x, int y) { return ground.at(x, y); });
 }

@@ -25,9 +25,16 @@ struct Terrain {
     float shadowSoftness = 12.0f;   // larger: harder shadow edges
 };
 
-// The colour seen from `eye` along the unit direction `dir`.
-Rgb TraceTerrain(const Terrain& t, V3 eye, V3 dir);
+// The colour seen from `eye` along the unit direction `dir`; *hit (if given) says whether the
+// ray met the ground rather than the sky.
+Rgb TraceTerrain(const Terrain& t, V3 eye, V3 dir, bool* hit = nullptr);
 
 // Sets every pixel of c to f(x, y) on four threads, a row at a time; each pixel depends only on
 // its own position, so the result does not depend on the threads' order.
 void TracePixels(Canvas& c, const std::function<Rgb(int, int)>& f);
+
+// Paints the terrain seen through a level pinhole camera at `eye` looking along +z over the
+// canvas, from row `firstRow` down: the horizon on row `horizonRow`, `focal` pixels to a unit of
+// view, the view pitched down by `pitch` (a slope). Four rays a pixel; the sky's rays leave
+// the painting as it was.
+void PaintTerrainView(Canvas& c, const Terrain& t, V3 eye, float horizonRow, float focal, float pitch, int firstRow);

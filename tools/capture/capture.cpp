@@ -1,6 +1,9 @@
 #include "tools/capture/capture.h"
 
 #include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +19,7 @@
 
 #include "core/clock.h"
 #include "core/random.h"
+#include "core/show_loop.h"
 #include "gfx/framebuffer.h"
 #include "platform/data_file.h"
 #include "tools/capture/frame_hash.h"
@@ -55,6 +59,9 @@ bool Exists(const std::string& p) {
 // Writes a PNG to path (or the file its link leads to) through a temporary file.
 bool WritePngFile(const std::string& path, const uint32_t* pixels, std::string* error) {
     if (path == kStdout) {
+#ifdef _WIN32
+        _setmode(_fileno(stdout), _O_BINARY);  // PNG bytes, not text
+#endif
         if (!WritePng(stdout, pixels, kScreenWidth, kScreenHeight) || std::fflush(stdout) != 0) {
             *error = std::string("cannot write the PNG to standard output: ") + std::strerror(errno);
             return false;
@@ -91,11 +98,17 @@ std::string FrameFile(const std::string& dir, int64_t frame) {
     return dir + name;
 }
 
-// The headless driver, handing each presented frame to the capture before moving on.
+// The headless driver, handing each presented frame to the capture before moving on, and
+// ending the run after lastFrame, at the show's end, on a stop signal or when the capture fails.
 class CaptureDriver : public HeadlessDriver {
 public:
     using Sink = std::function<bool(int64_t frame, int32_t musicMs)>;
-    CaptureDriver(int32_t fps, Sink sink) : HeadlessDriver(fps), sink_(std::move(sink)) {}
+    CaptureDriver(int32_t fps, int64_t lastFrame, Sink sink)
+        : HeadlessDriver(fps), lastFrame_(lastFrame), sink_(std::move(sink)) {}
+    Pass NextPass() override {
+        if (StopSignals::Caught() || failed_ || Frame() > lastFrame_) return Pass::kEnd;
+        return HeadlessDriver::NextPass();
+    }
     void Present() override {
         const auto begin = std::chrono::steady_clock::now();
         if (!failed_ && !sink_(Frame(), MusicPosition())) failed_ = true;
@@ -106,6 +119,7 @@ public:
     double SinkSeconds() const { return sinkSeconds_; }
 
 private:
+    int64_t lastFrame_;
     Sink sink_;
     bool failed_ = false;
     double sinkSeconds_ = 0;
@@ -284,7 +298,7 @@ int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories&
         }
         return true;
     };
-    CaptureDriver driver(o.fps, [&](int64_t frame, int32_t t) {
+    CaptureDriver driver(o.fps, lastFrame, [&](int64_t frame, int32_t t) {
         const uint32_t* pixels = block.Frame();
         for (auto [it, end] = stills.equal_range(frame); it != end; ++it) {
             if (!WritePngFile(it->second, pixels, &sinkError)) return false;
@@ -300,19 +314,14 @@ int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories&
         if (!o.videoFile.empty() && !video.Write(pixels, &sinkError)) return false;
         return true;
     });
-    Sequencer seq(driver, parts);
-    seq.Build();
+    ShowLoop loop(driver, parts);
+    loop.Start();
     progress.Start();
     const auto begin = std::chrono::steady_clock::now();
-    seq.StartClock();
-    while (!StopSignals::Caught() && !driver.Failed() && !driver.QuitPosted() && driver.Frame() <= lastFrame) {
-        seq.TickFrameClock();
-        seq.DrawFrame();
-        progress.Update(driver.Frame() - 1, MusicTime);
-    }
+    while (loop.Step() != ShowLoop::Pass::kEnd) progress.Update(driver.Frame() - 1, MusicTime);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     progress.Finish();
-    seq.Teardown();
+    loop.Stop();
 
     auto stopped = [&](int signal) {
         video.Abandon();

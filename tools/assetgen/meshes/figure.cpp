@@ -50,15 +50,21 @@ struct FigureBuilder {
         MeshBuilder m("torso", parent, P(0, -94, 0));
         // Neck base, sloping shoulders, chest, waist, hips and crotch; x half widths, z half
         // depths, the chest a little forward of the back.
-        std::vector<Section> rings{{-155, 5, 4.5, 0.5}, {-152, 11, 6.5, 0.5}, {-148, 19, 9, 0},
-                                   {-143, 22.5, 10.5, -0.5}, {-136, 21.5, 11.5, -1}, {-126, 18.5, 11, -0.5},
-                                   {-116, 14.5, 9.5, 0}, {-104, 15.5, 9.5, 0}, {-94, 17, 10, 0}, {-86, 12, 8.5, 0}};
+        // Dressed in a travelling coat: a stand-up collar round the neck, a belt at the waist
+        // and skirts that flare over the hips to a hem at mid-thigh, which also hides where the
+        // thighs meet the body.
+        std::vector<Section> rings{{-158, 6.5, 6, 0.5},   {-155, 7.5, 7, 0.5},   {-152, 11.5, 7.5, 0.5},
+                                   {-148, 19, 9.5, 0},    {-143, 22.5, 11, -0.5}, {-136, 21.5, 12, -1},
+                                   {-126, 18.5, 11.5, -0.5}, {-116, 15.5, 10, 0}, {-113, 16.5, 10.8, 0},
+                                   {-110, 16.5, 10.8, 0}, {-107, 15.5, 10, 0},   {-96, 19, 12, 0},
+                                   {-86, 21.5, 13.5, 0},  {-78, 23, 14.5, 0},    {-76.5, 20.5, 12.8, 0},
+                                   {-76, 16, 10, 0}};
         if (coveredHips) {
             // Wide enough to hold the thighs (centred 9 off the middle) with a margin all round.
-            rings[8] = {-94, 19.5, 12};
-            rings[9] = {-86, 18, 12};
+            rings[11] = {-96, 20, 12.5};
+            rings[12] = {-86, 22, 14};
         }
-        AddLimb(m, P(0, 0, 0), kY, kX, kZ, rings, -157, -81, 14);
+        AddLimb(m, P(0, 0, 0), kY, kX, kZ, rings, -159, -77.5, 14);
         return m.Take();
     }
 
@@ -75,6 +81,12 @@ struct FigureBuilder {
                 {{-185, 5, 6, 1.5}, {-182.5, 8.2, 9.8, 1}, {-178.5, 9.8, 11.6, 0.5}, {-174, 10, 12, 0},
                  {-170, 9.4, 11.2, -1}, {-166.5, 8.4, 10, -2}, {-163.5, 6.8, 8, -3}, {-161.5, 4.6, 5.4, -4}},
                 -186, -160.5, 14);
+        // A nose and a brow give the face a front; ears give the head its sides.
+        AddLimb(m, P(0, -174.5, -10.5), Normalize({0, 0.35, -1}), kX, Cross(Normalize({0, 0.35, -1}), kX),
+                {{0, 1.7, 1.5}, {2.5, 1.5, 1.3}, {4, 0.9, 0.8}}, -0.5, 4.6, 6);
+        AddLimb(m, P(0, -177.5, -9.5), kX, kY, kZ, {{-7, 1.2, 1.8}, {0, 1.6, 2.4}, {7, 1.2, 1.8}}, -8.5, 8.5, 6);
+        for (double side : {-1.0, 1.0})
+            AddLimb(m, P(9.2 * side, -174, 1), Scale(kX, side), kY, kZ, {{0, 3.4, 2.2}, {1.4, 3.2, 1.9}}, -0.5, 2.2, 8);
         return m.Take();
     }
 
@@ -91,7 +103,8 @@ struct FigureBuilder {
     MeshObjectDesc Shin(const char* name, const char* parent, double side) const {
         MeshBuilder m(name, parent, P(9 * side, -50, 0));  // the knee
         AddLimb(m, P(9 * side, 0, 0), kY, kX, kZ,
-                {{-54, 5.5, 6}, {-42, 5.5, 6.5, 0.5}, {-24, 4, 4.5}, {-8, 3, 3.5}}, -56, -4, 10);
+                {{-54, 5.5, 6}, {-42, 5.5, 6.5, 0.5}, {-24, 4.2, 4.7}, {-21, 5, 5.4}, {-19, 4.8, 5.2}, {-8, 4, 4.4}}, -56, -4,
+                10);
         // The foot, a shoe from heel to toe along -z, its sole on the ground.
         AddLimb(m, P(9 * side, 0, 0), Scale(kZ, -1), kX, kY,
                 {{-4, 3.4, 3.3, -3.3}, {0, 4, 3.7, -3.6}, {6, 4.4, 3, -2.9}, {11, 4.2, 2.2, -2.2}, {14, 3.4, 1.6, -1.7}},
@@ -116,9 +129,18 @@ struct FigureBuilder {
         const Vec3 elbow = P(50 * side, -142, 0);
         MeshBuilder m(name, parent, elbow);
         const Vec3 dir = Scale(kX, side);
-        AddLimb(m, P(0, -142, 0), dir, kY, kZ, {{48, 4.3, 4.5}, {60, 4, 4.2}, {73, 2.7, 3}}, 45, 75, 10);
-        AddLimb(m, P(0, -142, 0), dir, kY, kZ, {{73, 2.6, 3.2}, {77, 3.4, 4.4}, {82, 3.8, 4.8}, {86, 3.4, 4.4}}, 72, 89,
+        // The coat's sleeve ends in a turned-back cuff above the wrist.
+        AddLimb(m, P(0, -142, 0), dir, kY, kZ, {{48, 4.3, 4.5}, {60, 4.2, 4.4}, {66, 4.9, 5.1}, {70, 4.9, 5.1}, {71.5, 2.6, 2.9}},
+                45, 72, 10);
+        // The hand: a flat palm, four fingers curling a little and the thumb toward the viewer.
+        AddLimb(m, P(0, -142, 0), dir, kY, kZ, {{71, 2.3, 2.8}, {74, 2.0, 3.6}, {79, 2.1, 4.2}, {81.5, 1.8, 3.9}}, 70, 82.5,
                 10);
+        for (int f = 0; f < 4; ++f) {
+            const double z = -2.9 + 1.95 * f, len = f == 0 || f == 3 ? 6.2 : 7.4;
+            const Vec3 finger = Normalize({side, 0.15, 0});
+            AddLimb(m, P(81.5 * side, -142, z), finger, kY, Cross(finger, kY), {{0, 0.95, 0.9}, {len * 0.6, 0.85, 0.8}, {len, 0.7, 0.65}},
+                    -0.5, len + 0.6, 6);
+        }
         const Vec3 thumb = Normalize({side * 0.5, 0.3, -0.8});
         const Vec3 across = Normalize(Cross(thumb, kY));
         AddLimb(m, P(76 * side, -141, -3), thumb, across, Cross(thumb, across), {{0, 1.7, 1.7}, {5, 1.4, 1.4}}, -1,
