@@ -48,8 +48,13 @@ int ReadPixels(DecodeState* s, unsigned char* out, size_t rowBytes) {
 }
 
 // No picture of the show comes near this many pixels (the largest is under a million); a header
-// declaring more is refused before anything is allocated for it.
+// declaring more is refused before anything is allocated for it. The fuzz build lowers the cap:
+// tiny files declaring sizes just under it would otherwise take nearly all of its time.
+#ifdef HARVELA_FUZZ_MAX_PIXELS
+constexpr uint64_t kMaxPixels = HARVELA_FUZZ_MAX_PIXELS;
+#else
 constexpr uint64_t kMaxPixels = uint64_t{1} << 24;
+#endif
 
 // DecodeJpeg, refusing after the header alone a picture whose size is not the expected one
 // (when one is expected), so a header declaring a huge size costs nothing.

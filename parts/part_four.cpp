@@ -44,8 +44,6 @@ void FillSky() {
 }
 }  // namespace
 
-PartFour::PartFour() : scene(std::make_unique<Scene>()) {}
-
 void PartFour::Setup() {
     LoadColorRamp("PART4", 220, ramp);
     figureTexture = LoadJpegPixels("PART4", 222);
@@ -58,6 +56,7 @@ void PartFour::Setup() {
     tracks.AddTracks(kTracks);
 
     // Depth-buffered environment map with back faces culled.
+    scene = std::make_unique<Scene>();
     scene->LoadSceneResource("PART4", 219, DepthEnvMapped, kCullBackFaces, Replace);
     for (const auto& o : scene->objects) {
         o->SetColorRamp(ramp);

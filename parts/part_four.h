@@ -23,7 +23,6 @@ public:
         double phase;       // circling phase, 32 units to a circle
     };
 
-    PartFour();
     void Setup() override;
     void Draw(int32_t t) override;
 

@@ -28,7 +28,6 @@ private:
 class FallbackClock {
 public:
     void Start(int64_t counter, int64_t counterFrequency, int32_t fromMs = 0);
-    bool Started() const { return started_; }
     int32_t Position(int64_t counterNow);
 
 private:

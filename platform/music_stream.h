@@ -29,7 +29,7 @@ public:
     static constexpr int32_t kMaxChannels = 2;
     // Close waits this long for the decoder; one stuck in a read of a stalled file system is
     // left to finish on its own.
-    static constexpr int32_t kCloseWaitMs = 200;
+    static constexpr int32_t kCloseWaitMs = 100;
 
     enum class State { Closed, Opening, Open, Refused };
 

@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
-# Builds the show for the browser: the WebAssembly module and the page in build-web/, the static
-# site build-web/site/ (page, script, module, Harvela.ogg) and build-web/Harvela-web.zip of it.
+# Builds the show for the browser: the WebAssembly module in build-web/ (configured with its tests,
+# which scripts/tests.d/60-web.sh builds), the static site build-web/site/ (page, script, module,
+# Harvela.ogg) and build-web/Harvela-web.zip of it.
 # Installs what is missing (as root), and builds libjpeg-turbo for WebAssembly from Debian's
 # source package into a prefix outside the tree, once; later runs reuse it.
 #   HARVELA_WEB_PREFIX  where the library goes (default /opt/harvela-web)
 #   HARVELA_WEB_BUILD   the build directory (default build-web)
-#   HARVELA_MUSIC       the music to put beside the page (default build/bin/Harvela.ogg)
+#   HARVELA_MUSIC       the music to put beside the page (default resources/Harvela.ogg)
 # Watch it: python3 -m http.server -d build-web/site, then open the address it prints.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 prefix=${HARVELA_WEB_PREFIX:-/opt/harvela-web}
 build=${HARVELA_WEB_BUILD:-$root/build-web}
-music=${HARVELA_MUSIC:-$root/build/bin/Harvela.ogg}
+music=${HARVELA_MUSIC:-$root/resources/Harvela.ogg}
 jobs=${HARVELA_JOBS:-$(nproc)}
 . "$root/scripts/debian-packages.sh"
 say() { echo "build-web: $*"; }
@@ -51,7 +52,7 @@ PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig emcmake cmake -S "$root" -B "$build" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" -DCMAKE_FIND_ROOT_PATH="$prefix" \
   -DCMAKE_BUILD_TYPE=Release -DHARVELA_TESTS=ON -DHARVELA_BENCH=OFF >"$build/configure.log" 2>&1 ||
   { cat "$build/configure.log" >&2; fail "configure"; }
-cmake --build "$build" -j"$jobs" || fail "build"
+cmake --build "$build" -j"$jobs" --target harvela-web || fail "build"
 
 # The site: the page, its script, the module and the music beside them.
 site=$build/site
@@ -61,7 +62,7 @@ cp "$root"/platform/web/index.html "$root"/platform/web/harvela.js "$build"/bin/
 if [ -f "$music" ]; then
   cp "$music" "$site/Harvela.ogg"
 else
-  say "no music at $music (build the tree first): the page will run on its clock"
+  say "no music at $music: the page will run on its clock"
 fi
 rm -f "$build/Harvela-web.zip"
 (cd "$site" && zip -q -r "$build/Harvela-web.zip" .)

@@ -21,9 +21,11 @@
 namespace {
 
 constexpr int kBufferFrames = 1024;  // about 23 ms at 44100 Hz
-// How long closing may wait for the device. SDL waits for its audio thread, which a stalled
-// sound server can hold for ever; the quit must not wait with it.
-constexpr int kDeviceCloseWaitMs = 250;
+// How long closing may wait for the device. SDL waits for its audio thread, which sleeps until
+// the sound server next asks for data: with PulseAudio that took 500 to 650 ms, and a stalled
+// server holds it for ever. The quit must not wait with it: a device still closing after this
+// is left to go with the process.
+constexpr int kDeviceCloseWaitMs = 150;
 
 // ALSA's library prints its own errors on stderr (nine lines when there is no sound card) before
 // SDL gives up on it; the show says what matters in one line of its own. SDL loads the library
@@ -214,11 +216,7 @@ void SdlMusic::Close() {
         // SDL runs the callback under the device lock and skips it while paused: once paused,
         // the callback never touches the stream again, whatever becomes of the device.
         SDL_PauseAudioDevice(device_, 1);
-        if (!CloseDeviceWithin(device_, kDeviceCloseWaitMs)) {
-            deviceLeftOpen_ = true;
-            std::fprintf(stderr, "harvela: the audio device did not close within %d ms; leaving it\n",
-                         kDeviceCloseWaitMs);
-        }
+        if (!CloseDeviceWithin(device_, kDeviceCloseWaitMs)) deviceLeftOpen_ = true;
     }
     device_ = 0;
     playAsked_ = false;

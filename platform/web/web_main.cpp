@@ -1,6 +1,6 @@
 // The show in a browser tab. The page's script (harvela.js) owns the start screen, the keys, the
 // canvas and the music; it calls in here once per animation frame, and each call is one pass of
-// the program's frame loop: the browser's event loop stands where the program's own loop is.
+// the show loop: the browser's event loop stands where the program's own loop is.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include "core/random.h"
 #include "core/sequencer.h"
 #include "core/show_driver.h"
+#include "core/show_loop.h"
 #include "gfx/framebuffer.h"
 #include "parts/parts.h"
 #include "platform/display.h"
@@ -95,34 +96,46 @@ private:
     FallbackClock clock_;
 };
 
-// The page's test mode: the capture tool's fixed frame clock (frame n at n * 1000 / fps ms,
-// every frame lasting 1 / fps s), so that its frames can be held to the capture tool's.
-class FixedRateDriver : public HeadlessDriver {
+// The program's driver less its sleep: between passes the page waits for the next animation
+// frame (or, while the tab is hidden, for a timer) itself.
+class WebDriver : public PlatformDriver {
 public:
-    FixedRateDriver(int32_t fps, Display& display) : HeadlessDriver(fps), display_(display) {}
-    void Present() override {
-        display_.Present(Framebuffer, FramebufferWidth, FramebufferHeight);
-        HeadlessDriver::Present();
+    WebDriver(Display& display, MusicPlayer& music) : PlatformDriver(display, music, {}, kMusicFile) {}
+    void Idle() override {
+        if (MusicPosition() >= kShowEnd) PostQuit();
     }
-    void PostQuit() override { display_.PostQuit(); }
-
-private:
-    Display& display_;
 };
 
-std::unique_ptr<ShowDriver> MakeDriver(int32_t fixedFps, Display& display, MusicPlayer& music) {
-    if (fixedFps > 0) return std::make_unique<FixedRateDriver>(fixedFps, display);
-    return std::make_unique<PlatformDriver>(display, music);
+// The page's test mode: the capture tool's fixed frame clock (frame n at n * 1000 / fps ms,
+// every frame lasting 1 / fps s), so that its frames can be held to the capture tool's.
+class FixedRateDriver : public WebDriver {
+public:
+    FixedRateDriver(int32_t fps, Display& display, MusicPlayer& music) : WebDriver(display, music), clock_(fps) {}
+    int32_t MusicPosition() override { return clock_.MusicPosition(); }
+    int64_t ReadCounter() override { return clock_.ReadCounter(); }
+    int64_t CounterFrequency() override { return clock_.CounterFrequency(); }
+    void Present() override {
+        WebDriver::Present();
+        clock_.Present();
+    }
+
+private:
+    HeadlessDriver clock_;
+};
+
+std::unique_ptr<WebDriver> MakeDriver(int32_t fixedFps, Display& display, MusicPlayer& music) {
+    if (fixedFps > 0) return std::make_unique<FixedRateDriver>(fixedFps, display, music);
+    return std::make_unique<WebDriver>(display, music);
 }
 
 // One run of the show, from "Run" to its end or Escape.
 struct Run {
     Run(int32_t fromMs, int32_t fixedFps)
-        : music(fromMs), driver(MakeDriver(fixedFps, display, music)), sequencer(*driver, ShowParts()) {}
+        : music(fromMs), driver(MakeDriver(fixedFps, display, music)), loop(*driver, ShowParts()) {}
     WebDisplay display;
     WebMusic music;
-    std::unique_ptr<ShowDriver> driver;
-    Sequencer sequencer;
+    std::unique_ptr<WebDriver> driver;
+    ShowLoop loop;
 };
 std::unique_ptr<Run> gRun;
 char gHash[17];
@@ -139,28 +152,18 @@ EMSCRIPTEN_KEEPALIVE void harvela_start(int32_t fromMs, int32_t fixedFps) {
     FrameSeconds = 0.0;
     gRun = std::make_unique<Run>(fromMs, fixedFps);
     gRun->display.Create(kCaption);
-    gRun->sequencer.Build();
-    gRun->music.Play();
-    gRun->sequencer.StartClock();
+    gRun->loop.Start();
 }
 
-// One pass of the frame loop, as in the program: at most one event (the quit), then a frame,
+// One pass of the show loop, as in the program: at most one event (the quit), then a frame,
 // or, while the tab is hidden, only the clock and the end of the show. Returns 0 when a frame
-// was drawn, 1 when none was (hidden), 2 when the show has ended (its last frame drawn).
+// was drawn, 1 when none was (hidden), 2 when the show is over (its last frame drawn before).
 EMSCRIPTEN_KEEPALIVE int32_t harvela_frame() {
     if (!gRun) return 2;
-    Run& r = *gRun;
-    const bool quit = r.display.HandleOneEvent();
-    if (!quit && r.display.Minimised()) {
-        r.sequencer.TickFrameClock();
-        if (r.music.Position() >= kShowEnd) r.display.PostQuit();
-        return 1;
-    }
-    r.sequencer.TickFrameClock();
-    r.sequencer.DrawFrame();
-    if (!quit) return 0;
-    r.display.Close();
-    r.sequencer.Teardown();
+    const ShowLoop::Pass pass = gRun->loop.Step();
+    if (pass == ShowLoop::Pass::kFrame) return 0;
+    if (pass == ShowLoop::Pass::kIdle) return 1;
+    gRun->loop.Stop();
     gRun.reset();
     return 2;
 }

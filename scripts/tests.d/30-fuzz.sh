@@ -11,14 +11,14 @@ seconds=${FUZZ_SECONDS:-45}
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DHARVELA_FUZZ=ON -DHARVELA_SANITIZE=ON -DHARVELA_TESTS=ON -DHARVELA_BENCH=OFF \
   -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
-cmake --build "$build" --target fuzz_scene fuzz_picture fuzz_music -j"$(nproc)"
+cmake --build "$build" --target fuzz_scene fuzz_picture fuzz_music fuzz_music_file -j"$(nproc)"
 [ "$seconds" -gt 0 ] || exit 0
 
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 command -v llvm-symbolizer-14 >/dev/null && export ASAN_SYMBOLIZER_PATH=$(command -v llvm-symbolizer-14)
 mkdir -p "$build/findings"
-for target in scene picture music; do
+for target in scene picture music music_file; do
   # New inputs go to a scratch corpus; the committed seeds are only read.
   work="$build/corpus/$target"
   mkdir -p "$work"

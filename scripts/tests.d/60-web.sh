@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
 # The browser build (scripts/build-web.sh, which installs what it needs and builds its library
-# once): every frame of the whole show at 60 fps computed under node, equal line for line to the
-# x86-64 build's (build/, made by scripts/test.sh first); then the page in Debian's headless
-# Chromium, driven by npm's playwright-core (installed once beside the library, offline after).
+# once): the unit tests of core, gfx and engine and every frame of the whole show at 60 fps under
+# node, the frames equal line for line to the x86-64 build's (build/, made by scripts/test.sh
+# first); then the page in Debian's headless Chromium, driven by npm's playwright-core
+# (installed once beside the library, offline after).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 prefix=${HARVELA_WEB_PREFIX:-/opt/harvela-web}
 build=${HARVELA_WEB_BUILD:-$root/build-web}
 native=$root/build/bin/harvela-capture
+jobs=${HARVELA_JOBS:-$(nproc)}
 start=$(date +%s)
 fail() { echo "web: FAILED: $*"; exit 1; }
 . "$root/scripts/debian-packages.sh"
 [ -x "$native" ] || fail "no x86-64 capture tool at $native (build the tree first)"
 timeout 1800 bash "$root/scripts/build-web.sh" || fail "the web build"
 echo "web: built in $(( $(date +%s) - start )) s"
+step=$(date +%s)
+NODE_PATH=/usr/share/nodejs cmake --build "$build" -j"$jobs" >"$build/tests-build.log" 2>&1 ||
+  { tail -20 "$build/tests-build.log"; fail "building the tests"; }
+(cd "$build" && timeout 600 ctest -j"$jobs" --output-on-failure) || fail "the unit tests under node"
+echo "web: the unit tests of core, gfx and engine built and run under node in $(( $(date +%s) - step )) s"
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT

@@ -241,6 +241,7 @@ TEST_F(BadCommandLine, OneLineExitTwoNothingWritten) {
          false},
         {"--at 1 --out a.png --height 768", "apply to --video only", false},
         {"--hashes h --crf 20", "apply to --video only", false},
+        {"--at 1 --out a.png --from 0:01", "--from and --to apply to --frames, --video and --hashes", false},
         // --hashes keeps to a range given, so an empty one is refused as for --frames.
         {"--hashes h --from 100 --to 200 --fps 1", "no frame at 1 fps lies in 100 ... 200 ms", false},
     };

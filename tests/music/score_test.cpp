@@ -125,11 +125,12 @@ TEST_F(Piece, SceneFiveCuesAreAccented) {
     }
 }
 
-// Flashes and flares of the picture land on impacts; the section changes on crashes.
+// The big flashes and flares of the picture land on impacts, the small ones on crashes; the
+// section changes on crashes.
 TEST_F(Piece, FlashesAndSceneChangesAreHeard) {
-    for (double t : {20.0, 23.0, 26.7, 40.0, 53.4, 59.6, 65.0, 73.0, 132.0, 186.7})
+    for (double t : {40.0, 53.4, 80.0, 106.7, 132.0, 186.7, 200.0})
         EXPECT_TRUE(HitNear(kCymbals, t, 0.05, DrumKind::Impact)) << t;
-    for (double t : {26.7, 41.0, 53.4, 80.0, 106.7, 132.0, 186.7, 213.4})
+    for (double t : {20.0, 23.0, 26.7, 41.0, 53.4, 59.6, 65.0, 73.0, 80.0, 106.7, 132.0, 186.7, 213.4})
         EXPECT_TRUE(HitNear(kCymbals, t, 0.05, DrumKind::Crash)) << t;
     // The rise into the white flash ends on the flash.
     bool swell = false;
@@ -140,6 +141,51 @@ TEST_F(Piece, FlashesAndSceneChangesAreHeard) {
     EXPECT_TRUE(swell);
 }
 
+// Fewer, bigger hits: impacts only where the picture has its big moments and crashes on the
+// rest, not an impact and a crash on every flash (there were 23 and 28).
+TEST_F(Piece, HitsAreFewAndBig) {
+    int impacts = 0, crashes = 0;
+    for (const Note& n : song_->tracks[kCymbals].notes) {
+        impacts += n.drum == DrumKind::Impact ? 1 : 0;
+        crashes += n.drum == DrumKind::Crash ? 1 : 0;
+    }
+    EXPECT_LE(impacts, 18);
+    EXPECT_LE(crashes, 26);
+}
+
+// The builds into the seven scene entrances are not all one riser under one snare roll: at
+// most three of them have both in the two bars before the entrance.
+TEST_F(Piece, BuildsIntoTheScenesDiffer) {
+    int same = 0;
+    for (double t : {53.37, 80.04, 106.71, 132.0, 160.04, 186.71, 213.37}) {
+        bool riser = false;
+        int snares = 0;
+        for (const Note& n : song_->tracks[kEffects].notes)
+            riser |= n.drum == DrumKind::Riser && Seconds(n.beat + n.length) > t - 0.5 && Seconds(n.beat) < t;
+        for (const Note& n : song_->tracks[kSnare].notes)
+            snares += Seconds(n.beat) > t - 1.67 && Seconds(n.beat) < t ? 1 : 0;
+        same += riser && snares >= 6 ? 1 : 0;
+    }
+    EXPECT_LE(same, 3);
+}
+
+// Melodies are phrased, not played at one velocity: the note levels of each melodic line
+// (the level the velocity gives through the patch) spread by at least 3 dB.
+TEST_F(Piece, MelodiesArePhrased) {
+    for (Instrument track : {kLead, kBrass, kFlute}) {
+        const Track& t = song_->tracks[static_cast<size_t>(track)];
+        double sum = 0.0, squares = 0.0;
+        for (const Note& n : t.notes) {
+            const double db = 20.0 * std::log10(1.0 - t.patch.velToGain + t.patch.velToGain * n.velocity);
+            sum += db;
+            squares += db * db;
+        }
+        const double count = static_cast<double>(t.notes.size());
+        const double spread = std::sqrt(squares / count - (sum / count) * (sum / count));
+        EXPECT_GE(spread, 3.0) << t.name;
+    }
+}
+
 // The hops of scene eight, every 3 s from 231 s: a whoosh from the take-off, and a bell at
 // the top of the hop, halfway through it, when the figure is in the picture; none at the
 // take-off.
@@ -148,6 +194,11 @@ TEST_F(Piece, SceneEightHopsAreHeard) {
         EXPECT_TRUE(HitNear(kEffects, t, 0.005, DrumKind::Whoosh)) << t;
         EXPECT_TRUE(HitNear(kBell, t + 1.5, 0.005)) << t;
         EXPECT_FALSE(HitNear(kBell, t, 0.1)) << t;
+        // Their bells ring free of the drums, which have stopped by then: no drum within
+        // 1.5 s of a bell to pull it off the beat.
+        for (Instrument drums : {kKick, kSnare, kHats, kToms})
+            for (const Note& n : song_->tracks[drums].notes)
+                EXPECT_GT(std::fabs(Seconds(n.beat) - (t + 1.5)), 1.5) << t;
     }
 }
 
@@ -206,13 +257,17 @@ TEST_F(Piece, TheClimaxIsNotARecapOfTheFire) {
     EXPECT_EQ(climaxLead[8], shifted);
 }
 
-// Scene four's groove does not run one four-bar loop for its first three rounds: the second
-// round's arpeggio and bass differ from the first's.
+// Scene four's groove develops rather than repeats one four-bar loop: every round's
+// arpeggio and bass differ, bar by bar, from every other round's.
 TEST_F(Piece, SceneFourLoopVaries) {
     for (Instrument track : {kBass, kArp}) {
-        auto first = BarsOf(song_->tracks[track], 64, 68);
-        auto second = BarsOf(song_->tracks[track], 68, 72);
-        for (size_t i = 0; i < 4; ++i) EXPECT_NE(first[i], second[i]) << song_->tracks[track].name << " bar " << 68 + i;
+        for (int a = 64; a < 76; a += 4)
+            for (int b = a + 4; b < 80; b += 4) {
+                auto first = BarsOf(song_->tracks[track], a, a + 4);
+                auto second = BarsOf(song_->tracks[track], b, b + 4);
+                for (size_t i = 0; i < 4; ++i)
+                    EXPECT_NE(first[i], second[i]) << song_->tracks[track].name << " bar " << b + i << " = " << a + i;
+            }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <vector>
 
 #include "tools/musicgen/delay.h"
@@ -11,9 +12,11 @@
 #include "tools/musicgen/dynamics.h"
 #include "tools/musicgen/envelope.h"
 #include "tools/musicgen/filter.h"
+#include "tools/musicgen/instruments.h"
 #include "tools/musicgen/oscillator.h"
 #include "tools/musicgen/reverb.h"
 #include "tools/musicgen/voice.h"
+#include "tests/music/third_octaves.h"
 
 namespace musicgen {
 namespace {
@@ -240,6 +243,41 @@ TEST(SynthVoice, PlaysFiniteAndEndsAfterRelease) {
         EXPECT_TRUE(v.Done()) << note;
         EXPECT_EQ(l.back(), 0.0);
     }
+}
+
+// The bells play in tune with the band: of their tonal energy (the spectral peaks of a few
+// notes from the motifs' range, struck and left to ring), at most 10 % lies more than 35
+// cents off the tempered pitches.
+TEST(SynthVoice, BellsAreInTuneWithTheBand) {
+    const Patch bell = MakeInstruments()[kBell].patch;
+    constexpr size_t kN = 16384;
+    double tonal = 0.0, off = 0.0;
+    for (double note : {69.0, 74.0, 77.0, 81.0, 86.0}) {
+        SynthVoice v(bell, note, 0.8, 3);
+        std::vector<double> l(kN * 4, 0.0), r(kN * 4, 0.0);
+        v.Render(l.data(), r.data(), static_cast<int>(l.size()), 0.0);
+        for (size_t start = 0; start + kN <= l.size(); start += kN / 2) {
+            std::vector<std::complex<double>> frame(kN);
+            for (size_t i = 0; i < kN; ++i)
+                frame[i] = l[start + i] * (0.5 - 0.5 * std::cos(2.0 * kPi * static_cast<double>(i) / kN));
+            musictest::Fft(frame);
+            std::vector<double> p(kN / 2);
+            double top = 0.0;
+            for (size_t k = 0; k < p.size(); ++k) top = std::max(top, p[k] = std::norm(frame[k]));
+            for (size_t k = 2; k + 2 < p.size(); ++k) {
+                if (!(p[k] > p[k - 1] && p[k] >= p[k + 1] && p[k] > 1e-4 * top)) continue;
+                // The peak's frequency from a parabola through the log powers around it.
+                const double a = std::log(p[k - 1]), b = std::log(p[k]), c = std::log(p[k + 1]);
+                const double hz = (static_cast<double>(k) + 0.5 * (a - c) / (a - 2.0 * b + c)) * kSampleRateD / kN;
+                const double semis = 69.0 + 12.0 * std::log2(hz / 440.0);
+                const double energy = p[k - 2] + p[k - 1] + p[k] + p[k + 1] + p[k + 2];
+                tonal += energy;
+                if (std::fabs(semis - std::round(semis)) > 0.35) off += energy;
+            }
+        }
+    }
+    ASSERT_GT(tonal, 0.0);
+    EXPECT_LE(off / tonal, 0.10);
 }
 
 // Every drum and effect sound is finite, makes a sound and ends by itself; a choke ends an

@@ -75,23 +75,7 @@ Canvas PaintMoonSky() {
     t.nearDistance = 200.0f;
     t.farDistance = 45000.0f;
     t.maxHeight = 4600.0f;
-    Canvas range(kW, kH);
-    Mask covered(kW, kH);
-    TracePixels(range, [&](int x, int y) {
-        if (y < 860) return Rgb{};
-        Rgb sum;
-        int hits = 0;
-        for (int k = 0; k < 4; ++k) {
-            const float sx = (static_cast<float>(x) + 0.25f + 0.5f * static_cast<float>(k & 1) - 256.0f) / kFocal;
-            const float sy = (kHorizon - static_cast<float>(y) - 0.25f - 0.5f * static_cast<float>(k >> 1)) / kFocal;
-            bool hit = false;
-            sum = sum + TraceTerrain(t, {0.0f, 900.0f, 0.0f}, Normalize3({sx, sy - 0.04f, 1.0f}), &hit);
-            hits += hit ? 1 : 0;
-        }
-        covered.at(x, y) = static_cast<float>(hits) * 0.25f;
-        return sum * (hits > 0 ? 1.0f / static_cast<float>(hits) : 0.25f);
-    });
-    Composite(c, covered, [&](int x, int y) { return range.at(x, y); });
+    PaintTerrainView(c, t, {0.0f, 900.0f, 0.0f}, kHorizon, kFocal, 0.04f, 860);
     AddMist(c, 1150.0f, 36.0f, Hex(0x4a4666), 0.45f, 107u);
     auto ground = [](float x) { return 1236.0f - 24.0f * Fbm(x / 140.0f, 0.3f, 111u, 3); };
     const Mask near = DrawMask(kW, kH, [&](cairo_t* cr) {
@@ -117,9 +101,31 @@ Canvas PaintValley() {
     SkyGradient(c, {{0.0f, Hex(0x060a18)}, {0.3f, Hex(0x0e1a2c)}, {0.5f, Hex(0x1c2e40)}, {0.62f, Hex(0x10182a)}, {1.0f, Hex(0x05070e)}});
     AddStars(c, 201u, 300, 200.0f, 0.8f);
     AddClouds(c, 10.0f, 150.0f, 202u, 110.0f, -0.15f, Hex(0x4a6080), Hex(0x0c1424), 220.0f, 85.0f, 0.7f);
-    const Mask far = RangeMask(kW, kH, 203u, 250.0f, 110.0f, 130.0f);
-    PaintRange(c, far, {.lit = Hex(0x30486c), .shadow = Hex(0x0e1828), .haze = Hex(0x1c2c44), .distance = 0.25f, .lightSide = -1.0f,
-                        .snowLine = 180.0f, .snow = Hex(0x7090b8), .depth = 110.0f}, 204u);
+    // Beyond the lake a range of ice, ray marched and lit from high on the left, so its faces
+    // turn blue-white toward the light and fall into deep steel shadow behind the ridges.
+    {
+        Terrain t;
+        t.height = [](float x, float z) {
+            const float m = RidgedFbm(x / 6400.0f + 7.0f, z / 6400.0f, 203u, 6);
+            const float swell = 0.35f + 0.65f * Clamp01(0.5f + Fbm(x / 12000.0f, z / 12000.0f, 219u, 2));
+            return SmoothStep(3500.0f, 9000.0f, z) * (150.0f + 6400.0f * m * std::sqrt(m) * swell) + 20.0f * Fbm(x / 400.0f, z / 400.0f, 204u, 3);
+        };
+        t.albedo = [](float x, float y, float z, float, float ny, float) {
+            const Rgb rock = Mix(Hex(0x3a4e6e), Hex(0x4e6484), Clamp01(0.5f + Fbm(x / 400.0f, z / 400.0f, 217u, 3)));
+            const float ice = SmoothStep(900.0f, 1300.0f, y + 300.0f * Fbm(x / 600.0f, z / 600.0f, 218u, 3)) * SmoothStep(0.3f, 0.6f, ny);
+            const Rgb floor = Mix(Hex(0x0c1422), rock, SmoothStep(150.0f, 900.0f, y));
+            return Mix(floor, Hex(0xb8d0ee), ice);
+        };
+        t.sky = [](V3 d) { return Mix(Hex(0x2a4058), Hex(0x14243a), SmoothStep(0.0f, 0.3f, d.y)); };
+        t.toLight = Normalize3({-0.6f, 0.65f, -0.2f});
+        t.light = Rgb{0.55f, 0.66f, 0.86f};
+        t.skyLight = Rgb{0.16f, 0.22f, 0.36f};
+        t.hazeDistance = 22000.0f;
+        t.nearDistance = 500.0f;
+        t.farDistance = 40000.0f;
+        t.maxHeight = 6600.0f;
+        PaintTerrainView(c, t, {0.0f, 600.0f, 0.0f}, 262.0f, 400.0f, 0.0f, 100);
+    }
     AddMist(c, 252.0f, 26.0f, Hex(0x2a3e58), 0.6f, 205u);
     // The spire: a crooked needle of rock from the valley floor up to the light.
     const Mask spire = DrawMask(kW, kH, [](cairo_t* cr) {
@@ -135,8 +141,8 @@ Canvas PaintValley() {
     AddGlow(c, 220.0f, 85.0f, 170.0f, 130.0f, Rgb{0.05f, 0.12f, 0.25f}, 2.0f);
     AddGlow(c, 220.0f, 85.0f, 28.0f, 28.0f, Rgb{0.5f, 0.62f, 1.0f}, 2.0f);
     AddGlow(c, 220.0f, 85.0f, 6.0f, 6.0f, Rgb{0.8f, 0.95f, 1.0f}, 1.5f);
-    const Mask hills = RangeMask(kW, kH, 208u, 322.0f, 50.0f, 90.0f);
-    PaintRange(c, hills, {.lit = Hex(0x1e3048), .shadow = Hex(0x070b14), .haze = Hex(0x101a28), .distance = 0.08f, .lightSide = -1.0f, .depth = 60.0f},
+    const Mask hills = RangeMask(kW, kH, 208u, 324.0f, 26.0f, 170.0f, 0.25f);
+    PaintRange(c, hills, {.lit = Hex(0x1e3048), .shadow = Hex(0x070b14), .haze = Hex(0x101a28), .distance = 0.08f, .lightSide = -1.0f, .depth = 60.0f, .gullies = 0.0f},
                209u);
     // The lake: a darker, rippled mirror of what stands above it, with the light's long
     // reflection running towards the viewer.
@@ -209,9 +215,29 @@ Canvas PaintLake() {
         p = p + Mix(Hex(0x20a070), Hex(0x5a40b0), Clamp01(0.5f - d)) * (k * 0.6f);
     });
     AddMoon(c, 780.0f, 110.0f, 22.0f, Hex(0xd8ecf4), 0.8f, 913u, -0.62f);
-    const Mask far = RangeMask(kW, kH, 405u, 380.0f, 170.0f, 200.0f);
-    PaintRange(c, far, {.lit = Hex(0x2a4060), .shadow = Hex(0x0b1322), .haze = Hex(0x17253a), .distance = 0.25f, .lightSide = 1.0f,
-                        .snowLine = 290.0f, .snow = Hex(0x8aa4c8), .depth = 170.0f}, 406u);
+    // Behind the lake a long range, ray marched: lit from the moon's side on the right, the
+    // aurora's green in the light its hollows take from the sky.
+    {
+        Terrain t;
+        t.height = [](float x, float z) {
+            const float m = RidgedFbm(x / 4800.0f - 3.0f, z / 4800.0f, 405u, 6);
+            return SmoothStep(6000.0f, 11000.0f, z) * (150.0f + 3400.0f * m * std::sqrt(m)) + 20.0f * Fbm(x / 400.0f, z / 400.0f, 406u, 3);
+        };
+        t.albedo = [](float x, float y, float z, float, float ny, float) {
+            const Rgb rock = Mix(Hex(0x34465e), Hex(0x485a70), Clamp01(0.5f + Fbm(x / 400.0f, z / 400.0f, 410u, 3)));
+            const float snow = SmoothStep(1500.0f, 1800.0f, y + 300.0f * Fbm(x / 600.0f, z / 600.0f, 411u, 3)) * SmoothStep(0.3f, 0.6f, ny);
+            return Mix(Mix(Hex(0x0a1220), rock, SmoothStep(100.0f, 700.0f, y)), Hex(0xc4d4ea), snow);
+        };
+        t.sky = [](V3 d) { return Mix(Hex(0x1e3046), Hex(0x0e1a2c), SmoothStep(0.0f, 0.3f, d.y)); };
+        t.toLight = Normalize3({0.75f, 0.45f, 0.25f});
+        t.light = Rgb{0.6f, 0.68f, 0.82f};
+        t.skyLight = Rgb{0.12f, 0.26f, 0.28f};
+        t.hazeDistance = 26000.0f;
+        t.nearDistance = 1000.0f;
+        t.farDistance = 45000.0f;
+        t.maxHeight = 3600.0f;
+        PaintTerrainView(c, t, {0.0f, 700.0f, 0.0f}, 400.0f, 800.0f, 0.0f, 150);
+    }
     AddMist(c, 380.0f, 40.0f, Hex(0x2a3c58), 0.5f, 407u);
     // The crag and its keep, in the middle where the zoom starts.
     const Mask crag = DrawMask(kW, kH, [](cairo_t* cr) {

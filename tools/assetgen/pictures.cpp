@@ -38,7 +38,7 @@ std::vector<PictureJob> AllPictures() {
     p.push_back({"PART4", 223, 256, 256, true, "soft yellow glow", [] { return Glow({0.95f, 0.75f, 0.2f}, {1.0f, 0.98f, 0.8f}, 0.9f, 0.9f, 2.2f, 2.5f, 0.4f); }});
     // Scene five: the alien world and the violet glow.
     p.push_back({"PART5", 229, 1024, 600, false, "alien landscape", PaintAlienWorld});
-    p.push_back({"PART5", 230, 256, 256, true, "violet glow, white centre", [] { return Glow({0.6f, 0.2f, 0.95f}, {1.0f, 0.95f, 1.0f}, 0.9f, 0.9f, 2.0f, 3.0f, 0.38f); }});
+    p.push_back({"PART5", 230, 256, 256, true, "violet glow, white centre", [] { return Glow({0.17f, 0.05f, 0.32f}, {0.42f, 0.3f, 0.6f}, 0.9f, 0.9f, 2.0f, 3.0f, 0.38f); }});
     // Scene six: the three story paintings and the shape's texture.
     p.push_back({"PART6", 233, 512, 300, false, "roasting creature", PaintRoast});
     p.push_back({"PART6", 234, 256, 256, false, "bronze-green lit sphere (shape)",

@@ -88,3 +88,27 @@ void TracePixels(Canvas& c, const std::function<Rgb(int, int)>& f) {
     worker();
     for (std::thread& h : helpers) h.join();
 }
+
+void PaintTerrainView(Canvas& c, const Terrain& t, V3 eye, float horizonRow, float focal, float pitch, int firstRow) {
+    Canvas ground(c.w, c.h);
+    Mask covered(c.w, c.h);
+    const float centre = 0.5f * static_cast<float>(c.w);
+    TracePixels(ground, [&](int x, int y) {
+        if (y < firstRow) return Rgb{};
+        Rgb sum;
+        int hits = 0;
+        for (int k = 0; k < 4; ++k) {
+            const float sx = (static_cast<float>(x) + 0.25f + 0.5f * static_cast<float>(k & 1) - centre) / focal;
+            const float sy = (horizonRow - static_cast<float>(y) - 0.25f - 0.5f * static_cast<float>(k >> 1)) / focal;
+            bool hit = false;
+            const Rgb seen = TraceTerrain(t, eye, Normalize3({sx, sy - pitch, 1.0f}), &hit);
+            if (hit) {
+                sum = sum + seen;
+                ++hits;
+            }
+        }
+        covered.at(x, y) = static_cast<float>(hits) * 0.25f;
+        return hits > 0 ? sum * (1.0f / static_cast<float>(hits)) : Rgb{};
+    });
+    Composite(c, covered, [&](int x, int y) { return ground.at(x, y); });
+}

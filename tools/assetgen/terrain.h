@@ -32,3 +32,9 @@ Rgb TraceTerrain(const Terrain& t, V3 eye, V3 dir, bool* hit = nullptr);
 // Sets every pixel of c to f(x, y) on four threads, a row at a time; each pixel depends only on
 // its own position, so the result does not depend on the threads' order.
 void TracePixels(Canvas& c, const std::function<Rgb(int, int)>& f);
+
+// Paints the terrain seen through a level pinhole camera at `eye` looking along +z over the
+// canvas, from row `firstRow` down: the horizon on row `horizonRow`, `focal` pixels to a unit of
+// view, the view pitched down by `pitch` (a slope). Four rays a pixel; the sky's rays leave
+// the painting as it was.
+void PaintTerrainView(Canvas& c, const Terrain& t, V3 eye, float horizonRow, float focal, float pitch, int firstRow);

@@ -150,14 +150,25 @@ Canvas PaintCloudyTexture() {
 }
 
 Canvas PaintStreaks() {
-    // Blue streaks running down the picture; both directions repeat every 256 pixels.
+    // The tunnel's wall: the scene reads columns as depth and rows as the angle round the
+    // tunnel, so this is a wall of riveted blue panels (eight by eight, both ways repeating
+    // every 256 pixels) with a light strip every two panels along the depth. Seams and bevels
+    // are a few pixels soft, wide enough to stay crisp where the tunnel compresses them.
     Canvas c(256, 256);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
-        const float u = static_cast<float>(x) / 256.0f * 16.0f, v = static_cast<float>(y) / 256.0f * 2.0f;
-        const float n = Fbm(u, v, 51u, 4, 0.5f, 16, 2);
-        const float fine = Fbm(u * 4.0f, v * 0.5f, 52u, 2, 0.5f, 64, 1);
-        const float t = Clamp01(0.45f + 0.7f * n + 0.15f * fine);
-        p = Mix(Hex(0x02040c), Hex(0x2c5cc0), t) + Hex(0xa0d0ff) * std::pow(t, 6.0f);
+        const int px = x / 32, py = y / 32;
+        const float fx = static_cast<float>(x % 32), fy = static_cast<float>(y % 32);
+        const float seam = SmoothStep(0.0f, 3.0f, fx) * SmoothStep(32.0f, 29.0f, fx) * SmoothStep(0.0f, 3.0f, fy) * SmoothStep(32.0f, 29.0f, fy);
+        // A bevel lit along one edge of every panel.
+        const float bevel = SmoothStep(3.0f, 5.0f, fx) * SmoothStep(7.0f, 5.0f, fx) + SmoothStep(3.0f, 5.0f, fy) * SmoothStep(7.0f, 5.0f, fy);
+        const float tone = 0.65f + 0.35f * HashUnit(px, py, 53u);
+        const float grime = 0.85f + 0.15f * Fbm(static_cast<float>(x) / 32.0f, static_cast<float>(y) / 32.0f, 51u, 3, 0.5f, 8, 8);
+        const float rx = fx - 16.0f, ry = fy - 16.0f;
+        const float rivet = std::max(0.0f, 1.0f - (std::fabs(rx) - 10.0f) * (std::fabs(rx) - 10.0f) / 4.0f - (std::fabs(ry) - 10.0f) * (std::fabs(ry) - 10.0f) / 4.0f);
+        Rgb col = Hex(0x183c8c) * (tone * grime * seam) + Hex(0x4a7ad0) * (0.5f * bevel * seam) + Hex(0x8ab0f0) * (0.6f * rivet);
+        // The light strip: a soft band across every second panel column.
+        const float strip = std::exp(-std::pow((static_cast<float>(x % 64) - 48.0f) / 3.5f, 2.0f));
+        p = col + Hex(0xa0d4ff) * (0.9f * strip) + Hex(0x02040c);
     });
     return c;
 }

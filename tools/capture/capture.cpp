@@ -1,6 +1,9 @@
 #include "tools/capture/capture.h"
 
 #include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +58,9 @@ bool Exists(const std::string& p) {
 // Writes a PNG to path (or the file its link leads to) through a temporary file.
 bool WritePngFile(const std::string& path, const uint32_t* pixels, std::string* error) {
     if (path == kStdout) {
+#ifdef _WIN32
+        _setmode(_fileno(stdout), _O_BINARY);  // PNG bytes, not text
+#endif
         if (!WritePng(stdout, pixels, kScreenWidth, kScreenHeight) || std::fflush(stdout) != 0) {
             *error = std::string("cannot write the PNG to standard output: ") + std::strerror(errno);
             return false;

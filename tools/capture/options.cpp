@@ -247,6 +247,10 @@ bool ParseCaptureOptions(const std::vector<std::string>& args, CaptureOptions* o
                  "(see --help)";
         return false;
     }
+    if (o->rangeGiven && o->framesDir.empty() && o->videoFile.empty() && o->hashesFile.empty()) {
+        *error = "--from and --to apply to --frames, --video and --hashes; a still takes its own --at";
+        return false;
+    }
     if (o->from >= o->to) {
         *error = "--from " + std::to_string(o->from) + " must be before --to " + std::to_string(o->to);
         return false;

@@ -30,14 +30,14 @@ constexpr ChordShape kChords[] = {
     {"Bb", "Bb1", false, "Bb2 F3 D4 F4 A4", "Bb3 D4 F4 A4", "D4 F4 Bb4 D5"},
     {"F", "F2", false, "F2 F3 C4 F4 A4", "F4 A4 C5 E5", "C4 F4 A4 C5"},
     {"C", "C2", false, "C3 G3 C4 E4 G4", "C4 E4 G4 C5", "C4 E4 G4 C5"},
-    {"Gm", "G1", true, "G2 G3 D4 G4 Bb4", "G3 Bb3 D4 F4", "D4 G4 Bb4 D5"},
-    {"A", "A1", false, "A2 E3 A3 C#4 E4", "A3 C#4 E4 A4", "E4 A4 C#5 E5"},
+    {"Gm", "G2", true, "G2 G3 D4 G4 Bb4", "G3 Bb3 D4 F4", "D4 G4 Bb4 D5"},
+    {"A", "A2", false, "A2 E3 A3 C#4 E4", "A3 C#4 E4 A4", "E4 A4 C#5 E5"},
     {"Eb", "Eb2", false, "Eb3 Bb3 Eb4 G4 Bb4", "Eb4 G4 Bb4 D5", "Eb4 G4 Bb4 Eb5"},
     {"D", "D2", false, "D3 A3 D4 F#4 A4 E5", "D4 F#4 A4 E5", "D4 F#4 A4 D5"},
     // The climax's second half, a tone higher (E minor).
     {"Em", "E2", true, "E3 B3 E4 G4 B4", "E4 G4 B4 D5", "E4 G4 B4 E5"},
-    {"Am", "A1", true, "A2 E3 A3 C4 E4", "A3 C4 E4 G4", "E4 A4 C5 E5"},
-    {"G", "G1", false, "G2 D3 B3 D4 G4", "G3 B3 D4 G4", "D4 G4 B4 D5"},
+    {"Am", "A2", true, "A2 E3 A3 C4 E4", "A3 C4 E4 G4", "E4 A4 C5 E5"},
+    {"G", "G2", false, "G2 D3 B3 D4 G4", "G3 B3 D4 G4", "D4 G4 B4 D5"},
     {"B", "B1", false, "B2 F#3 B3 D#4 F#4", "B3 D#4 F#4 B4", "F#4 B4 D#5 F#5"},
 };
 
@@ -53,14 +53,18 @@ double Bar(double bar) { return bar * 4.0; }
 constexpr double kAccentGain = 1.78;
 
 // Master level before the limiter, set for an integrated loudness of about -16 LUFS.
-constexpr double kMasterGainDb = 1.3;
+constexpr double kMasterGainDb = 3.2;
+
+// The width: the stereo difference above 250 Hz 4 dB up, which opens the pads, strings,
+// arpeggio and hall without thinning the mono fold-down.
+constexpr double kSideGain = 1.6;
 
 // The mix's tone: the bells, flute and pads crowd the third-octaves around 600 Hz, and the
 // lead needs presence above 2.5 kHz to speak over them.
 const std::vector<EqBand> kMasterEq = {
     {EqShape::Bell, 600.0, -4.0, 0.9},
     {EqShape::Bell, 420.0, -1.5, 1.2},
-    {EqShape::Bell, 320.0, -2.0, 1.4},
+    {EqShape::Bell, 320.0, -3.5, 1.4},
     {EqShape::HighShelf, 2600.0, 3.0, 1.0},
 };
 
@@ -70,6 +74,7 @@ public:
         song.tracks = MakeInstruments();
         song.masterGainDb = kMasterGainDb;
         song.masterEq = kMasterEq;
+        song.sideGain = kSideGain;
         song.offsetSamples = kOffsetSamples;
         song.lengthSamples = kLengthSamples;
     }
@@ -161,27 +166,75 @@ public:
         std::vector<Note>& notes = (*this)[track].notes;
         size_t first = notes.size();
         AddMelody((*this)[track], beat, melody, velocity, gate);
+        Phrase(notes, first, gate);
         for (size_t i = first; i < notes.size(); ++i) notes[i].pitch += transpose;
     }
+    // A line is not played at one velocity: the bar's one leans most, then its three, then
+    // the other beats, and off-beat notes least; higher notes open up; the note before a
+    // rest or at the line's end falls away.
+    static void Phrase(std::vector<Note>& notes, size_t first, double gate) {
+        if (first >= notes.size()) return;
+        double lo = notes[first].pitch, hi = lo;
+        for (size_t i = first; i < notes.size(); ++i) lo = std::min(lo, notes[i].pitch), hi = std::max(hi, notes[i].pitch);
+        for (size_t i = first; i < notes.size(); ++i) {
+            Note& n = notes[i];
+            double inBar = std::fmod(n.beat, 4.0);
+            double metric = inBar == 0.0 ? 1.0 : inBar == 2.0 ? 0.8 : inBar == std::floor(inBar) ? 0.65 : 0.45;
+            double contour = hi > lo ? 0.5 + 0.5 * (n.pitch - lo) / (hi - lo) : 1.0;
+            bool last = i + 1 == notes.size() || notes[i + 1].beat > n.beat + n.length / gate + 1e-6;
+            n.velocity = std::min(1.0, n.velocity * metric * contour * (last ? 0.5 : 1.0));
+        }
+    }
     // A flare or flash: impact, crash and a reversed swell leading into it.
-    void Flash(double beat, double velocity, double swellBeats = 4.0) {
-        Hit(kCymbals, beat, DrumKind::Impact, velocity);
+    // `impact` scales the impact under the crash (0: none).
+    void Flash(double beat, double velocity, double swellBeats = 4.0, double impact = 1.0) {
+        if (impact > 0.0) Hit(kCymbals, beat, DrumKind::Impact, impact * velocity);
         Hit(kCymbals, beat, DrumKind::Crash, 0.9 * velocity);
         if (swellBeats > 0.0) Hit(kEffects, beat - swellBeats, DrumKind::Swell, 0.9 * velocity, swellBeats);
     }
     // A hit that must cut through a loud passage: the build into it (riser, swell, and the
     // snare roll if `roll`) stops 35 ms short of it, the crash and impact come up 5 dB for
     // the hit's first second, and with `boom` a deeper impact lands under them.
-    void Accent(double beat, bool roll, bool boom) {
+    // `hold` and `fall`: how long the crash and impact stay up, and when they are back.
+    void Accent(double beat, bool roll, bool boom, double hold = 0.8, double fall = 1.4) {
         const double t = (beat * kBeatSamples + static_cast<double>(song.offsetSamples)) / kSampleRateD;
         auto dip = [&](Lane& lane) {
             Points(lane, {{Sec(t - 0.05), 1.0}, {Sec(t - 0.035), 0.1}, {Sec(t - 0.003), 0.1}, {beat, 1.0}});
         };
         dip((*this)[kEffects].gain);
         if (roll) dip((*this)[kSnare].gain);
-        Points((*this)[kCymbals].gain, {{Sec(t - 0.01), 1.0}, {beat, kAccentGain}, {Sec(t + 0.8), kAccentGain},
-                                        {Sec(t + 1.4), 1.0}});
-        if (boom) Hit(kCymbals, beat, DrumKind::Impact, 1.0, 1.0, -7.0);
+        Points((*this)[kCymbals].gain, {{Sec(t - 0.01), 1.0}, {beat, kAccentGain}, {Sec(t + hold), kAccentGain},
+                                        {Sec(t + fall), 1.0}});
+        if (boom) Hit(kCymbals, beat, DrumKind::Impact, 0.4, 1.0, -5.0);
+    }
+    // Room for a hit at `t` seconds: everything but the cymbals (the hit itself) eases down
+    // by `depthDb` over half a second (the effects, the build into it, half as far), holds
+    // there for `hold` seconds and comes back on the hit, so that it lands on a quieter bed.
+    // Applied after the whole score is written, on top of every track's own automation.
+    void Room(double t, double depthDb, double hold) { rooms.push_back({t, DbToGain(depthDb), hold}); }
+    void ApplyRooms() {
+        for (Track& track : song.tracks) {
+            if (&track == &(*this)[kCymbals]) continue;
+            const bool build = &track == &(*this)[kEffects];
+            for (const RoomDip& room : rooms) {
+                // The build into the hit (risers, swells) gives way by half as much.
+                const RoomDip r{room.t, build ? std::sqrt(room.gain) : room.gain, room.hold};
+                const double b0 = Sec(r.t - r.hold - 0.5), b1 = Sec(r.t - r.hold), b2 = Sec(r.t - 0.004), b3 = Sec(r.t);
+                auto dip = [&](double b) {
+                    if (b <= b0 || b >= b3) return 1.0;
+                    if (b < b1) return 1.0 + (r.gain - 1.0) * (b - b0) / (b1 - b0);
+                    if (b <= b2) return r.gain;
+                    return r.gain + (1.0 - r.gain) * (b - b2) / (b3 - b2);
+                };
+                Lane& lane = track.gain;
+                std::vector<std::pair<double, double>> pts;
+                for (const auto& p : lane.points)
+                    pts.push_back({p.first, p.first > b0 && p.first < b3 ? p.second * dip(p.first) : p.second});
+                for (double b : {b0, b1, b2, b3}) pts.push_back({b, lane.At(b) * dip(b)});
+                std::stable_sort(pts.begin(), pts.end(), [](const auto& a, const auto& c) { return a.first < c.first; });
+                lane.points = pts;
+            }
+        }
     }
     // Points of the master lane, which the renderer squares: the level in dB at a time in s.
     void Level(std::initializer_list<std::pair<double, double>> secondsDb) {
@@ -195,6 +248,10 @@ public:
     }
 
     Song song;
+    struct RoomDip {
+        double t, gain, hold;
+    };
+    std::vector<RoomDip> rooms;
 };
 
 // ---- the themes ------------------------------------------------------------------------
@@ -218,8 +275,8 @@ constexpr std::string_view kBackbeat = "....x.......x...";
 // ---- section one: bars 0-32 (0 - 53.37 s), nightfall ------------------------------------
 void Nightfall(Score& s) {
     // A drone on D under slowly changing pads; fade-in over the first 10 s (master lane).
-    AddChord(s[kDrone], 0.0, Bar(32) - 0.5, "D1 D2", 0.8);
-    AddChord(s[kDrone], Bar(8), Bar(24) - 0.5, "A1", 0.5);
+    AddChord(s[kDrone], 0.0, Bar(32) - 0.5, "D2 A2", 0.8);
+    AddChord(s[kDrone], Bar(8), Bar(24) - 0.5, "D3", 0.4);
     s.Pads(kPad, 0, 8, "Dm9", 0.55);
     s.Pads(kPad, 8, 4, "Bb Gm Dm", 0.6);
     s.Pads(kPad, 20, 2, "Bb C", 0.7);
@@ -237,15 +294,15 @@ void Nightfall(Score& s) {
 
     // 20 s: the caption flashes (beat 48, bar 12, with the change to G minor); it flickers
     // from 21 s to 23 s and flashes again at 23 s.
-    s.Flash(Bar(12), 0.7, 2.0);
+    s.Flash(Bar(12), 0.7, 2.0, 0.0);
     AddChord(s[kBell], Bar(12), 3.0, "D5 G5 Bb5", 0.5);
     s.Hit(kEffects, s.Sec(21.0), DrumKind::Flicker, 0.5, s.Sec(23.0) - s.Sec(21.0));
-    s.Flash(s.Sec(23.0), 0.75, 0.0);
+    s.Flash(s.Sec(23.0), 0.75, 0.0, 0.0);
     AddChord(s[kBell], s.Sec(23.0), 3.0, "D5 A5 D6", 0.5);
 
     // 26.7 s (bar 16): the second title glows in on a soft flash; the motif's first
     // statement on bells.
-    s.Flash(Bar(16), 0.5, 4.0);
+    s.Flash(Bar(16), 0.5, 4.0, 0.0);
     AddChord(s[kBell], Bar(16), 2.0, "D6", 0.45);
     s.Line(kBell, Bar(16), kMotif, 0.6);
     s.Line(kBell, Bar(20), "D5:4 C5:2 Bb4:2 F5:8  D5:16  G5:8 E5:8  D5:16", 0.6);
@@ -280,9 +337,10 @@ void Fire(Score& s) {
     // Flares at 53.4 s (bar 32), 59.6 s (beat 143), 65 s (bar 39) and 73 s (beat 175).
     s.Flash(Bar(32), 1.0, 0.0);
     s.Accent(Bar(32), true, false);
-    s.Flash(143.0, 0.8, 3.0);
-    s.Flash(Bar(39), 0.85, 4.0);
-    s.Flash(175.0, 0.85, 3.0);
+    s.Room(53.37, -9.0, 1.5);
+    s.Flash(143.0, 0.8, 3.0, 0.0);
+    s.Flash(Bar(39), 0.85, 4.0, 0.0);
+    s.Flash(175.0, 0.85, 3.0, 0.0);
     s.Accent(175.0, false, false);  // the snare's fill lands on this flare: keep it
 
     // The beat is established: four on the floor from the first flare; hats and snare join
@@ -295,7 +353,8 @@ void Fire(Score& s) {
     s.Drums(kSnare, 36, 7, kBackbeat, DrumKind::Snare, 0.9);
     s.Drums(kSnare, 43, 1, "....x...g.xgx...", DrumKind::Snare, 0.9);
     s.Drums(kSnare, 44, 3, kBackbeat, DrumKind::Snare, 0.9);
-    s.Drums(kSnare, 47, 1, "....x.......xxXX", DrumKind::Snare, 0.9);
+    s.Drums(kSnare, 47, 1, "....x...........", DrumKind::Snare, 0.9);
+    s.Drums(kToms, 47, 1, "........x.xXx.XX", DrumKind::Tom, 0.7);
 
     s.Pads(kPad, 32, 1, kProg, 0.75);
     s.Pads(kPad, 40, 1, kProg, 0.75);
@@ -311,13 +370,13 @@ void Fire(Score& s) {
 
     // The theme on the lead over the second round of chords.
     s.Line(kLead, Bar(40), kThemeA, 0.85);
-    s.Hit(kEffects, Bar(46), DrumKind::Riser, 0.6, 8.0);
 }
 
 // ---- section three: bars 48-64 (80.04 - 106.71 s), blue glows, the blob ------------------
 void Glows(Score& s) {
     constexpr std::string_view kProg = "Bb F Gm Dm";
-    s.Hit(kCymbals, Bar(48), DrumKind::Crash, 0.7);
+    s.Flash(Bar(48), 0.8, 0.0);
+    s.Room(80.04, -12.0, 1.5);
     s.Pads(kPad, 48, 2, kProg, 0.7);
     s.Pads(kPad, 56, 2, kProg, 0.7);
     s.Bass(48, 2, kProg, "1-------....1-5-", 0.75);
@@ -340,39 +399,43 @@ void Glows(Score& s) {
     s.Line(kBell, Bar(60) + 2.0, kMotif, 0.4);
     // Into the strider: a fill and a riser in the fade to black.
     s.Drums(kToms, 63, 1, "x.x.x.xxX.x.XxXx", DrumKind::Tom, 0.7);
-    s.Hit(kEffects, Bar(62), DrumKind::Riser, 0.8, 8.0);
+    s.Hit(kEffects, Bar(62), DrumKind::Swell, 0.8, 8.0);
+    s.Room(106.71, -12.0, 1.5);
 }
 
 // ---- section four: bars 64-80 (106.71 - 133.37 s), the strider --------------------------
 void Strider(Score& s) {
     constexpr std::string_view kProg = "Dm C Bb A";
     s.Flash(Bar(64), 0.9, 0.0);
-    // The loop, then an answer: its second round climbs (the arpeggio an octave wider, the
-    // bass walking, a bell call between the chords), its third lays the theme over it.
-    s.Pads(kPad, 64, 1, kProg, 0.75);
-    s.Bass(64, 1, kProg, "1.8.1.8.1.8.1.88", 0.9);
-    s.Arp(64, 1, kProg, "0123012301230123", 0.65);
-    s.Pads(kPad, 68, 1, "Dm C Gm A", 0.75);
-    s.Pads(kStrings, 68, 1, "Dm C Gm A", 0.5);
-    s.Bass(68, 1, "Dm C Gm A", "1.8.5.8.1.8.7.5.", 0.9);
-    s.Arp(68, 1, "Dm C Gm A", "0246135702461357", 0.6);
+    // The loop, then answers rather than repeats: the second round climbs (the arpeggio an
+    // octave wider, the bass walking, strings, a bell call between the chords), the third
+    // lays the theme over a new bass and a rising arpeggio, the fourth turns to G minor, C
+    // and F with the arpeggio falling.
+    struct Round {
+        int bar;
+        std::string_view chords, bass, arp;
+        double arpVelocity, strings;  // strings 0: none
+    };
+    constexpr Round kRounds[] = {
+        {64, kProg, "1.8.1.8.1.8.1.88", "0123012301230123", 0.65, 0.0},
+        {68, "Dm C Gm A", "1.8.5.8.1.8.7.5.", "0246135702461357", 0.6, 0.5},
+        {72, kProg, "1..8..1.5..8.75.", "0123452301234567", 0.65, 0.45},
+        {76, "Gm C F", "1.1.8.1.5.1.8.5.", "7531642075316420", 0.65, 0.55}};
+    for (const Round& r : kRounds) {
+        s.Pads(kPad, r.bar, 1, r.chords, 0.75);
+        if (r.strings > 0.0) s.Pads(kStrings, r.bar, 1, r.chords, r.strings);
+        s.Bass(r.bar, 1, r.chords, r.bass, 0.9);
+        s.Arp(r.bar, 1, r.chords, r.arp, r.arpVelocity);
+    }
     s.Line(kBell, Bar(68) + 2.0, "A5:2 C6:2 D6:4 r:24 G5:2 Bb5:2 D6:4 r:8 C#6:4 E6:4", 0.4);
-    s.Pads(kPad, 72, 1, kProg, 0.75);
-    s.Bass(72, 1, kProg, "1.8.1.8.1.8.1.88", 0.9);
-    s.Arp(72, 1, kProg, "0123012301230123", 0.65);
-    s.Pads(kPad, 76, 1, "Dm C Bb", 0.75);
-    s.Bass(76, 1, "Dm C Bb", "1.8.1.8.1.8.1.88", 0.9);
-    s.Arp(76, 1, "Dm C Bb", "0123012301230123", 0.65);
     s.Points(s[kArp].cutoff, {{Bar(64), -0.3}, {Bar(72), 0.4}, {Bar(79), 0.8}});
     s.Drums(kKick, 64, 15, kFourFloor, DrumKind::Kick, 1.0);
-    s.Drums(kSnare, 64, 7, kBackbeat, DrumKind::Snare, 0.95);
-    s.Drums(kSnare, 71, 1, "....x.......x.xx", DrumKind::Snare, 0.95);
-    s.Drums(kSnare, 72, 6, kBackbeat, DrumKind::Snare, 0.95);
+    s.Drums(kSnare, 64, 7, kBackbeat, DrumKind::Snare, 0.8);
+    s.Drums(kSnare, 71, 1, "....x.......x.xx", DrumKind::Snare, 0.8);
+    s.Drums(kSnare, 72, 6, kBackbeat, DrumKind::Snare, 0.65);
     s.Hats(64, 15, "xxoxxxoxxxoxxxoX", 0.8);
     s.Drums(kToms, 67, 1, "..............xX", DrumKind::Tom, 0.6);
     s.Drums(kToms, 69, 1, "..........x.x.xX", DrumKind::Tom, 0.6);
-    s.Hit(kCymbals, Bar(68), DrumKind::Crash, 0.6);
-    s.Hit(kCymbals, Bar(72), DrumKind::Crash, 0.8);
     s.Line(kLead, Bar(72), kThemeStride, 0.9);
     s.Line(kLead, Bar(76), "A4:6 D5:2 F5:4 E5:2 D5:2  E5:6 C5:2 G4:8  F5:6 D5:2 Bb4:4 C5:2 D5:2  A4:3", 0.9);
     s.Line(kBell, Bar(72), kThemeStride, 0.35);
@@ -391,7 +454,7 @@ void Serpent(Score& s) {
     s.Accent(downbeat, true, false);
     s.Hit(kKick, downbeat, DrumKind::Kick, 1.0);
     s.Stab(downbeat, "Dm", 0.8, 2.0);
-    AddChord(s[kDrone], downbeat, Bar(88) - 0.5 - downbeat, "D1 D2 A2", 0.8);
+    AddChord(s[kDrone], downbeat, Bar(88) - 0.5 - downbeat, "D2 D3", 0.8);
     AddChord(s[kStrings], downbeat, Bar(80) - downbeat, Chord("Dm").pad, 0.5);
     s.Drums(kToms, 79, 1, "......x..x.x.xxX", DrumKind::Tom, 0.5);
     // Phrygian unrest: D minor against E flat while the serpent comes near (bars 80-88).
@@ -416,22 +479,29 @@ void Serpent(Score& s) {
     };
     constexpr Cue kCues[] = {{352, "Dm"}, {356, "Eb"}, {360, "Dm"}, {364, "Bb"},
                              {368, "C"},  {373, "A"},  {380, "Dm"}};
-    s.Accent(kCues[0].beat, false, false);
     for (const Cue& c : kCues) {
-        s.Stab(c.beat, c.chord, 1.0);
-        s.Hit(kCymbals, c.beat, DrumKind::Impact, 0.85);
-        s.Hit(kCymbals, c.beat, DrumKind::Crash, 0.75);
+        // Short hits, 1.7 s apart: each must be down again before the next lands.
+        s.Accent(c.beat, false, false, 0.05, 0.3);
+        s.Room(s.song.offsetSamples / kSampleRateD + c.beat * kBeatSamples / kSampleRateD, -15.0,
+               &c == kCues || &c == kCues + 6 ? 1.5 : 0.85);
+        s.Hit(kKick, c.beat, DrumKind::Kick, 1.0);
+        s.Stab(c.beat, c.chord, 1.0, 0.6);
+        // An impact on every cue, a crash on the middle one and the last: a crash rings
+        // on, and the next cue must stand out of it.
+        const size_t i = static_cast<size_t>(&c - kCues);
+        s.Hit(kCymbals, c.beat, DrumKind::Impact, 0.7);
+        if (i == 3 || i == 6) s.Hit(kCymbals, c.beat, DrumKind::Crash, 0.8);
     }
     s.Pads(kPad, 88, 1, "Dm Eb Dm Bb C A A Dm", 0.75);
     s.Bass(88, 1, "Dm Eb Dm Bb C", "1..1..8.1..1..5.", 0.95);
     s.Bass(93, 1, "A A", "....1..1..8.1.5.", 0.95);
     s.Bass(95, 1, "Dm", "1..1..8.1.......", 0.95);
-    s.Drums(kKick, 88, 7, kFourFloor, DrumKind::Kick, 1.0);
+    s.Drums(kKick, 88, 7, kFourFloor, DrumKind::Kick, 0.7);
     s.Drums(kKick, 95, 1, "x.....x.........", DrumKind::Kick, 1.0);
-    s.Drums(kSnare, 88, 5, kBackbeat, DrumKind::Snare, 0.95);
+    s.Drums(kSnare, 88, 5, kBackbeat, DrumKind::Snare, 0.65);
     s.Drums(kSnare, 93, 1, "......x.....x...", DrumKind::Snare, 0.95);
-    s.Drums(kSnare, 94, 1, "....x...x.x.xxXX", DrumKind::Snare, 0.95);
-    s.Hats(88, 7, "x.xox.xox.xox.xo", 0.8);
+    s.Drums(kSnare, 94, 1, "....x...x.x.x...", DrumKind::Snare, 0.75);
+    s.Hats(88, 7, "x.xox.xox.xox.xo", 0.6);
     s.Arp(88, 1, "Dm Eb Dm Bb C A A", "0123012301230123", 0.6);
     s.Line(kLead, Bar(88) + 1.0, "D5:6 F5:6 Bb5:4  G5:4 Eb5:8 r:4", 0.8);
     s.Line(kLead, Bar(90) + 1.0, "F5:6 D5:6 Bb4:4  C5:4 F5:8 r:4", 0.8);
@@ -443,7 +513,7 @@ void Story(Score& s) {
     // The sword: drums gone, strings and pads, the motif slowed on the bells.
     s.Pads(kStrings, 96, 2, "Bb F Gm Dm", 0.7);
     s.Pads(kPad, 96, 2, "Bb F Gm Dm", 0.5);
-    AddChord(s[kDrone], Bar(96), Bar(8) - 0.5, "D1 A1", 0.6);
+    AddChord(s[kDrone], Bar(96), Bar(8) - 0.5, "D2 A2", 0.6);
     s.Bass(96, 2, "Bb F Gm Dm", "1---------------", 0.7);
     s.Line(kBell, Bar(96), "A5:12 D6:4 F6:8 E6:4 D6:4  C6:8 D6:4 A5:20", 0.45);
     // 164 s: the shape glides up; 169 s: the first dissolve.
@@ -459,7 +529,7 @@ void Story(Score& s) {
     s.Pads(kStrings, 105, 1, kBuild, 0.8);
     s.Pads(kPad, 104, 1, "Bb", 0.6);
     s.Pads(kPad, 105, 1, kBuild, 0.7);
-    AddChord(s[kDrone], Bar(104), Bar(8) - 0.5, "D1 D2", 0.7);
+    AddChord(s[kDrone], Bar(104), Bar(8) - 0.5, "D2 A2", 0.7);
     s.Bass(105, 1, kBuild, "1.1.1.1.1.1.1.1.", 0.85);
     s.Drums(kKick, 105, 7, kFourFloor, DrumKind::Kick, 0.95);
     s.Drums(kToms, 105, 3, "x..x..x.x..x..x.", DrumKind::Tom, 0.55);
@@ -472,8 +542,8 @@ void Story(Score& s) {
     s.Points(s[kStrings].gain, {{Bar(96), 1.0}, {Bar(105), 0.9}, {Bar(112), 1.2}});
     s.Line(kLead, Bar(110), "A4:4 C#5:4 E5:4 G5:4  A5:16", 0.75);
     // 185.7 - 186.7 s: the rise into the white, peaking on bar 112.
-    s.Hit(kEffects, Bar(108), DrumKind::Riser, 1.0, 16.0);
-    s.Hit(kEffects, s.Sec(185.7), DrumKind::Swell, 1.0, Bar(112) - s.Sec(185.7));
+    s.Hit(kEffects, Bar(108), DrumKind::Riser, 0.5, 16.0);
+    s.Hit(kEffects, s.Sec(185.7), DrumKind::Swell, 0.45, Bar(112) - s.Sec(185.7));
 }
 
 // ---- section seven: bars 112-128 (186.71 - 213.37 s), the climax ------------------------
@@ -492,10 +562,12 @@ constexpr std::string_view kCounterClimax =
 
 void Climax(Score& s) {
     // 186.7 s: the flash, and everything at once.
-    s.Flash(Bar(112), 1.0, 0.0);
-    s.Flash(Bar(120), 0.8, 2.0);  // the lift
+    s.Flash(Bar(112), 1.0, 0.0, 0.6);
+    s.Flash(Bar(120), 0.7, 2.0, 0.6);  // the lift
     s.Accent(Bar(112), true, true);
-    s.Accent(Bar(120), true, true);
+    s.Accent(Bar(120), false, true);
+    s.Room(186.71, -10.0, 1.5);
+    s.Room(200.04, -10.0, 1.5);
     s.Pads(kPad, 112, 1, kClimaxProg, 0.85);
     s.Pads(kPad, 120, 1, kClimaxLifted, 0.85);
     s.Bass(112, 1, kClimaxProg, "1.1.8.1.5.1.8.5.", 0.95);
@@ -504,16 +576,17 @@ void Climax(Score& s) {
     s.Arp(120, 1, kClimaxLifted, "0246135702461357", 0.65);
     // Bar 119 breathes before the lift: the kick only on its one, bass and pads held back
     // under the snare's fill, so that the second half lands on a fuller wall.
-    s.Drums(kKick, 112, 7, kFourFloor, DrumKind::Kick, 1.0);
+    s.Drums(kKick, 112, 7, kFourFloor, DrumKind::Kick, 0.85);
     s.Drums(kKick, 119, 1, "x...............", DrumKind::Kick, 1.0);
-    s.Drums(kKick, 120, 7, kFourFloor, DrumKind::Kick, 1.0);
+    s.Drums(kKick, 120, 7, kFourFloor, DrumKind::Kick, 0.8);
     for (Instrument held : {kBass, kPad, kArp})
         s.Points(s[held].gain, {{Bar(119), 1.0}, {Bar(119) + 1.0, 0.45}, {Bar(120) - 0.1, 0.45}, {Bar(120), 1.0}});
     s.Drums(kKick, 127, 1, "x...x...x.......", DrumKind::Kick, 1.0);
-    s.Drums(kSnare, 112, 7, kBackbeat, DrumKind::Snare, 1.0);
-    s.Drums(kSnare, 119, 1, "....x.......xxXX", DrumKind::Snare, 1.0);
-    s.Drums(kSnare, 120, 7, kBackbeat, DrumKind::Snare, 1.0);
-    s.Drums(kSnare, 127, 1, "....x...........", DrumKind::Snare, 1.0);
+    s.Drums(kSnare, 112, 7, kBackbeat, DrumKind::Snare, 0.6);
+    s.Drums(kSnare, 119, 1, "....x...........", DrumKind::Snare, 0.6);
+    s.Drums(kToms, 119, 1, "........x.x.xXXX", DrumKind::Tom, 0.7);
+    s.Drums(kSnare, 120, 7, kBackbeat, DrumKind::Snare, 0.55);
+    s.Drums(kSnare, 127, 1, "....x...........", DrumKind::Snare, 0.55);
     s.Hats(112, 15, "xxoxxxoxxxoxxxoX", 0.85);
     s.Line(kBrass, Bar(112), kThemeClimax, 0.95);
     s.Line(kBrass, Bar(119), "C#6:8 E6:8", 0.95);
@@ -539,9 +612,11 @@ void Campfire(Score& s) {
     s.Bass(144, 2, "Bb", "1---------------", 0.7);
     s.Bass(146, 1, "A", "1---------------", 0.7);
     s.Hit(kCymbals, Bar(128), DrumKind::Crash, 0.6);
-    s.Drums(kKick, 132, 12, "x.........x.....", DrumKind::Kick, 0.7);
-    s.Drums(kSnare, 132, 12, "........x.......", DrumKind::Snare, 0.45);
-    s.Hats(132, 12, "s.s.s.ssx.s.s.ss", 0.5);
+    // Warm from its first bar: the pads and strings closed down, opening over four bars.
+    s.Points(s[kPad].cutoff, {{Bar(128) - 0.01, 0.0}, {Bar(128), -0.8}, {Bar(132), 0.0}});
+    s.Drums(kKick, 132, 6, "x.........x.....", DrumKind::Kick, 0.7);
+    s.Drums(kSnare, 132, 6, "........x.......", DrumKind::Snare, 0.45);
+    s.Hats(132, 6, "s.s.s.ssx.s.s.ss", 0.5);
     s.Arp(136, 2, "Bb F Gm A", "0.1.2.3.4.3.2.1.", 0.45);
     s.Line(kBell, Bar(132), "G5:8 E5:4 C5:4 D5:16  A4:6 D5:2 F5:4 E5:2 D5:2  C5:4 D5:2 A4:10", 0.4);
     s.Line(kFlute, Bar(136), "F5:12 D5:4 C5:16  C5:12 A4:4 F5:16  D5:8 Bb4:8 G5:16  E5:8 C#5:8 A4:16", 0.45);
@@ -560,7 +635,7 @@ void Campfire(Score& s) {
     s.Pads(kPad, 146, 1, "A", 0.6);
     AddChord(s[kPad], Bar(147), Bar(6), Chord("D").pad, 0.85);
     AddChord(s[kStrings], Bar(147), Bar(6), Chord("D").pad, 0.75);
-    AddChord(s[kDrone], Bar(147), Bar(6), "D1 D2", 0.6);
+    AddChord(s[kDrone], Bar(147), Bar(6), "D2 A2", 0.6);
     AddChord(s[kBass], Bar(147), Bar(5), "D2", 0.7);
     AddChord(s[kBrass], Bar(147), Bar(4), "A4", 0.55);
     AddChord(s[kBell], Bar(147), 4.0, "D6 F#6 A6 E6", 0.6);
@@ -580,6 +655,7 @@ Song ComposeHarvela() {
     Story(s);
     Climax(s);
     Campfire(s);
+    s.ApplyRooms();
     // The arc, in dB on the master: fade in over the first 10 s; a 3 dB build from the first
     // flare to the serpent's last cue; the story hushed and building, the climax above
     // everything, the campfire quiet; the closing chord at 245 s at the campfire's level,
@@ -587,11 +663,16 @@ Song ComposeHarvela() {
     s.Points(s.song.master, {{s.Sec(0.0), 0.0}});
     // The picture fades to black from 130 s: the music draws breath with it, so that
     // scene five's first hit at 132 s comes out of a lull.
-    s.Level({{10.0, 0.0}, {53.3, 0.0}, {53.4, -3.0},
-             {130.0, -0.85}, {131.0, -3.5}, {131.95, -3.5}, {132.0, -0.6},
-             {159.9, 0.0}, {160.1, -5.0}, {175.0, -5.0}, {186.6, -2.0},
-             {186.7, 3.5}, {213.2, 3.5}, {214.4, -3.0},  // the climax rings over the join
-             {246.5, -3.0}, {250.0, -7.0}, {252.0, -13.0}, {252.7, -24.0}});
+    s.Level({{10.0, 0.0}, {53.3, 0.0}, {53.4, -3.0}, {106.6, -2.4},
+             {129.6, -1.6}, {130.6, -9.0}, {131.95, -9.0}, {132.0, -2.1},
+             {159.9, -1.5}, {160.1, -6.5}, {175.0, -6.5}, {186.6, -3.0},
+             // The climax: a first half that climbs, a breath in bar 119, the lift a real
+             // step up; it rings over the join into the campfire.
+             {186.7, -3.5}, {188.4, -6.0}, {198.2, -2.4}, {198.6, -6.8}, {199.95, -6.8}, {200.04, -1.4},
+             {213.2, -1.4}, {214.4, -4.5},
+             // The fade: even steps in dB down to silence at 253 s.
+             {246.5, -4.5}, {250.0, -8.5}, {251.0, -11.0}, {252.0, -15.5}, {252.5, -20.0},
+             {252.8, -25.5}, {252.9, -29.0}, {252.97, -34.0}});
     s.Points(s.song.master, {{s.Sec(253.0), 0.0}});
     return s.song;
 }

@@ -22,8 +22,8 @@ DrumVoice::DrumVoice(DrumKind kind, double velocity, double tune, int64_t length
     switch (kind) {
         case DrumKind::Kick:
             // Short: the body is a thump under the bass, not a second bass note.
-            coefTone_ = DecayCoef(0.32);
-            coefPitch_ = DecayCoef(0.09);
+            coefTone_ = DecayCoef(0.22);
+            coefPitch_ = DecayCoef(0.05);
             coefClick_ = DecayCoef(0.012);
             hp_.Set(1200.0);
             maxAge_ = kSampleRate;
@@ -63,10 +63,11 @@ DrumVoice::DrumVoice(DrumKind kind, double velocity, double tune, int64_t length
             maxAge_ = kSampleRate;
             break;
         case DrumKind::Impact:
-            coefTone_ = DecayCoef(2.5);
+            coefTone_ = DecayCoef(1.6);
             coefPitch_ = DecayCoef(0.6);
             coefNoise_ = DecayCoef(1.2);
             svf_.Set(900.0, 0.2);
+            svf2_.Set(38.0, 0.0);  // small speakers cannot play below: keep it out of the mix
             maxAge_ = kSampleRate * 5;
             break;
         case DrumKind::Riser:
@@ -155,12 +156,12 @@ double DrumVoice::Sample() {
             break;
         }
         case DrumKind::Impact: {
-            double hz = (30.0 + 60.0 * pitchEnv_) * tune_;
+            double hz = (42.0 + 70.0 * pitchEnv_) * tune_;
             phase_ += hz / kSampleRateD;
             phase_ -= std::floor(phase_);
             double boom = SoftClip(1.4 * SinePhase(phase_) * ampTone_);
             double burst = svf_.Process(noise_.Next(), FilterMode::LowPass) * ampNoise_;
-            out = boom + 0.8 * burst;
+            out = svf2_.Process(boom + 0.8 * burst, FilterMode::HighPass);
             ampTone_ *= coefTone_;
             ampNoise_ *= coefNoise_;
             pitchEnv_ *= coefPitch_;

@@ -28,7 +28,7 @@ Patch DronePatch() {
 
 Patch PadPatch() {
     Patch p;
-    p.osc[0] = {Wave::Saw, 0.7, 0.0, 0.5, 5, 22.0, 0.85};
+    p.osc[0] = {Wave::Saw, 0.7, 0.0, 0.5, 5, 22.0, 1.0};
     p.osc[1] = {Wave::Triangle, 0.45, 12.0, 0.5, 2, 8.0, 0.5};
     p.cutoff = 1100.0;
     p.resonance = 0.15;
@@ -43,7 +43,7 @@ Patch PadPatch() {
 
 Patch StringsPatch() {
     Patch p;
-    p.osc[0] = {Wave::Pulse, 0.7, 0.0, 0.35, 3, 12.0, 0.7};
+    p.osc[0] = {Wave::Pulse, 0.7, 0.0, 0.35, 3, 12.0, 1.0};
     p.osc[1] = {Wave::Saw, 0.4, 0.0, 0.5, 2, 6.0, 0.4};
     p.cutoff = 2200.0;
     p.resonance = 0.1;
@@ -88,7 +88,7 @@ Patch ArpPatch() {
 
 Patch LeadPatch() {
     Patch p;
-    p.osc[0] = {Wave::Saw, 0.7, 0.0, 0.5, 3, 10.0, 0.3};
+    p.osc[0] = {Wave::Saw, 0.7, 0.0, 0.5, 3, 10.0, 0.8};
     p.osc[1] = {Wave::Pulse, 0.4, 0.0, 0.5, 1, 0.0, 0.0};
     p.cutoff = 1700.0;
     p.resonance = 0.25;
@@ -99,16 +99,18 @@ Patch LeadPatch() {
     p.vibratoDepth = 0.18;
     p.vibratoRate = 5.2;
     p.vibratoDelay = 0.25;
+    p.velToGain = 1.0;  // accents and phrase ends audible
     return p;
 }
 
 Patch BellPatch() {
     Patch p;
-    // A sine with an inharmonic partial 2.76 times higher (17.58 semitones): a struck bar.
-    // The partial is strong so that the bell rings in the presence range rather than only
-    // on its fundamental, which for most motifs lies in the crowded 600 Hz region.
+    // A sine with a partial three times higher (a twelfth, 19.02 semitones): a struck bar
+    // tuned like an organ's quint, in tune with the band. The partial is strong so that the
+    // bell rings in the presence range rather than only on its fundamental, which for most
+    // motifs lies in the crowded 600 Hz region.
     p.osc[0] = {Wave::Sine, 0.6, 0.0, 0.5, 1, 0.0, 0.0};
-    p.osc[1] = {Wave::Sine, 0.5, 17.58, 0.5, 1, 0.0, 0.0};
+    p.osc[1] = {Wave::Sine, 0.4, 19.0196, 0.5, 1, 0.0, 0.0};
     p.cutoff = 9000.0;
     p.amp = {0.002, 2.4, 0.0, 1.5};
     return p;
@@ -116,7 +118,7 @@ Patch BellPatch() {
 
 Patch StabPatch() {
     Patch p;
-    p.osc[0] = {Wave::Saw, 0.7, 0.0, 0.5, 4, 18.0, 0.7};
+    p.osc[0] = {Wave::Saw, 0.7, 0.0, 0.5, 4, 18.0, 1.0};
     p.osc[1] = {Wave::Saw, 0.5, -12.0, 0.5, 1, 0.0, 0.0};
     p.cutoff = 800.0;
     p.resonance = 0.2;
@@ -140,12 +142,13 @@ Patch FlutePatch() {
     p.vibratoDepth = 0.15;
     p.vibratoRate = 5.0;
     p.vibratoDelay = 0.3;
+    p.velToGain = 1.0;
     return p;
 }
 
 Patch BrassPatch() {
     Patch p;
-    p.osc[0] = {Wave::Saw, 0.7, 0.0, 0.5, 5, 16.0, 0.7};
+    p.osc[0] = {Wave::Saw, 0.7, 0.0, 0.5, 5, 16.0, 1.0};
     p.osc[1] = {Wave::Pulse, 0.2, 12.0, 0.4, 1, 0.0, 0.0};
     p.cutoff = 1500.0;
     p.resonance = 0.2;
@@ -158,6 +161,7 @@ Patch BrassPatch() {
     p.vibratoRate = 5.4;
     p.vibratoDelay = 0.35;
     p.drive = 1.2;
+    p.velToGain = 1.0;
     return p;
 }
 
@@ -180,10 +184,12 @@ std::vector<Track> MakeInstruments() {
     std::vector<Track> t(kInstrumentCount);
     t[kKick] = DrumTrack("kick", -4.0, 0.0, 0.03);
     t[kKick].sidechain = true;
-    t[kSnare] = DrumTrack("snare", 3.0, 0.05, 0.18);
-    t[kHats] = DrumTrack("hats", 2.0, 0.2, 0.05);
+    // The bass owns 60-120 Hz: the kick keeps its body below and its click above.
+    t[kKick].eq = {{EqShape::Bell, 90.0, -6.0, 0.9}};
+    t[kSnare] = DrumTrack("snare", 0.0, 0.05, 0.18);
+    t[kHats] = DrumTrack("hats", 2.0, 0.5, 0.05);
     t[kHats].eq = {{EqShape::HighShelf, 9000.0, -2.5, 1.0}};  // less hiss above 10 kHz
-    t[kToms] = DrumTrack("toms", -4.0, -0.1, 0.2);
+    t[kToms] = DrumTrack("toms", -4.0, -0.4, 0.2);
     t[kCymbals] = DrumTrack("cymbals", -5.0, 0.0, 0.3);
     t[kCymbals].overBus = true;  // crashes and impacts mark the picture's hits: never squeezed
     t[kEffects] = DrumTrack("effects", -11.0, 0.0, 0.35);
@@ -196,18 +202,18 @@ std::vector<Track> MakeInstruments() {
     t[kPad].chorus = true;
     t[kStrings] = SynthTrack("strings", StringsPatch(), -20.0, 0.0, 0.0, 0.5, 0.2);
     t[kStrings].chorus = true;
-    t[kBass] = SynthTrack("bass", BassPatch(), -4.5, 0.0, 0.0, 0.03, 0.55);
+    t[kBass] = SynthTrack("bass", BassPatch(), -3.5, 0.0, 0.0, 0.03, 0.3);
     t[kBass].mono = true;
     t[kBass].eq = {lessBoom};
-    t[kArp] = SynthTrack("arp", ArpPatch(), -6.0, -0.15, 0.35, 0.25, 0.3);
-    t[kLead] = SynthTrack("lead", LeadPatch(), -11.0, 0.05, 0.28, 0.3, 0.1);
+    t[kArp] = SynthTrack("arp", ArpPatch(), -6.0, -0.6, 0.4, 0.25, 0.3);
+    t[kLead] = SynthTrack("lead", LeadPatch(), -8.0, 0.05, 0.28, 0.3, 0.1);
     t[kLead].mono = true;
     t[kLead].eq = {{EqShape::Bell, 3000.0, 1.5, 1.0}};  // fills the thin 2-4 kHz presence
-    t[kBell] = SynthTrack("bell", BellPatch(), -10.0, 0.2, 0.3, 0.5, 0.0);
+    t[kBell] = SynthTrack("bell", BellPatch(), -9.0, 0.5, 0.3, 0.5, 0.0);
     t[kStab] = SynthTrack("stab", StabPatch(), -10.0, 0.0, 0.1, 0.4, 0.0);
-    t[kFlute] = SynthTrack("flute", FlutePatch(), -8.0, -0.1, 0.3, 0.45, 0.1);
+    t[kFlute] = SynthTrack("flute", FlutePatch(), -5.5, -0.25, 0.3, 0.45, 0.1);
     t[kFlute].mono = true;
-    t[kBrass] = SynthTrack("brass", BrassPatch(), -13.0, -0.05, 0.22, 0.3, 0.1);
+    t[kBrass] = SynthTrack("brass", BrassPatch(), -10.5, -0.05, 0.22, 0.3, 0.1);
     t[kBrass].mono = true;
     return t;
 }

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         for (musicgen::Track& t : song.tracks)
             if (solo.find("," + t.name + ",") == std::string::npos) t.notes.clear();
     musicgen::Renderer renderer(song);
-    if (!gainPath.empty()) renderer.KeepLimiterGain();
+    if (!gainPath.empty()) renderer.KeepMeasures();
     musicgen::EncodeStats stats;
     std::string error;
     if (!musicgen::EncodePiece(renderer, ogg, wav, stats, error)) {

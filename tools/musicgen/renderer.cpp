@@ -64,6 +64,7 @@ Renderer::Renderer(const Song& song)
     std::sort(kickStarts_.begin(), kickStarts_.end());
     dcL_.Set(8.0);
     dcR_.Set(8.0);
+    sideLow_.Set(250.0);
     for (const EqBand& band : song.masterEq) {
         eqL_.emplace_back().Set(band);
         eqR_.emplace_back().Set(band);
@@ -187,6 +188,13 @@ void Renderer::RenderBlock(int n) {
             sendRR[s] += r * tr.reverbSend;
         }
         energy_[ti] += e;
+        if (keep_) {
+            if (energyPerSecond_.size() < tracks_.size()) energyPerSecond_.resize(tracks_.size());
+            std::vector<double>& perSecond = energyPerSecond_[ti];
+            size_t second = static_cast<size_t>(blockStart / kSampleRate);
+            if (perSecond.size() <= second) perSecond.resize(second + 1, 0.0);
+            perSecond[second] += e;
+        }
     }
 
     double m0 = song_.master.At(static_cast<double>(blockStart - song_.offsetSamples) / kBeatSamples);
@@ -203,6 +211,12 @@ void Renderer::RenderBlock(int n) {
             l = eqL_[b].Process(l);
             r = eqR_[b].Process(r);
         }
+        // Width: the difference of the channels above 250 Hz scaled; the low end stays as
+        // it is, so the mono fold-down keeps its weight.
+        double side = 0.5 * (l - r);
+        double wide = side + (song_.sideGain - 1.0) * (side - sideLow_.LowPass(side));
+        l += wide - side;
+        r -= wide - side;
         compressor_.Process(l, r);
         l += overL_[s];
         r += overR_[s];
@@ -232,7 +246,7 @@ int Renderer::Render(float* left, float* right, int maxFrames) {
         int take = std::min<int64_t>(std::min(outLen_ - outPos_, maxFrames - written), song_.lengthSamples - position_);
         std::copy(outL_.begin() + outPos_, outL_.begin() + outPos_ + take, left + written);
         std::copy(outR_.begin() + outPos_, outR_.begin() + outPos_ + take, right + written);
-        if (keepGain_) gain_.insert(gain_.end(), outGain_.begin() + outPos_, outGain_.begin() + outPos_ + take);
+        if (keep_) gain_.insert(gain_.end(), outGain_.begin() + outPos_, outGain_.begin() + outPos_ + take);
         outPos_ += take;
         written += take;
         position_ += take;

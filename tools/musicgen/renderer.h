@@ -30,10 +30,11 @@ public:
     int64_t Position() const { return position_; }
     // Sum of squares of each track's output so far (for balancing the mix).
     const std::vector<double>& TrackEnergy() const { return energy_; }
-    // When kept, the limiter's gain for every frame handed out (for measuring how hard the
-    // mix drives it).
-    void KeepLimiterGain() { keepGain_ = true; }
+    // When kept (for measuring the mix): the limiter's gain for every frame handed out, and
+    // each track's energy second by second (by the limiter's input clock).
+    void KeepMeasures() { keep_ = true; }
     const std::vector<float>& LimiterGain() const { return gain_; }
+    const std::vector<std::vector<double>>& TrackEnergyPerSecond() const { return energyPerSecond_; }
 
 private:
     static constexpr int kBlock = 256;
@@ -57,6 +58,7 @@ private:
     Compressor compressor_;
     Limiter limiter_;
     OnePole dcL_, dcR_;      // keep the master free of any offset
+    OnePole sideLow_;        // the stereo difference below 250 Hz, left as it is
     std::vector<Biquad> eqL_, eqR_;  // the master equaliser, band by band
     int64_t position_ = 0;   // next output sample
     int64_t internal_ = 0;   // next sample into the limiter (ahead by its latency)
@@ -64,8 +66,9 @@ private:
     std::vector<double> energy_;
     std::vector<float> outL_, outR_;  // rendered block not yet handed out
     std::vector<float> outGain_;      // the limiter's gain for each of them
-    bool keepGain_ = false;
+    bool keep_ = false;
     std::vector<float> gain_;
+    std::vector<std::vector<double>> energyPerSecond_;
     int outPos_ = 0, outLen_ = 0;
 };
 

@@ -53,6 +53,7 @@ struct Song {
     Lane master{{}, 1.0};     // master volume automation (fades), linear factor
     double masterGainDb = 0.0;
     std::vector<EqBand> masterEq;   // tone of the whole mix, before the bus compressor
+    double sideGain = 1.0;       // the stereo difference above 250 Hz, scaled (width)
     int64_t offsetSamples = 0;   // where beat 0 falls
     int64_t lengthSamples = 0;   // total length of the rendering
     double delayBeats = 0.75;    // echo time

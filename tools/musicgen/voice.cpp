@@ -75,7 +75,7 @@ void SynthVoice::UpdateControls(double cutoffOctaves) {
 
 void SynthVoice::Render(double* left, double* right, int n, double cutoffOctaves) {
     const Patch& p = patch_;
-    double gain = p.gain * (0.35 + 0.65 * velocity_);
+    double gain = p.gain * (1.0 - p.velToGain + p.velToGain * velocity_);
     double bufL[kControlPeriod], bufR[kControlPeriod];
     int done = 0;
     while (done < n && !amp_.Done()) {

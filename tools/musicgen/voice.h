@@ -58,6 +58,7 @@ struct Patch {
     double pitchEnv = 0.0;          // semitones added at the onset, decaying
     double pitchEnvTime = 0.05;     // seconds for that offset to fall by 60 dB
     double drive = 0.0;             // > 0: gain into the saturator before the filter
+    double velToGain = 0.65;        // share of the level that follows the velocity
     double gain = 1.0;
 };
 
