@@ -14,13 +14,12 @@ std::vector<PictureJob> AllPictures() {
     std::vector<PictureJob> p;
     // Scene one: the sky pan, titles and the fairies' glows.
     p.push_back({"PART1", 202, 512, 1280, false, "sky: mountains to clouded moon", PaintMoonSky});
-    p.push_back({"PART1", 203, 256, 256, true, "dim oval glow (wings)", PaintWingGlow});
+    p.push_back({"PART1", 203, 256, 256, true, "dim oval glow (wings)", PaintFairyWing});
     p.push_back({"PART1", 204, 275, 65, true, "caption", [] { return PaintText(275, 65, "presents", "P052-Italic", 30, 12, 0.03f, 0.35f); }});
     p.push_back({"PART1", 205, 438, 74, true, "first title", [] { return PaintText(438, 74, "Tordune", "P052-Roman", 40, 10, 0.12f, 0.45f); }});
     p.push_back({"PART1", 206, 256, 256, true, "bright oval glow (birth flash)",
                  [] { return Glow({0.55f, 0.65f, 1.0f}, {1.0f, 1.0f, 1.0f}, 0.95f, 0.6f, 1.8f, 2.2f, 0.5f, 2u, 0.15f); }});
-    p.push_back({"PART1", 207, 256, 256, true, "blue circular glow (bodies)",
-                 [] { return Glow({0.15f, 0.35f, 0.95f}, {0.75f, 0.9f, 1.0f}, 0.9f, 0.9f, 2.0f, 2.5f, 0.4f); }});
+    p.push_back({"PART1", 207, 256, 256, true, "blue circular glow (bodies)", PaintFairyBody});
     p.push_back({"PART1", 208, 310, 74, true, "second title", [] { return PaintText(310, 74, "Harvela", "P052-Roman", 30, 10, 0.1f, 0.5f); }});
     // Scene two: the claws, sparks, fire, paddle.
     p.push_back({"PART2", 210, 1600, 300, false, "panorama: a creature's claws", PaintClaws});
