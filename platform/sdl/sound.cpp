@@ -164,11 +164,11 @@ void SdlMusic::TryStart() {
         StartClock(0, missing_.empty() ? std::string("no music") : missing_);
         return;
     }
-    switch (stream_.GetState()) {
-        case MusicStream::State::Opening: return;  // the position stays 0 until it is known
-        case MusicStream::State::Open: OpenDevice(); return;
-        case MusicStream::State::Refused: StartClock(0, stream_.Why()); return;
-        case MusicStream::State::Closed: StartClock(0, "no music"); return;
+    std::string why;
+    switch (NextMusicStart(stream_, &why)) {
+        case MusicStart::Wait: return;
+        case MusicStart::OpenDevice: OpenDevice(); return;
+        case MusicStart::Clock: StartClock(0, why); return;
     }
 }
 

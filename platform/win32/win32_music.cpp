@@ -1,3 +1,6 @@
+// The music over waveOut. MusicStream opens the file and decodes on a thread of its own, so
+// the show's first frames never wait on the file system; the device opens once the stream
+// has, and a refill thread keeps its buffers queued.
 #include "platform/win32/win32_music.h"
 
 #include <windows.h>
@@ -42,9 +45,13 @@ public:
     void Open(const char* path) override;
     void Play() override;
     int32_t Position() override;
+    bool Settled() override;
     void Close() override;
 
 private:
+    // Once play is asked: the device as soon as the stream is open, the clock if it is refused.
+    void TryStart();
+    void OpenDevice();
     void Refill();
     // Takes the next frames into a free buffer and queues it; false when it had none to give.
     bool Queue(WAVEHDR* header, std::vector<int16_t>* data);
@@ -53,6 +60,7 @@ private:
     std::string missing_;  // why nothing will be heard, said once when play is asked
     MusicStream stream_;
 
+    bool playAsked_ = false;
     HWAVEOUT device_ = nullptr;
     HANDLE wake_ = nullptr;  // signalled by waveOut whenever a buffer is done
     WAVEHDR headers_[kBuffers] = {};
@@ -71,8 +79,8 @@ void WaveOutMusic::InitLibrary() {
 
 void WaveOutMusic::Open(const char* path) {
     Close();
-    std::string why;
-    if (!stream_.Open(path, &why) && missing_.empty()) missing_ = why;
+    if (!missing_.empty()) return;  // nothing to play it on: not worth decoding
+    stream_.Start(path);
 }
 
 void WaveOutMusic::StartClock(int32_t fromMs, const std::string& why) {
@@ -82,11 +90,30 @@ void WaveOutMusic::StartClock(int32_t fromMs, const std::string& why) {
 }
 
 void WaveOutMusic::Play() {
-    if (device_ || onClock_) return;
-    if (!missing_.empty() || !stream_.IsOpen()) {
-        StartClock(0, missing_.empty() ? std::string("no music") : missing_);
+    playAsked_ = true;
+    TryStart();
+}
+
+void WaveOutMusic::TryStart() {
+    if (!playAsked_ || device_ || onClock_) return;
+    if (!missing_.empty()) {
+        StartClock(0, missing_);
         return;
     }
+    std::string why;
+    switch (NextMusicStart(stream_, &why)) {
+        case MusicStart::Wait: return;
+        case MusicStart::OpenDevice: OpenDevice(); return;
+        case MusicStart::Clock: StartClock(0, why); return;
+    }
+}
+
+bool WaveOutMusic::Settled() {
+    TryStart();
+    return device_ || onClock_;
+}
+
+void WaveOutMusic::OpenDevice() {
     WAVEFORMATEX format{};
     format.wFormatTag = WAVE_FORMAT_PCM;
     format.nChannels = static_cast<WORD>(stream_.Channels());
@@ -141,6 +168,7 @@ void WaveOutMusic::Refill() {
 }
 
 int32_t WaveOutMusic::Position() {
+    TryStart();
     if (onClock_) return fallback_.Position(Counter());
     if (!device_ || !heard_) return 0;
     MMTIME t{};
@@ -172,6 +200,7 @@ void WaveOutMusic::Close() {
         waveOutClose(device_);
     }
     device_ = nullptr;
+    playAsked_ = false;
     if (wake_) CloseHandle(wake_);
     wake_ = nullptr;
     for (auto& d : data_) {
