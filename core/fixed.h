@@ -12,6 +12,9 @@
 // Truncates toward zero and keeps the low 32 bits of the 64-bit result (two's complement).
 // NaN, infinities and values outside the signed 64-bit range give 0.
 constexpr int32_t TruncToInt32(double v) {
+    // Nearly every value fits in 32 bits: one truncating conversion (SSE2's cvttsd2si). The
+    // 64-bit conversion below costs an x87 control-word round trip in the 32-bit build.
+    if (v > -2147483649.0 && v < 2147483648.0) return static_cast<int32_t>(v);
     if (!(v >= -9223372036854775808.0 && v < 9223372036854775808.0)) return 0;  // also NaN
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(v))));
 }

@@ -82,19 +82,11 @@ void CrossFade(uint32_t* dst, const uint32_t* a, const uint32_t* b, int64_t n, u
     kPlainRuns.crossFade(dst + i, a + i, b + i, n - i, levelA, levelB);
 }
 
+// The zoom's clamped reads are a gather, which SSE2 has no instruction for: four loads and a
+// packed store measured no faster than the plain loop (gfx_bench's Zoom), so the plain loop
+// serves.
 void CopyStretched(uint32_t* dst, const uint32_t* src, int64_t n, uint32_t acc, uint32_t step, uint32_t last) {
-    int64_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        uint32_t c[4];
-        for (uint32_t& column : c) {
-            column = acc >> kFix16Shift;
-            if (column > last) column = last;
-            acc += step;
-        }
-        Store(dst + i, _mm_setr_epi32(static_cast<int>(src[c[0]]), static_cast<int>(src[c[1]]),
-                                      static_cast<int>(src[c[2]]), static_cast<int>(src[c[3]])));
-    }
-    kPlainRuns.copyStretched(dst + i, src, n - i, acc, step, last);
+    kPlainRuns.copyStretched(dst, src, n, acc, step, last);
 }
 }  // namespace
 

@@ -18,8 +18,13 @@ public:
     // Frees the pixel block and leaves full screen.
     virtual void Close() = 0;
 
-    // Full screen in the mode of that size and depth; true when full screen is on afterwards.
+    // Full screen in the mode of that size and depth; where the display does not offer it (or
+    // setting it fails) the attempt is undone and full screen is the scaled one below. True
+    // when full screen is on afterwards.
     virtual bool EnterFullscreen(int32_t width, int32_t height, int32_t bits) = 0;
+    // Full screen in the desktop's own mode, the picture scaled to the screen's height at 4:3,
+    // centred on black, crisp (see platform/scaled_picture.h).
+    virtual bool EnterScaledFullscreen() = 0;
     virtual void LeaveFullscreen() = 0;
     virtual bool Fullscreen() const = 0;
     // Wait for the vertical blank before each picture, windowed or full screen.

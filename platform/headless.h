@@ -13,7 +13,8 @@ public:
     bool Create(const char* caption) override;
     void Close() override;
     bool EnterFullscreen(int32_t width, int32_t height, int32_t bits) override;
-    void LeaveFullscreen() override { fullscreen_ = false; }
+    bool EnterScaledFullscreen() override { return fullscreen_ = scaled_ = true; }
+    void LeaveFullscreen() override { fullscreen_ = scaled_ = false; }
     bool Fullscreen() const override { return fullscreen_; }
     void SetVSync(bool on) override { vsync_ = on; }
     void Present(const uint32_t* pixels, int32_t width, int32_t height) override;
@@ -24,11 +25,12 @@ public:
 
     int64_t Presented() const { return presented_; }
     bool VSync() const { return vsync_; }
+    bool Scaled() const { return scaled_; }
     bool Created() const { return block_ != nullptr; }
 
 private:
     std::unique_ptr<PixelBlock> block_;
-    bool fullscreen_ = false, vsync_ = false, quitPosted_ = false;
+    bool fullscreen_ = false, scaled_ = false, vsync_ = false, quitPosted_ = false;
     int64_t presented_ = 0;
 };
 

@@ -13,6 +13,13 @@ bool ModeList::Offer(const DisplayMode& m) {
     return true;
 }
 
+void ModeList::OfferDesktop(int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0 || Count() >= kCapacity) return;
+    for (const DisplayMode& m : modes_)
+        if (m.width == 512 && m.height == 384) return;
+    modes_.push_back({width, height, 32, true});
+}
+
 std::vector<std::string> ModeList::Labels() const {
     std::vector<std::string> labels{"Windowed mode"};
     for (const DisplayMode& m : modes_) labels.push_back(ModeLabel(m));
@@ -25,8 +32,11 @@ const DisplayMode* ModeList::ForDialogResult(int32_t result) const {
 }
 
 std::string ModeLabel(const DisplayMode& m) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%dx%d %dbpp", m.width, m.height, m.bits);
+    char text[64];
+    if (m.scaled)
+        std::snprintf(text, sizeof text, "Full screen %dx%d (scaled)", m.width, m.height);
+    else
+        std::snprintf(text, sizeof text, "%dx%d %dbpp", m.width, m.height, m.bits);
     return text;
 }
 

@@ -9,6 +9,8 @@ struct DisplayMode {
     int32_t width = 0;
     int32_t height = 0;
     int32_t bits = 0;  // bits per pixel as stored: 16, 24 or 32 for the modes kept
+    // The desktop's own mode, the picture scaled to it (no mode change): "Full screen WxH (scaled)".
+    bool scaled = false;
     bool operator==(const DisplayMode&) const = default;
 };
 
@@ -19,6 +21,10 @@ public:
     // Offers one mode the display reports, in enumeration order. Keeps it when the width is 512
     // or 640, the height 384, 400 or 480 and the depth 16, 24 or 32 bits; returns whether it was kept.
     bool Offer(const DisplayMode& mode);
+
+    // After the display's modes: when none of them is 512x384, the desktop's own size as one
+    // more entry, full screen with the picture scaled (today's screens rarely offer the old sizes).
+    void OfferDesktop(int32_t width, int32_t height);
 
     int32_t Count() const { return static_cast<int32_t>(modes_.size()); }
     const DisplayMode& Mode(int32_t i) const { return modes_[static_cast<size_t>(i)]; }
@@ -39,7 +45,7 @@ private:
     int32_t defaultMode_ = -1;
 };
 
-// The label of one mode, "640x480 16bpp".
+// The label of one mode, "640x480 16bpp", or "Full screen 1920x1080 (scaled)".
 std::string ModeLabel(const DisplayMode& mode);
 
 // Offers a display's mode list to the filter with each size and depth once, in first-seen

@@ -147,7 +147,7 @@ struct MusicStream::Source {
             got = std::fread(ptr, 1, want, s.file);
         } else {
             got = std::min(want, s.bytes.size() - static_cast<size_t>(s.at));
-            std::memcpy(ptr, s.bytes.data() + s.at, got);
+            if (got) std::memcpy(ptr, s.bytes.data() + s.at, got);  // no bytes at all: data() may be null
         }
         got = s.gate.Pass(ptr, got, s.at);
         s.at += static_cast<int64_t>(got);

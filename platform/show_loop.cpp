@@ -10,8 +10,13 @@ void PlatformDriver::Present() { display_.Present(Framebuffer, FramebufferWidth,
 
 void PlatformDriver::Started() {
     // Every scene loads before the mode changes and before the music starts.
-    if (const DisplayMode* mode = choice_.modes ? choice_.modes->ForDialogResult(choice_.dialogResult) : nullptr)
-        display_.EnterFullscreen(mode->width, mode->height, mode->bits);  // on failure the show stays windowed
+    if (const DisplayMode* mode = choice_.modes ? choice_.modes->ForDialogResult(choice_.dialogResult) : nullptr) {
+        // On failure the show stays windowed.
+        if (mode->scaled)
+            display_.EnterScaledFullscreen();
+        else
+            display_.EnterFullscreen(mode->width, mode->height, mode->bits);
+    }
     if (!musicPath_) return;
     music_.Open(musicPath_);
     music_.Play();

@@ -38,8 +38,15 @@ Under Wine on Linux: wine harvela.exe (in the folder with Harvela.ogg).
 Keys
 ----
 Escape          quit
-Alt+Enter       full screen on and off
+Alt+Enter, F    full screen on and off
+1 to 4          window sizes x1 to x4
 Right button    window sizes x1 to x4, and full screen (also in the window menu, "Resize")
+
+Full screen uses the chosen mode when the display offers it. On a display without the old
+modes (most of today's) it keeps the desktop's own mode and scales the picture to the screen's
+height, centred on black; the dialog then lists that as "Full screen WxH (scaled)". With VSync
+the window waits for the display; without it the show still draws at most one picture per
+refresh. It runs on Windows XP SP3 and later.
 
 Without a sound device, or without Harvela.ogg beside it, the show runs silently on a clock.
 TXT

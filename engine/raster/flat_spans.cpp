@@ -1,8 +1,5 @@
 // Flat and Gouraud rows.
 #include <algorithm>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "engine/raster/render_modes.h"
 #include "engine/raster/span_run.h"
@@ -16,20 +13,10 @@ void FlatSpan(double x1, double x2, double row, uint32_t colour, int32_t renderL
     Run run;
     if (!SpanRun(x1, x2, row, &run)) return;
     uint32_t* out = run.first;
-    const bool replace = renderLevel == Replace;
-    int32_t k = 0;
-#if defined(__SSE2__)
-    // Four pixels per step.
-    const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
-    for (; k + 4 <= run.count; k += 4) {
-        __m128i* at = reinterpret_cast<__m128i*>(out + k);
-        _mm_storeu_si128(at, replace ? four : _mm_adds_epu8(_mm_loadu_si128(at), four));
-    }
-#endif
-    if (replace) {
-        std::fill(out + k, out + run.count, colour);
+    if (renderLevel == Replace) {
+        std::fill(out, out + run.count, colour);
     } else {
-        for (; k < run.count; ++k) out[k] = AddSaturate(out[k], colour);
+        for (int32_t k = 0; k < run.count; ++k) out[k] = AddSaturate(out[k], colour);
     }
 }
 

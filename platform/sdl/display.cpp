@@ -1,5 +1,6 @@
 // The display over SDL2: a resizable window whose picture is stretched (nearest neighbour) to
-// the window, or full screen with the picture centred on black and converted to the mode's depth.
+// the window, or full screen: in a mode of the dialog's list with the picture centred on black
+// and converted to the mode's depth, else in the desktop's own mode with the picture scaled.
 #include <SDL.h>
 
 #include <chrono>
@@ -11,9 +12,11 @@
 #include "core/resource.h"
 #include "gfx/framebuffer.h"
 #include "platform/display.h"
+#include "platform/frame_pacer.h"
+#include "platform/pixel_convert.h"
+#include "platform/scaled_picture.h"
 #include "platform/sdl/menu_font.h"
 #include "platform/window_fit.h"
-#include "platform/pixel_convert.h"
 
 namespace {
 
@@ -27,8 +30,6 @@ constexpr int kItemHeight = kGlyphHeight * kTextScale + 8;
 constexpr int kTextLeft = 12;
 constexpr int kMenuWidth = kTextLeft * 2 + 14 * (kGlyphWidth + 1) * kTextScale;  // the longest item: 14 letters
 constexpr int kMenuHeight = kMenuCount * kItemHeight + 4;
-// The refresh rate assumed when the display does not tell its own.
-constexpr int kDefaultRefreshHz = 60;
 
 // Bits stored per pixel, as a display-mode list counts them (an 8-8-8 mode in 32-bit words is 32).
 int32_t StorageBits(Uint32 format) {
@@ -58,6 +59,7 @@ public:
     bool Create(const char* caption) override;
     void Close() override;
     bool EnterFullscreen(int32_t width, int32_t height, int32_t bits) override;
+    bool EnterScaledFullscreen() override;
     void LeaveFullscreen() override;
     bool Fullscreen() const override { return fullscreen_; }
     void SetVSync(bool on) override;
@@ -79,18 +81,22 @@ private:
     void SizeWindow(int k);
     void ToggleFullscreen();
     void Fail(const char* what);
+    bool SaveWindow();
+    bool EnterModeFullscreen(int32_t width, int32_t height, int32_t bits);  // that mode only
     bool MakeScreenTexture();
+    void PresentScaled();
     void Pace();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* windowTexture_ = nullptr;  // the picture at its own size, stretched to the window
     SDL_Texture* screenTexture_ = nullptr;  // full screen: the whole screen at the mode's depth
+    SDL_Texture* wholeTexture_ = nullptr;   // scaled full screen: the picture at its whole factor
     SDL_Texture* menuText_ = nullptr;       // white menu letters on transparent
     std::unique_ptr<PixelBlock> block_;
     int32_t width_ = 0, height_ = 0;
 
-    bool fullscreen_ = false, vsync_ = false, quitPosted_ = false;
+    bool fullscreen_ = false, scaled_ = false, vsync_ = false, quitPosted_ = false;
     int32_t screenBits_ = 32, screenW_ = 0, screenH_ = 0;
     uint32_t greenMask_ = 0;
     int savedX_ = 0, savedY_ = 0, savedW_ = 0, savedH_ = 0;
@@ -98,7 +104,7 @@ private:
     bool menuOpen_ = false;
     int menuX_ = 0, menuY_ = 0;  // top-left in output pixels
 
-    int64_t nextFrameDue_ = 0;  // counter reading before which the next picture is not shown
+    FramePacer pacer_;
 };
 
 bool SdlDisplay::Create(const char* caption) {
@@ -170,12 +176,15 @@ bool SdlDisplay::MakeScreenTexture() {
     return screenTexture_ != nullptr;
 }
 
-bool SdlDisplay::EnterFullscreen(int32_t width, int32_t height, int32_t bits) {
-    if (fullscreen_) return true;
-    if (!window_) return false;
+bool SdlDisplay::SaveWindow() {
+    if (fullscreen_ || !window_) return false;
     SDL_GetWindowPosition(window_, &savedX_, &savedY_);
     SDL_GetWindowSize(window_, &savedW_, &savedH_);
+    return true;
+}
 
+bool SdlDisplay::EnterModeFullscreen(int32_t width, int32_t height, int32_t bits) {
+    if (!SaveWindow()) return fullscreen_;
     // The display's own mode of that size and depth; SDL lists the highest refresh rate first.
     const int display = SDL_GetWindowDisplayIndex(window_) < 0 ? 0 : SDL_GetWindowDisplayIndex(window_);
     SDL_DisplayMode mode{};
@@ -187,24 +196,32 @@ bool SdlDisplay::EnterFullscreen(int32_t width, int32_t height, int32_t bits) {
             found = true;
         }
     }
-    if (found) {
-        if (SDL_SetWindowDisplayMode(window_, &mode) != 0 || SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) != 0) {
-            Fail(SDL_GetError());
-            return false;
-        }
-        greenMask_ = SDL_PIXELTYPE(mode.format) == SDL_PIXELTYPE_PACKED16 && SDL_PIXELLAYOUT(mode.format) == SDL_PACKEDLAYOUT_1555
-                         ? 0x3E0 : 0x7E0;
-    } else {
-        // No such mode (today's screens rarely offer 512x384): the desktop's own mode, with the
-        // picture centred in it at the asked depth.
-        if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-            Fail(SDL_GetError());
-            return false;
-        }
-        greenMask_ = 0x7E0;
+    if (!found) return false;
+    if (SDL_SetWindowDisplayMode(window_, &mode) != 0 || SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) != 0) {
+        SDL_SetWindowFullscreen(window_, 0);  // undone, for the scaled full screen to take over
+        return false;
     }
+    greenMask_ = SDL_PIXELTYPE(mode.format) == SDL_PIXELTYPE_PACKED16 && SDL_PIXELLAYOUT(mode.format) == SDL_PACKEDLAYOUT_1555
+                     ? 0x3E0 : 0x7E0;
     screenBits_ = bits;
     fullscreen_ = true;
+    menuOpen_ = false;
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_RenderSetVSync(renderer_, vsync_ ? 1 : 0);
+    return true;
+}
+
+bool SdlDisplay::EnterFullscreen(int32_t width, int32_t height, int32_t bits) {
+    return EnterModeFullscreen(width, height, bits) || EnterScaledFullscreen();
+}
+
+bool SdlDisplay::EnterScaledFullscreen() {
+    if (!SaveWindow()) return fullscreen_;
+    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        Fail(SDL_GetError());
+        return false;
+    }
+    fullscreen_ = scaled_ = true;
     menuOpen_ = false;
     SDL_ShowCursor(SDL_DISABLE);
     SDL_RenderSetVSync(renderer_, vsync_ ? 1 : 0);
@@ -215,12 +232,14 @@ void SdlDisplay::LeaveFullscreen() {
     if (!fullscreen_) return;
     if (screenTexture_) SDL_DestroyTexture(screenTexture_);
     screenTexture_ = nullptr;
+    if (wholeTexture_) SDL_DestroyTexture(wholeTexture_);
+    wholeTexture_ = nullptr;
     SDL_SetWindowFullscreen(window_, 0);
     SDL_SetWindowSize(window_, savedW_, savedH_);
     SDL_SetWindowPosition(window_, savedX_, savedY_);
     SDL_ShowCursor(SDL_ENABLE);
     SDL_RenderSetVSync(renderer_, vsync_ ? 1 : 0);
-    fullscreen_ = false;
+    fullscreen_ = scaled_ = false;
 }
 
 void SdlDisplay::SetVSync(bool on) {
@@ -233,31 +252,48 @@ bool SdlDisplay::Minimised() const {
 }
 
 void SdlDisplay::Pace() {
-    // Pictures the display cannot show are not worth a core: at most one per refresh without
-    // VSync. With VSync presenting waits for the display already, and the cap sits a tenth above
-    // the refresh, only for drivers that ignore the request (it never holds a picture back then).
     SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(window_);
-    const int hz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
-                       ? mode.refresh_rate
-                       : kDefaultRefreshHz;
+    const int hz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
     const int64_t frequency = static_cast<int64_t>(SDL_GetPerformanceFrequency());
-    const int64_t period = vsync_ ? frequency * 10 / (hz * 11) : frequency / hz;
-    const int64_t now = static_cast<int64_t>(SDL_GetPerformanceCounter());
-    if (now < nextFrameDue_) {
-        std::this_thread::sleep_for(std::chrono::nanoseconds((nextFrameDue_ - now) * 1000000000 / frequency));
-        nextFrameDue_ += period;
-    } else {
-        // On time or late (a slow frame): the next one is due a period from now, not sooner.
-        nextFrameDue_ = now + period;
+    const int64_t sleep =
+        pacer_.SleepBefore(static_cast<int64_t>(SDL_GetPerformanceCounter()), frequency, hz, vsync_);
+    if (sleep > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(sleep * 1000000000 / frequency));
+}
+
+void SdlDisplay::PresentScaled() {
+    // The picture enlarged by whole pixels (nearest neighbour) into a texture of its own, that
+    // one smoothed to the screen's size: crisp edges, no uneven rows or columns.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const ScaledPicture fit = FitPicture(w, h, width_, height_);
+    const SDL_Rect dst{fit.x, fit.y, fit.width, fit.height};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    int tw = 0, th = 0;
+    if (wholeTexture_ && (SDL_QueryTexture(wholeTexture_, nullptr, nullptr, &tw, &th) != 0 || tw != width_ * fit.whole)) {
+        SDL_DestroyTexture(wholeTexture_);
+        wholeTexture_ = nullptr;
     }
+    if (!wholeTexture_ && !fit.Exact(width_, height_) && SDL_RenderTargetSupported(renderer_)) {
+        wholeTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                          width_ * fit.whole, height_ * fit.whole);
+        if (wholeTexture_) SDL_SetTextureScaleMode(wholeTexture_, SDL_ScaleModeLinear);
+    }
+    if (fit.Exact(width_, height_) || !wholeTexture_ || SDL_SetRenderTarget(renderer_, wholeTexture_) != 0) {
+        SDL_RenderCopy(renderer_, windowTexture_, nullptr, &dst);  // whole pixels only
+        return;
+    }
+    SDL_RenderCopy(renderer_, windowTexture_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, wholeTexture_, nullptr, &dst);
 }
 
 void SdlDisplay::Present(const uint32_t* pixels, int32_t width, int32_t height) {
     if (!renderer_ || !pixels || width != width_ || height != height_) return;
     void* dst = nullptr;
     int pitch = 0;
-    if (fullscreen_) {
+    if (fullscreen_ && !scaled_) {
         // The whole screen is rewritten every frame (a locked texture keeps nothing): black
         // around the picture, the picture converted to the mode's depth in the middle.
         if (!MakeScreenTexture() || SDL_LockTexture(screenTexture_, nullptr, &dst, &pitch) != 0) return;
@@ -272,10 +308,14 @@ void SdlDisplay::Present(const uint32_t* pixels, int32_t width, int32_t height) 
             std::memcpy(static_cast<uint8_t*>(dst) + static_cast<size_t>(r) * pitch, pixels + static_cast<size_t>(r) * width,
                         static_cast<size_t>(width) * 4);
         SDL_UnlockTexture(windowTexture_);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, windowTexture_, nullptr, nullptr);  // stretched to the whole window
-        if (menuOpen_) DrawMenu();
+        if (scaled_) {
+            PresentScaled();
+        } else {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+            SDL_RenderCopy(renderer_, windowTexture_, nullptr, nullptr);  // stretched to the whole window
+            if (menuOpen_) DrawMenu();
+        }
     }
     Pace();
     SDL_RenderPresent(renderer_);
@@ -340,8 +380,9 @@ void SdlDisplay::Command(int item) {
         SizeWindow(item + 1);
     } else if (item == kMenuFullscreen) {
         if (fullscreen_) LeaveFullscreen();
-        else if (!EnterFullscreen(width_, height_, 32) && !EnterFullscreen(width_, height_, 24))
-            EnterFullscreen(width_, height_, 16);
+        else if (!EnterModeFullscreen(width_, height_, 32) && !EnterModeFullscreen(width_, height_, 24) &&
+                 !EnterModeFullscreen(width_, height_, 16))
+            EnterScaledFullscreen();
     }
 }
 

@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
     }
     ModeList modes;
     OfferModes(&modes, SdlDisplayModes());
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) modes.OfferDesktop(desktop.w, desktop.h);
     ShowChoice choice;
     choice.modes = &modes;
     choice.dialogResult = RunStartDialog(modes, &choice.vsync);

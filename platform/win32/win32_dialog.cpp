@@ -36,6 +36,10 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             s->list = GetDlgItem(dialog, kModeListId);
             AddEntry(s->list, s->modes->Labels().front());  // "Windowed mode"
             if (s->directDraw) s->directDraw->EnumDisplayModes(0, nullptr, s, OnMode);  // errors: windowed only
+            // The primary screen's own size, when none of its modes shows the picture as it is.
+            const int32_t before = s->modes->Count();
+            s->modes->OfferDesktop(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+            if (s->modes->Count() > before) AddEntry(s->list, ModeLabel(s->modes->Mode(before)));
             // 512x384 at 32 bits when offered, else "Windowed mode" rather than nothing: with no
             // selection "Run" would quit like "Quit".
             SendMessageA(s->list, CB_SETCURSEL, static_cast<WPARAM>(s->modes->PreselectedEntry()), 0);

@@ -177,6 +177,21 @@ TEST(FrameHash, IsFnv1aOverTheBytesOfThePixelWordsInMemoryOrder) {
     EXPECT_NE(HashFrame(words.data(), words.size()), before);
 }
 
+// The 32-bit build hashes two frames to an SSE2 register; here it is checked on its own
+// against the plain definition, four different frames at once.
+#ifdef __SSE2__
+TEST(FrameHash, TwoChainsToAnSse2RegisterGiveTheSameHashes) {
+    std::vector<uint32_t> words(4 * kScreenPixels);
+    uint32_t x = 777;
+    for (uint32_t& w : words) w = x = x * 1664525u + 1013904223u;
+    const uint32_t* frames[4];
+    for (size_t k = 0; k < 4; ++k) frames[k] = words.data() + k * kScreenPixels;
+    uint64_t hashes[4];
+    HashFramesSse2<4>(frames, kScreenPixels, hashes);
+    for (size_t k = 0; k < 4; ++k) EXPECT_EQ(hashes[k], ReferenceFnv(frames[k], kScreenPixels * 4)) << k;
+}
+#endif
+
 // The frame the painting scenes draw at music time t (black before the first draws).
 std::vector<uint32_t> PaintedFrame(int32_t t) {
     std::vector<uint32_t> f(kScreenPixels, 0);

@@ -1,10 +1,57 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <climits>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
 
 #include "core/fixed.h"
 
 namespace {
+
+// The conversion's rule, written the long way: truncate toward zero through 64 bits and keep
+// the low 32; NaN, infinities and values outside the signed 64-bit range give 0.
+int32_t TruncRule(double v) {
+    if (std::isnan(v) || v < -0x1p63 || v >= 0x1p63) return 0;
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(v))));
+}
+
+// Whatever form the conversion takes (one 32-bit conversion where the value fits), it gives the
+// rule's value everywhere: at the edges of the 32- and 64-bit ranges and one step either side,
+// for every kind of double drawn at random, and for random values of every magnitude up to and
+// past 2^64. The cross-built Windows tests run this too, where the 32-bit form is SSE2's.
+TEST(Fixed, TruncToInt32FollowsTheRuleOverTheWholeRange) {
+    std::vector<double> edges;
+    for (double e : {0.0, 0.5, 1.0, 0x1p31, 0x1p31 + 1.0, 0x1p31 + 0.5, 0x1p32, 0x1p32 + 1.0, 0x1p52, 0x1p53,
+                     0x1p62, 0x1p63, 0x1p64, std::numeric_limits<double>::max(),
+                     std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::infinity()})
+        for (double s : {e, -e}) {
+            edges.push_back(s);
+            edges.push_back(std::nextafter(s, 0.0));
+            edges.push_back(std::nextafter(s, 2.0 * s + 1.0));
+        }
+    for (double s : {-0x1p31 - 1.0, -0x1p31 - 0.5, 0x1p31 - 1.0, 0x1p31 - 0.5})
+        for (double v : {s, std::nextafter(s, -0x1p40), std::nextafter(s, 0x1p40)}) edges.push_back(v);
+    edges.push_back(std::numeric_limits<double>::quiet_NaN());
+    for (double v : edges) ASSERT_EQ(TruncToInt32(v), TruncRule(v)) << std::hexfloat << v;
+
+    std::mt19937_64 random(20270101);
+    for (int i = 0; i < 2000000; ++i) {
+        const double any = std::bit_cast<double>(random());  // every exponent, NaNs and infinities
+        ASSERT_EQ(TruncToInt32(any), TruncRule(any)) << std::hexfloat << any;
+        // Magnitudes from 2^-2 to 2^66, both signs, whole and fractional.
+        const double scaled = std::ldexp(static_cast<double>(random() >> 11) * 0x1p-53 + 0.5,
+                                         static_cast<int>(random() % 68) - 1) *
+                              (random() & 1 ? -1.0 : 1.0);
+        ASSERT_EQ(TruncToInt32(scaled), TruncRule(scaled)) << std::hexfloat << scaled;
+    }
+    // The same in constant evaluation.
+    static_assert(TruncToInt32(-2147483648.9) == INT32_MIN && TruncToInt32(2147483647.9) == INT32_MAX);
+    static_assert(TruncToInt32(2147483648.0) == INT32_MIN && TruncToInt32(-2147483649.0) == INT32_MAX);
+    static_assert(TruncToInt32(-0x1p63) == 0 && TruncToInt32(0x1p63) == 0 && TruncToInt32(-7.5) == -7);
+}
 
 // The per-byte colour arithmetic, byte by byte, against every pair of byte values placed in
 // each byte of the word (the other bytes set so that a carry or borrow between bytes shows).

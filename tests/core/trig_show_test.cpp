@@ -57,6 +57,8 @@ TEST(TrigInTheShow, EveryArgumentOfTheWholeShowAt60FpsIsCorrectlyRounded) {
     sinArgs.clear();
     cosArgs.clear();
     atan2Args.clear();
+    sinArgs.reserve(1 << 22);  // the whole show's two million or so, without rehashing on the way
+    cosArgs.reserve(1 << 22);
     {
         PixelBlock block;
         HeadlessDriver driver(60);

@@ -13,19 +13,10 @@
 
 namespace {
 constexpr int64_t kSeconds = 5;
-
-const std::string& ScratchFile() {
-    static const std::string path = [] {
-        std::string p = "/tmp/harvela-fuzz-music-" + std::to_string(getpid()) + ".ogg";
-        std::atexit([] { std::remove(ScratchFile().c_str()); });
-        return p;
-    }();
-    return path;
 }
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string& path = ScratchFile();
+    static const std::string path = "/tmp/harvela-fuzz-music-" + std::to_string(getpid()) + ".ogg";
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) std::abort();
     if (size && std::fwrite(data, 1, size, f) != size) std::abort();
@@ -33,7 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     MusicStream stream;
     std::string why;
-    if (!stream.Open(path.c_str(), &why)) {
+    const bool open = stream.Open(path.c_str(), &why);
+    // Once opened the decoder holds the file itself: the name goes at once, so none is left.
+    std::remove(path.c_str());
+    if (!open) {
         if (why.empty() || stream.GetState() != MusicStream::State::Refused) std::abort();
         return 0;
     }

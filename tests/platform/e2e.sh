@@ -33,6 +33,16 @@ sleep 0.7
 size=$(xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
 [ "$size" = 512x384 ] || fail "key 2 made the window $size on a 1024x768 screen"
 echo "e2e: key 2 leaves the window at 512x384 where x2 does not fit"
+# F: the screen has no 512x384 mode, so full screen keeps the desktop's own and scales the
+# picture to its height, here exactly twice: its 300 lit rows (42 ... 341) from y = 84.
+xdotool key f
+sleep 1.5
+import -window root "$out/scaled.png" || fail "no screenshot of the scaled full screen"
+box=$(convert "$out/scaled.png" -threshold 0 -format '%@' info:)
+[ "$box" = "1024x600+0+84" ] || fail "F: the picture's lit area is $box, expected 1024x600+0+84 (twice its size)"
+echo "e2e: F scales the picture to the screen's height"
+xdotool key f
+sleep 0.5
 press_escape
 ends_cleanly "Escape in the show"
 echo "e2e: clean exit after Escape"

@@ -58,6 +58,28 @@ TEST(ModeList, RefreshRateRepeatsAppearOnce) {
     EXPECT_EQ(list.Labels(), (std::vector<std::string>{"Windowed mode", "640x480 32bpp", "640x480 16bpp"}));
 }
 
+TEST(ModeList, TheDesktopIsOfferedScaledWhenNo512x384ModeIs) {
+    ModeList list;
+    OfferModes(&list, {{640, 480, 32}, {1920, 1080, 32}});
+    list.OfferDesktop(1920, 1080);
+    EXPECT_EQ(list.Labels(),
+              (std::vector<std::string>{"Windowed mode", "640x480 32bpp", "Full screen 1920x1080 (scaled)"}));
+    ASSERT_NE(list.ForDialogResult(2), nullptr);
+    EXPECT_EQ(*list.ForDialogResult(2), (DisplayMode{1920, 1080, 32, true}));
+    EXPECT_EQ(list.PreselectedEntry(), 0);  // still the window
+
+    // A 512x384 mode at any depth shows the picture itself: no scaled entry then.
+    for (int32_t bits : {16, 32}) {
+        ModeList old;
+        OfferModes(&old, {{512, 384, bits}, {640, 480, 32}});
+        old.OfferDesktop(1024, 768);
+        EXPECT_EQ(old.Count(), 2) << bits;
+    }
+    ModeList none;
+    none.OfferDesktop(0, 0);  // the desktop's size unknown
+    EXPECT_EQ(none.Count(), 0);
+}
+
 TEST(ModeList, TableHoldsAtMostOneHundredModes) {
     ModeList list;
     for (int i = 0; i < 150; ++i) list.Offer({640, 480, 32});

@@ -112,6 +112,9 @@ TEST_F(MusicStreamTest, BytesInMemoryReadLikeTheFile) {
     std::string why;
     ASSERT_TRUE(stream.OpenBytes(bytes.data(), bytes.size(), "tone", &why)) << why;
     EXPECT_EQ(ReadAll(stream, 4096), DecodeDirectly(Path("tone.ogg")));
+    // No bytes at all: refused like an empty file.
+    EXPECT_FALSE(stream.OpenBytes(nullptr, 0, "nothing", &why));
+    EXPECT_EQ(why, "nothing is not an Ogg Vorbis file");
 }
 
 // A file whose last page claims a length far beyond what it holds: the claim is only a hint,

@@ -39,6 +39,10 @@ public:
         gLog->push_back("fullscreen " + std::to_string(w) + "x" + std::to_string(h) + "x" + std::to_string(bits));
         return HeadlessDisplay::EnterFullscreen(w, h, bits);
     }
+    bool EnterScaledFullscreen() override {
+        gLog->push_back("fullscreen scaled");
+        return HeadlessDisplay::EnterScaledFullscreen();
+    }
     bool HandleOneEvent() override {
         ++passes;
         if (pendingEvents > 0) {
@@ -116,6 +120,14 @@ TEST_F(ShowLoop, DialogResultPicksTheModeOneBelow) {
     ASSERT_GE(log.size(), 4u);
     EXPECT_EQ(log[3], "fullscreen 640x480x32");  // after the scenes and sound, before the music
     EXPECT_EQ(log[4], "open Harvela.ogg");
+}
+
+TEST_F(ShowLoop, TheDesktopEntryIsTheScaledFullScreen) {
+    modes.OfferDesktop(1920, 1080);  // no 512x384 among the modes: entry 3 is the desktop
+    RunWith(3, 1);
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(log[3], "fullscreen scaled");
+    EXPECT_TRUE(display.Scaled());
 }
 
 TEST_F(ShowLoop, OneMoreFrameAfterTheEnd) {

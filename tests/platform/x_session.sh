@@ -4,7 +4,7 @@
 # $harvela (the program) and $out (a folder for logs) to be set.
 caption='Tordune - Harvela'
 
-for tool in Xvfb openbox xdotool xwininfo xprop import timeout; do
+for tool in Xvfb openbox xdotool xwininfo xprop import convert timeout; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is not installed (scripts/install-deps.sh installs it)"; exit 1; }
 done
 

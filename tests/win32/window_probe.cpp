@@ -3,6 +3,7 @@
 // class, caption and client size. Prints one fact a line; the test script compares them.
 //   window_probe dialog SECONDS PROGRAM.exe   waits for the dialog, then describes it
 //   window_probe window SECONDS   waits for the display window, then describes it
+//   window_probe style SECONDS    the display window's caption, topmost state and placement
 #include <windows.h>
 
 #include <cstdio>
@@ -128,12 +129,29 @@ int Window(int seconds) {
     return 0;
 }
 
+// Whether the window has its caption and frame, is always on top, and where it is.
+int Style(int seconds) {
+    HWND w = WaitFor("PixmillWnd", seconds);
+    if (!w) {
+        std::printf("no window\n");
+        return 1;
+    }
+    const LONG style = GetWindowLongA(w, GWL_STYLE), ex = GetWindowLongA(w, GWL_EXSTYLE);
+    RECT r;
+    GetWindowRect(w, &r);
+    std::printf("caption %d popup %d topmost %d at %ld,%ld size %ldx%ld\n", (style & WS_CAPTION) == WS_CAPTION,
+                (style & WS_POPUP) != 0, (ex & WS_EX_TOPMOST) != 0, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    std::fflush(stdout);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const int seconds = argc >= 3 ? std::atoi(argv[2]) : 0;
     if (argc >= 4 && std::strcmp(argv[1], "dialog") == 0) return Dialog(seconds, argv[3]);
     if (argc >= 2 && std::strcmp(argv[1], "window") == 0) return Window(seconds);
-    std::fprintf(stderr, "usage: window_probe dialog SECONDS PROGRAM.exe | window SECONDS\n");
+    if (argc >= 2 && std::strcmp(argv[1], "style") == 0) return Style(seconds);
+    std::fprintf(stderr, "usage: window_probe dialog SECONDS PROGRAM.exe | window SECONDS | style SECONDS\n");
     return 2;
 }

@@ -124,8 +124,9 @@ accept_dialog() {  # XWINDOW
 bounds() { convert "$1" -threshold 0 -format '%@' info:; }
 
 # The dialog as the probe describes it: the resource's layout exactly; the list "Windowed mode"
-# then only modes of 512 or 640 by 384, 400 or 480 at 16, 24 or 32 bits, 512x384 32bpp
-# preselected when offered and "Windowed mode" otherwise; "VSync" checked.
+# then only modes of 512 or 640 by 384, 400 or 480 at 16, 24 or 32 bits, and the desktop's own
+# size scaled when none is 512x384; 512x384 32bpp preselected when offered and "Windowed mode"
+# otherwise; "VSync" checked.
 check_dialog() {  # FILE
   cat >"$work/dialog.expected" <<'TXT'
 dialog "Tordune - Harvela" client 172x53
@@ -140,8 +141,14 @@ TXT
   grep -v -E '^(item|selected) ' "$1" | diff "$work/dialog.expected" - >"$work/dialog.diff" ||
     { cat "$work/dialog.diff"; fail "the start-up dialog differs from its resource (diff above)"; }
   grep -q '^item 0 "Windowed mode"$' "$1" || fail "the list's first entry is not \"Windowed mode\""
-  grep -E '^item [1-9][0-9]* ' "$1" | grep -v -q -E '"(512|640)x(384|400|480) (16|24|32)bpp"$' &&
+  grep -E '^item [1-9][0-9]* ' "$1" | grep -v -q -E '"(512|640)x(384|400|480) (16|24|32)bpp"$|"Full screen [0-9]+x[0-9]+ \(scaled\)"$' &&
     { cat "$1"; fail "the list offers a mode outside 512 or 640 by 384, 400 or 480 at 16, 24 or 32 bits"; }
+  # The desktop's own mode, scaled, exactly when no 512x384 mode is listed.
+  if grep -q -E '^item [0-9]+ "512x384 ' "$1"; then
+    grep -q '(scaled)"$' "$1" && { cat "$1"; fail "the list offers the scaled desktop beside a 512x384 mode"; }
+  else
+    grep -q -E '^item [0-9]+ "Full screen [0-9]+x[0-9]+ \(scaled\)"$' "$1" || { cat "$1"; fail "the list has no scaled desktop entry"; }
+  fi
   local best
   best=$(awk '$1 == "item" && $3 " " $4 == "\"512x384 32bpp\"" {print $2}' "$1")
   grep -q "^selected ${best:-0}\$" "$1" || { cat "$1"; fail "the preselected entry is not ${best:-0}"; }
@@ -153,6 +160,7 @@ TXT
 # it found then, and without one no program of the prefix can make a window. Room for the
 # window at twice its size.
 start_x plain 1600x1200 || fail "Xvfb or openbox did not start"
+plain_display=$DISPLAY
 export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 make_prefix main || fail "the Wine prefix could not be made (see $work/main.wineboot.log)"
 export WINEPREFIX=$work/prefix-main
@@ -160,6 +168,27 @@ say "Wine prefix ready"
 (cd "$build" && timeout 300 ctest --output-on-failure -R '^win32_' >"$work/ctest.log" 2>&1 </dev/null) ||
   { cat "$work/ctest.log"; fail "the cross-built platform tests (ctest in $build)"; }
 say "cross-built platform tests passed"
+
+# The capture tool speaks Windows: no --video in its help, a sentence and exit code 2 for
+# --video and for names Windows keeps for devices or refuses.
+capture() { (cd "$work" && timeout 60 wine "$bin/harvela-capture.exe" "$@" 2>&1 </dev/null | tr -d '\r'; exit "${PIPESTATUS[0]}"); }
+help=$(capture --help) || fail "harvela-capture.exe --help failed"
+grep -q -- '--hashes' <<<"$help" || fail "harvela-capture.exe --help lists no --hashes: $help"
+grep -q -- '--video' <<<"$help" && fail "harvela-capture.exe --help lists --video, which the Windows build cannot do"
+while IFS='|' read -r args says; do
+  read -r -a argv <<<"$args"  # split at spaces, no file-name patterns
+  out=$(capture "${argv[@]}"); rc=$?
+  [ "$rc" = 2 ] && grep -q -- "$says" <<<"$out" ||
+    fail "harvela-capture.exe $args: expected exit code 2 and '$says', got $rc: $out"
+done <<'CASES'
+--video show.mp4|videos come from the Linux build
+--hashes NUL|NUL is a device on Windows
+--at 0 --out con.png|con is a device on Windows
+--hashes COM1|COM1 is a device on Windows
+--at 0 --out out<3>.png|'<' cannot be part of a file name
+--frames a?b|'?' cannot be part of a file name
+CASES
+say "the capture tool's help and its refusals of --video and Windows device names passed"
 
 # --- 2. the program: dialog, window, Escape ---------------------------------------------------
 
@@ -268,6 +297,103 @@ awk -v a="$bad16" 'BEGIN{exit !(a == 0)}' || fail "640x480 16bpp: $bad16 of the 
 awk -v a="$bad32" 'BEGIN{exit !(a > 0.5)}' || fail "the 5-6-5 check cannot tell 32 bits from 16 ($bad32)"
 say "full screen 640x480 16bpp passed (5-6-5 colours)"
 virtual_desktop off
+
+# --- 4. a display without the old modes: scaled full screen, the keys, the paced window ------
+
+# A wide X server of its own, with a prefix of its own (the prefix keeps the display it first
+# found). DirectDraw offers only the screen's own 1920x1080 here, so 512x384 cannot be set.
+start_x wide 1920x1080 || fail "the wide Xvfb did not start"
+make_prefix wide || fail "the second Wine prefix could not be made (see $work/wide.wineboot.log)"
+export WINEPREFIX=$work/prefix-wide
+scaled_label="Full screen 1920x1080 (scaled)"
+# The picture at 1440x1080 from x = 240, its 300 lit rows (42 ... 341 of 384) from y = 118:
+# what is not black, within a few pixels for the smoothing at the edges.
+check_scaled() {  # SCREENSHOT WHAT
+  local box w h x y
+  box=$(bounds "$1")
+  [[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "$2: no picture on the screen ($box)"
+  w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
+  (( w >= 1436 && w <= 1442 && x >= 238 && x <= 242 && h >= 840 && h <= 848 && y >= 115 && y <= 121 )) ||
+    fail "$2: the picture's lit area is $box, expected about 1440x844+240+118 (scaled to the height, 4:3, centred)"
+}
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+start_show wide
+probe dialog 60 "Z:$app/harvela.exe" >"$work/dialog-wide.txt"
+grep -q "^item [0-9]* \"$scaled_label\"\$" "$work/dialog-wide.txt" ||
+  { cat "$work/dialog-wide.txt"; fail "the dialog does not offer \"$scaled_label\" on a display without 512x384"; }
+grep -q '^selected 0$' "$work/dialog-wide.txt" || fail "the dialog does not preselect \"Windowed mode\" here"
+dialog=$(window_named "$caption")
+# VSync unticked (Tab from the list to the check box), then Run.
+xdotool windowactivate --sync "$dialog" key Tab space 2>/dev/null
+accept_dialog "$dialog"
+win=$(probe window 60)
+[ "$win" = "window \"$caption\" client 512x384" ] || fail "expected the 512x384 window, got: $win"
+# Windowed at 60 Hz without VSync: at most one picture a refresh, asleep in between.
+pid=$(pgrep -x harvela.exe | head -1)
+[ -n "$pid" ] || fail "no harvela.exe process to measure"
+sleep 2
+a=$(cpu_ticks "$pid"); t_a=$(date +%s%N)
+sleep 8
+b=$(cpu_ticks "$pid"); t_b=$(date +%s%N)
+cpu=$(awk -v a="$a" -v b="$b" -v ta="$t_a" -v tb="$t_b" -v hz="$(getconf CLK_TCK)" 'BEGIN {printf "%.1f", 100 * (b - a) / hz / ((tb - ta) / 1e9)}')
+awk -v c="$cpu" 'BEGIN {exit !(c < 15)}' || fail "the window without VSync takes $cpu % of a core, not below 15 %"
+say "windowed without VSync: $cpu % of a core"
+x=$(window_named "$caption")
+# Key 2 doubles the client area, key 1 brings it back.
+xdotool windowactivate --sync "$x" key 2 2>/dev/null
+sleep 1
+win=$(probe window 10)
+[ "$win" = "window \"$caption\" client 1024x768" ] || fail "key 2: expected a 1024x768 client area, got: $win"
+xdotool key 1 2>/dev/null
+sleep 1
+win=$(probe window 10)
+[ "$win" = "window \"$caption\" client 512x384" ] || fail "key 1: expected the 512x384 client area, got: $win"
+# Alt+Enter: 512x384 cannot be set, so the desktop's own mode with the picture scaled.
+xdotool key alt+Return 2>/dev/null
+sleep 2
+style=$(probe style 10)
+[ "$style" = "caption 0 popup 1 topmost 0 at 0,0 size 1920x1080" ] || fail "Alt+Enter: expected a borderless window over the screen, got: $style"
+import -window root "$work/scaled-altenter.png" 2>/dev/null || fail "no screenshot of the scaled full screen"
+check_scaled "$work/scaled-altenter.png" "Alt+Enter"
+# Back: the window as it was, with its frame, not on top of everything, the same size.
+xdotool windowactivate --sync "$x" key alt+Return 2>/dev/null
+sleep 1
+style=$(probe style 10)
+[[ "$style" =~ ^caption\ 1\ popup\ 0\ topmost\ 0\  ]] || fail "Alt+Enter back: expected the framed window, got: $style"
+win=$(probe window 10)
+[ "$win" = "window \"$caption\" client 512x384" ] || fail "Alt+Enter back: expected the 512x384 client area, got: $win"
+# F goes full screen and back the same way.
+xdotool windowactivate --sync "$x" key f 2>/dev/null
+sleep 2
+style=$(probe style 10)
+[ "$style" = "caption 0 popup 1 topmost 0 at 0,0 size 1920x1080" ] || fail "key F: expected full screen, got: $style"
+xdotool windowactivate --sync "$x" key f 2>/dev/null
+sleep 1
+style=$(probe style 10)
+[[ "$style" =~ ^caption\ 1\ popup\ 0\ topmost\ 0\  ]] || fail "key F again: expected the framed window, got: $style"
+xdotool key Escape 2>/dev/null
+wait_show
+[ "$rc" = 0 ] || fail "Escape after the scaled full screen: exit code $rc, expected 0"
+say "scaled full screen by Alt+Enter and F and back, keys 1, 2 and F, Escape passed"
+
+# The dialog's own entry for the desktop's mode.
+start_show wide-entry
+probe dialog 60 "Z:$app/harvela.exe" >"$work/dialog-wide.txt"
+want=$(grep "^item [0-9]* \"$scaled_label\"\$" "$work/dialog-wide.txt" | awk '{print $2}')
+[ -n "$want" ] || fail "no \"$scaled_label\" entry to choose"
+dialog=$(window_named "$caption")
+xdotool windowactivate --sync "$dialog" 2>/dev/null
+for ((i = 0; i < want; i++)); do xdotool key Down; done
+accept_dialog "$dialog"
+sleep 3
+import -window root "$work/scaled-entry.png" 2>/dev/null || fail "no screenshot of the scaled full screen"
+check_scaled "$work/scaled-entry.png" "\"$scaled_label\""
+xdotool key Escape 2>/dev/null
+wait_show
+[ "$rc" = 0 ] || fail "\"$scaled_label\": Escape gave exit code $rc, expected 0"
+say "\"$scaled_label\" from the dialog passed"
+export DISPLAY=$plain_display WINEPREFIX=$work/prefix-main
 
 # --- 4. frame hashes against the Linux build, and the whole show once --------------------------
 

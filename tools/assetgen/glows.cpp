@@ -81,20 +81,115 @@ Canvas PaintGlow(int size, float rx, float ry, Rgb halo, Rgb core, float haloPow
     return c;
 }
 
-Canvas PaintWingGlow() {
-    // A dim oval of light with fine veins radiating from the wing root (the left edge's middle).
-    Canvas c = PaintGlow(256, 0.9f, 0.62f, {0.30f, 0.40f, 0.72f}, {0.35f, 0.40f, 0.55f}, 1.6f, 2.0f, 0.45f, 31u, 0.25f);
-    const Mask veins = DrawMask(256, 256, [](cairo_t* cr) {
-        cairo_set_line_width(cr, 1.6);
-        for (int i = 0; i < 9; ++i) {
-            const double a = -0.9 + i * 0.225;
-            cairo_move_to(cr, 20, 128);
-            cairo_curve_to(cr, 80, 128 + a * 40, 150, 128 + a * 90, 236, 128 + a * 85);
-        }
-        cairo_stroke(cr);
+namespace {
+
+// Soft coverage of a shape from its signed distance (negative inside), over `soft` units.
+float Cover(float sd, float soft) { return Clamp01(0.5f - sd / soft); }
+
+// A tapering limb from a (radius ra) to b (radius rb): signed distance of p.
+float Limb(float px, float py, float ax, float ay, float bx, float by, float ra, float rb) {
+    const float ex = bx - ax, ey = by - ay, qx = px - ax, qy = py - ay;
+    const float h = Clamp01((qx * ex + qy * ey) / (ex * ex + ey * ey));
+    const float dx = qx - ex * h, dy = qy - ey * h;
+    return std::sqrt(dx * dx + dy * dy) - (ra + (rb - ra) * h);
+}
+
+// One wing lobe in the wing quad's own units: a teardrop from root to tip, narrower on its
+// leading side (-y) than on its trailing side. Gives coverage, how near the margin (0 on the
+// axis, 1 at the edge) and the veins, which fan out from the root and run into the margin.
+struct Lobe {
+    float rootX, rootY, tipX, tipY, lead, trail;
+};
+struct LobeSample {
+    float cover = 0, margin = 0, vein = 0, along = 0;
+};
+LobeSample SampleLobe(const Lobe& l, float s, float t) {
+    const float ex = l.tipX - l.rootX, ey = l.tipY - l.rootY;
+    const float len = std::sqrt(ex * ex + ey * ey);
+    const float qx = s - l.rootX, qy = t - l.rootY;
+    const float x = (qx * ex + qy * ey) / len, y = (qy * ex - qx * ey) / len;
+    const float q = x / len;
+    LobeSample r;
+    if (q <= 0.0f || q >= 1.0f) return r;
+    // Widest a little before the middle, rounded at the root, a blunt rounded tip.
+    const float shape = std::sqrt(q) * std::pow(1.0f - q, 0.55f) / 0.475f;
+    const float w = (y < 0.0f ? l.lead : l.trail) * shape;
+    if (w <= 0.0f) return r;
+    r.cover = Cover(std::fabs(y) - w, 0.7f);
+    r.margin = Clamp01(std::fabs(y) / w);
+    r.along = q;
+    // Veins: four soft lines leaving the root together and spreading outward along the wing.
+    const float fan[] = {-0.55f, -0.1f, 0.35f, 0.75f};
+    for (float f : fan) {
+        const float n = f * (0.35f + 0.95f * q);
+        if (std::fabs(n) >= 1.0f) continue;
+        const float d = (y - n * w) / 0.5f;
+        r.vein = std::max(r.vein, std::exp(-d * d) * (1.0f - 0.6f * q));
+    }
+    return r;
+}
+
+}  // namespace
+
+Canvas PaintFairyWing() {
+    // The wing quad maps u to its 34.7 units from shoulder to tip (up and out) and v to its 18.4
+    // units from shoulder down and out, the two nearly square: the shoulder is the top-left
+    // corner. A long forewing up and out, a rounder hindwing below it, both translucent: a
+    // faint membrane brightening toward a pale rim, a few broad soft veins. Nothing finer than
+    // about half a unit, since the wing is seen a few dozen pixels long and sampled unfiltered.
+    constexpr float kLength = 34.7f, kDepth = 18.4f;
+    const Lobe fore{2.5f, 3.0f, 32.0f, 6.5f, 3.2f, 6.0f};
+    const Lobe hind{3.0f, 4.0f, 21.5f, 15.8f, 4.0f, 3.4f};
+    const Rgb rootHue{0.30f, 0.55f, 0.95f}, tipHue{0.55f, 0.42f, 0.95f}, rim{0.70f, 0.80f, 1.0f};
+    Canvas c(256, 256);
+    ForEachPixel(c, [&](int x, int y, Rgb& p) {
+        const float s = (static_cast<float>(x) + 0.5f) * kLength / 256.0f, t = (static_cast<float>(y) + 0.5f) * kDepth / 256.0f;
+        const LobeSample a = SampleLobe(fore, s, t), b = SampleLobe(hind, s, t);
+        const LobeSample& m = a.cover >= b.cover ? a : b;
+        const float cover = std::max(a.cover, b.cover);
+        if (cover <= 0.0f) return;
+        const Rgb membrane = Mix(rootHue, tipHue, m.along) * (0.20f + 0.10f * m.along);
+        const float edge = std::pow(m.margin, 4.0f);
+        p = (membrane + rim * (0.45f * edge) + rim * (0.22f * std::max(a.vein, b.vein))) * cover;
     });
-    ForEachPixel(c, [&](int x, int y, Rgb& p) { p = p + Rgb{0.25f, 0.32f, 0.5f} * (veins.at(x, y) * Clamp01(p.b * 2.5f)); });
-    FadeBorder(c, 3, 4);
+    FadeBorder(c, kBlackMargin, 4);
+    return c;
+}
+
+Canvas PaintFairyBody() {
+    // The body billboard is 18 by 28 units (u across, v down) centred on the fairy, the wings
+    // hinged at (±2, -3): a small glowing figure, head up, arms at its sides, a flared dress
+    // and two dangling legs, in a faint halo. Drawn many times over itself, so its light keeps
+    // a clear blue hue well below white.
+    const Rgb skin{0.52f, 0.70f, 0.94f}, dress{0.36f, 0.54f, 0.92f}, halo{0.14f, 0.26f, 0.66f};
+    Canvas c(256, 256);
+    ForEachPixel(c, [&](int x, int y, Rgb& p) {
+        const float X = (static_cast<float>(x) + 0.5f) * 18.0f / 256.0f - 9.0f;
+        const float Y = (static_cast<float>(y) + 0.5f) * 28.0f / 256.0f - 14.0f;
+        constexpr float kSoft = 0.45f;
+        const float ax = std::fabs(X);
+        float head = Cover(std::hypot(X, (Y + 7.3f) * 0.92f) - 1.9f, kSoft);
+        head = std::max(head, Cover(Limb(ax, Y, 0.0f, -5.6f, 0.0f, -4.4f, 0.55f, 0.6f), kSoft));  // neck
+        // Torso from the shoulders to the waist, then the dress flaring to a rounded hem.
+        const float torsoW = 1.9f - 0.9f * Clamp01((Y + 4.6f) / 4.0f);
+        const float torso = Cover(std::max(ax - torsoW, std::max(-4.9f - Y, Y + 0.4f)), kSoft);
+        const float k = Clamp01((Y + 0.6f) / 6.6f);
+        const float dressW = 1.0f + 2.4f * std::sqrt(k);
+        const float hem = 6.0f - 0.5f * (ax / 3.4f) * (ax / 3.4f);
+        const float skirt = Cover(std::max(ax - dressW, std::max(-0.6f - Y, Y - hem)), kSoft);
+        const float arm = Cover(Limb(ax, Y, 1.9f, -4.3f, 2.7f, 1.2f, 0.55f, 0.4f), kSoft);
+        const float leg = Cover(std::min(Limb(X, Y, -0.8f, 5.0f, -0.6f, 10.8f, 0.5f, 0.25f), Limb(X, Y, 0.8f, 5.0f, 1.1f, 10.2f, 0.5f, 0.25f)), kSoft);
+        const float skinCover = std::max({head, arm, leg});
+        const float dressCover = std::max(torso, skirt);
+        // Lit from above right: the head brightest, the dress darkening toward its hem.
+        const float light = 0.85f + 0.15f * Clamp01(0.5f + X / 6.0f);
+        const Rgb figure = Mix(skin * (light * (1.0f - 0.25f * k)), dress * light * (1.0f - 0.3f * k), dressCover > skinCover ? 1.0f : 0.0f);
+        const float cover = std::max(skinCover, dressCover);
+        const float r2 = (X / 6.0f) * (X / 6.0f) + ((Y + 1.5f) / 10.0f) * ((Y + 1.5f) / 10.0f);
+        const Rgb glow = halo * (r2 < 1.0f ? (1.0f - r2) * (1.0f - r2) : 0.0f);
+        p = Mix(glow, figure, cover);
+    });
+    FadeBorder(c, kBlackMargin, 4);
     return c;
 }
 

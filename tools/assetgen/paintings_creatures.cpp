@@ -5,6 +5,7 @@
 #include "tools/assetgen/noise.h"
 #include "tools/assetgen/paint_kit.h"
 #include "tools/assetgen/pictures.h"
+#include "tools/assetgen/terrain.h"
 
 namespace {
 
@@ -424,13 +425,30 @@ Canvas PaintSword() {
     AddStars(c, 701u, 300, 400.0f, 0.7f);
     AddMoon(c, 262.0f, 140.0f, 62.0f, Hex(0xeceae4), 1.1f, 915u, 0.0f);
     AddClouds(c, 180.0f, 420.0f, 702u, 110.0f, 0.02f, Hex(0xb4aec8), Hex(0x1c1a2c), 262.0f, 140.0f, 0.85f);
-    const Mask ridges = RangeMask(kW, kH, 718u, 478.0f, 70.0f, 80.0f);
-    PaintRange(c, ridges, {.lit = Hex(0x6a6c90), .shadow = Hex(0x2e2c48), .haze = Hex(0x3a3650), .distance = 0.45f, .lightSide = 1.0f,
-                           .snowLine = 450.0f, .snow = Hex(0xc8cce4), .depth = 60.0f}, 719u);
-    AddMist(c, 478.0f, 26.0f, Hex(0x3a3450), 0.5f, 720u);
-    const Mask hills = RangeMask(kW, kH, 703u, 530.0f, 60.0f, 120.0f);
-    PaintRange(c, hills, {.lit = Hex(0x3c3c5a), .shadow = Hex(0x121020), .haze = Hex(0x221e30), .distance = 0.12f, .lightSide = 1.0f,
-                          .snowLine = 488.0f, .snow = Hex(0x9a9cc0), .depth = 90.0f}, 704u);
+    // The battlefield's mountains, ray marched: the moon stands ahead and high, so the ridges
+    // face the viewer in their own shadow and only snow turned to the sky catches its light.
+    {
+        Terrain t;
+        t.height = [](float x, float z) {
+            const float m = RidgedFbm(x / 4200.0f + 11.0f, z / 4200.0f, 718u, 6);
+            const float swell = 0.3f + 0.7f * Clamp01(0.5f + 0.8f * Fbm(x / 7000.0f, z / 7000.0f, 723u, 2));
+            return SmoothStep(2500.0f, 6000.0f, z) * (100.0f + 3600.0f * m * std::sqrt(m) * swell) + 25.0f * Fbm(x / 300.0f, z / 300.0f, 719u, 3);
+        };
+        t.albedo = [](float x, float y, float z, float, float ny, float) {
+            const Rgb rock = Mix(Hex(0x5a5874), Hex(0x74708a), Clamp01(0.5f + Fbm(x / 300.0f, z / 300.0f, 721u, 3)));
+            const float snow = SmoothStep(900.0f, 1200.0f, y + 250.0f * Fbm(x / 500.0f, z / 500.0f, 722u, 3)) * SmoothStep(0.3f, 0.6f, ny);
+            return Mix(Mix(Hex(0x14101c), rock, SmoothStep(80.0f, 500.0f, y)), Hex(0xd4d6ec), snow);
+        };
+        t.sky = [](V3 d) { return Mix(Hex(0x3a3650), Hex(0x2c2638), SmoothStep(0.0f, 0.2f, d.y)); };
+        t.toLight = Normalize3({0.35f, 0.85f, 0.4f});
+        t.light = Rgb{1.1f, 1.1f, 1.2f};
+        t.skyLight = Rgb{0.4f, 0.38f, 0.58f};
+        t.hazeDistance = 9000.0f;
+        t.nearDistance = 300.0f;
+        t.farDistance = 35000.0f;
+        t.maxHeight = 3800.0f;
+        PaintTerrainView(c, t, {0.0f, 500.0f, 0.0f}, 545.0f, 380.0f, 0.0f, 380);
+    }
     AddMist(c, 522.0f, 34.0f, Hex(0x2a2434), 0.6f, 705u);
     // The sword: its blade first, so that the body it stands in covers the buried end.
     const Mask blade = DrawMask(kW, kH, [](cairo_t* cr) {

@@ -215,9 +215,29 @@ Canvas PaintLake() {
         p = p + Mix(Hex(0x20a070), Hex(0x5a40b0), Clamp01(0.5f - d)) * (k * 0.6f);
     });
     AddMoon(c, 780.0f, 110.0f, 22.0f, Hex(0xd8ecf4), 0.8f, 913u, -0.62f);
-    const Mask far = RangeMask(kW, kH, 405u, 380.0f, 170.0f, 200.0f);
-    PaintRange(c, far, {.lit = Hex(0x2a4060), .shadow = Hex(0x0b1322), .haze = Hex(0x17253a), .distance = 0.25f, .lightSide = 1.0f,
-                        .snowLine = 290.0f, .snow = Hex(0x8aa4c8), .depth = 170.0f}, 406u);
+    // Behind the lake a long range, ray marched: lit from the moon's side on the right, the
+    // aurora's green in the light its hollows take from the sky.
+    {
+        Terrain t;
+        t.height = [](float x, float z) {
+            const float m = RidgedFbm(x / 4800.0f - 3.0f, z / 4800.0f, 405u, 6);
+            return SmoothStep(6000.0f, 11000.0f, z) * (150.0f + 3400.0f * m * std::sqrt(m)) + 20.0f * Fbm(x / 400.0f, z / 400.0f, 406u, 3);
+        };
+        t.albedo = [](float x, float y, float z, float, float ny, float) {
+            const Rgb rock = Mix(Hex(0x34465e), Hex(0x485a70), Clamp01(0.5f + Fbm(x / 400.0f, z / 400.0f, 410u, 3)));
+            const float snow = SmoothStep(1500.0f, 1800.0f, y + 300.0f * Fbm(x / 600.0f, z / 600.0f, 411u, 3)) * SmoothStep(0.3f, 0.6f, ny);
+            return Mix(Mix(Hex(0x0a1220), rock, SmoothStep(100.0f, 700.0f, y)), Hex(0xc4d4ea), snow);
+        };
+        t.sky = [](V3 d) { return Mix(Hex(0x1e3046), Hex(0x0e1a2c), SmoothStep(0.0f, 0.3f, d.y)); };
+        t.toLight = Normalize3({0.75f, 0.45f, 0.25f});
+        t.light = Rgb{0.6f, 0.68f, 0.82f};
+        t.skyLight = Rgb{0.12f, 0.26f, 0.28f};
+        t.hazeDistance = 26000.0f;
+        t.nearDistance = 1000.0f;
+        t.farDistance = 45000.0f;
+        t.maxHeight = 3600.0f;
+        PaintTerrainView(c, t, {0.0f, 700.0f, 0.0f}, 400.0f, 800.0f, 0.0f, 150);
+    }
     AddMist(c, 380.0f, 40.0f, Hex(0x2a3c58), 0.5f, 407u);
     // The crag and its keep, in the middle where the zoom starts.
     const Mask crag = DrawMask(kW, kH, [](cairo_t* cr) {

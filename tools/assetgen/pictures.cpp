@@ -14,13 +14,12 @@ std::vector<PictureJob> AllPictures() {
     std::vector<PictureJob> p;
     // Scene one: the sky pan, titles and the fairies' glows.
     p.push_back({"PART1", 202, 512, 1280, false, "sky: mountains to clouded moon", PaintMoonSky});
-    p.push_back({"PART1", 203, 256, 256, true, "dim oval glow (wings)", PaintWingGlow});
+    p.push_back({"PART1", 203, 256, 256, true, "dim oval glow (wings)", PaintFairyWing});
     p.push_back({"PART1", 204, 275, 65, true, "caption", [] { return PaintText(275, 65, "presents", "P052-Italic", 30, 12, 0.03f, 0.35f); }});
     p.push_back({"PART1", 205, 438, 74, true, "first title", [] { return PaintText(438, 74, "Tordune", "P052-Roman", 40, 10, 0.12f, 0.45f); }});
     p.push_back({"PART1", 206, 256, 256, true, "bright oval glow (birth flash)",
                  [] { return Glow({0.55f, 0.65f, 1.0f}, {1.0f, 1.0f, 1.0f}, 0.95f, 0.6f, 1.8f, 2.2f, 0.5f, 2u, 0.15f); }});
-    p.push_back({"PART1", 207, 256, 256, true, "blue circular glow (bodies)",
-                 [] { return Glow({0.15f, 0.35f, 0.95f}, {0.75f, 0.9f, 1.0f}, 0.9f, 0.9f, 2.0f, 2.5f, 0.4f); }});
+    p.push_back({"PART1", 207, 256, 256, true, "blue circular glow (bodies)", PaintFairyBody});
     p.push_back({"PART1", 208, 310, 74, true, "second title", [] { return PaintText(310, 74, "Harvela", "P052-Roman", 30, 10, 0.1f, 0.5f); }});
     // Scene two: the claws, sparks, fire, paddle.
     p.push_back({"PART2", 210, 1600, 300, false, "panorama: a creature's claws", PaintClaws});
@@ -41,8 +40,7 @@ std::vector<PictureJob> AllPictures() {
     p.push_back({"PART5", 230, 256, 256, true, "violet glow, white centre", [] { return Glow({0.17f, 0.05f, 0.32f}, {0.42f, 0.3f, 0.6f}, 0.9f, 0.9f, 2.0f, 3.0f, 0.38f); }});
     // Scene six: the three story paintings and the shape's texture.
     p.push_back({"PART6", 233, 512, 300, false, "roasting creature", PaintRoast});
-    p.push_back({"PART6", 234, 256, 256, false, "bronze-green lit sphere (shape)",
-                 [] { return PaintMatcap(Hex(0x0a0c06), Hex(0x4a5a2c), Hex(0xe0e8b0), Hex(0xd08a3a), 62u); }});
+    p.push_back({"PART6", 234, 256, 256, false, "bronze-green lit sphere (shape)", PaintEmberShape});
     p.push_back({"PART6", 235, 512, 768, false, "sword in a slain creature", PaintSword});
     p.push_back({"PART6", 236, 512, 1024, false, "man eating under jaws", PaintJaws});
     // Scene seven: the large painting, arm texture, emblem, glows, tunnel streaks.

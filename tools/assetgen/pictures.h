@@ -19,7 +19,8 @@ std::vector<PictureJob> AllPictures();
 
 // Painters, grouped by kind (glows.cpp, text.cpp, textures.cpp, paintings_*.cpp).
 Canvas PaintGlow(int size, float rx, float ry, Rgb halo, Rgb core, float haloPower, float corePower, float coreRadius, unsigned seed, float texture);
-Canvas PaintWingGlow();
+Canvas PaintFairyWing();
+Canvas PaintFairyBody();
 Canvas PaintPinwheel();
 Canvas PaintEmblem();
 Canvas PaintText(int w, int h, const char* text, const char* font, float marginX, float marginY, float spacing, float glow);
@@ -28,6 +29,7 @@ Canvas PaintTitleCard();
 Canvas PaintFire();
 Canvas PaintMountainRing();
 Canvas PaintMatcap(Rgb dark, Rgb mid, Rgb light, Rgb rim, unsigned seed);
+Canvas PaintEmberShape();
 Canvas PaintCloudyTexture();
 Canvas PaintStreaks();
 Canvas PaintMoonSky();      // PART1 202

@@ -28,6 +28,7 @@
 #include "tools/capture/progress.h"
 #include "tools/capture/stop_signals.h"
 #include "tools/capture/video_encoder.h"
+#include "tools/capture/windows_names.h"
 
 int64_t FrameAtOrAfter(int32_t fps, int32_t t) {
     const HeadlessDriver clock(fps);
@@ -188,6 +189,14 @@ int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories&
     // Outputs: only regular files (or links to them) are overwritten, and every name fits.
     // Two outputs naming one file would overwrite each other: refused.
     std::string target, hashesTarget, videoTarget;
+#ifdef _WIN32
+    // Names Windows takes for devices or refuses outright, said plainly rather than as an error number.
+    std::vector<std::string> names = o.stillFiles;
+    for (const std::string* n : {&o.hashesFile, &o.videoFile, &o.framesDir})
+        if (!n->empty()) names.push_back(*n);
+    for (const std::string& n : names)
+        if (!CheckWindowsName(n, &error)) return fail(error, 2);
+#endif
     std::map<std::string, std::string> named;  // the file -> the name that named it first
     auto check = [&](const std::string& name, std::string* resolved) {
         if (name == kStdout) return true;

@@ -8,16 +8,50 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 constexpr uint64_t kFrameHashBasis = 14695981039346656037ull;
 constexpr uint64_t kFrameHashPrime = 1099511628211ull;
 
+#ifdef __SSE2__
+// The same chains two to an SSE2 register, one in each 64-bit lane, for 32-bit x86, where a
+// 64-bit multiply is three 32-bit ones and the chains do not fit the registers (measured under
+// Wine, eight frames at a time: 1.4 ms a frame in plain code, 0.64 ms here). The prime is 2^40 + 0x1B3, so
+// h * prime = lo * 0x1B3 + ((hi * 0x1B3) << 32) + (h << 40), with lo and hi h's halves:
+// two 32 x 32 -> 64 multiplies, the same value modulo 2^64.
+template <size_t K>
+inline void HashFramesSse2(const uint32_t* const* frames, size_t count, uint64_t* hashes) {
+    static_assert(K % 2 == 0 && kFrameHashPrime == (uint64_t{1} << 40) + 0x1B3u);
+    const __m128i prime = _mm_set1_epi64x(0x1B3), byteMask = _mm_set1_epi64x(0xFF);
+    __m128i h[K / 2];
+    for (size_t k = 0; k < K / 2; ++k) h[k] = _mm_set1_epi64x(static_cast<long long>(kFrameHashBasis));
+    for (size_t i = 0; i < count; ++i) {
+        for (size_t k = 0; k < K / 2; ++k) {
+            // The two frames' words, one per lane.
+            const __m128i w = _mm_unpacklo_epi64(_mm_cvtsi32_si128(static_cast<int>(frames[2 * k][i])),
+                                                 _mm_cvtsi32_si128(static_cast<int>(frames[2 * k + 1][i])));
+            for (int shift = 0; shift < 32; shift += 8) {
+                const __m128i x = _mm_xor_si128(h[k], _mm_and_si128(_mm_srl_epi64(w, _mm_cvtsi32_si128(shift)), byteMask));
+                const __m128i high = _mm_slli_epi64(_mm_mul_epu32(_mm_srli_epi64(x, 32), prime), 32);
+                h[k] = _mm_add_epi64(_mm_add_epi64(_mm_mul_epu32(x, prime), high), _mm_slli_epi64(x, 40));
+            }
+        }
+    }
+    for (size_t k = 0; k < K / 2; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(hashes + 2 * k), h[k]);
+}
+#endif
+
 // Runs the FNV-1a chains of K frames side by side. One chain is a serial run of multiplies
-// whose latency, not the multiplier's throughput, sets the pace; interleaving four keeps the
-// multiplier busy and hashes about three times as many bytes per second (measured: 1.0 ms for
-// one 512x384 frame alone, 0.36 ms per frame four at a time).
+// whose latency, not the multiplier's throughput, sets the pace; interleaving several keeps the
+// multiplier busy (measured: 1.0 ms for one 512x384 frame alone, 0.42 ms per frame four at a
+// time, 0.34 ms eight at a time).
 template <size_t K>
 inline void HashFramesInterleaved(const uint32_t* const* frames, size_t count, uint64_t* hashes) {
+#ifdef __SSE2__
+    if constexpr (sizeof(void*) < 8 && K % 2 == 0) return HashFramesSse2<K>(frames, count, hashes);
+#endif
     uint64_t h[K];
     for (size_t k = 0; k < K; ++k) h[k] = kFrameHashBasis;
     for (size_t i = 0; i < count; ++i) {
@@ -43,7 +77,7 @@ inline uint64_t HashFrame(const uint32_t* pixels, size_t count) {
 // hashed together, for runs over many frames.
 class FrameHashBatch {
 public:
-    static constexpr size_t kFrames = 4;
+    static constexpr size_t kFrames = 8;
     explicit FrameHashBatch(size_t pixelsPerFrame)
         : pixels_(pixelsPerFrame), store_(kFrames * pixelsPerFrame) {}
 

@@ -14,8 +14,18 @@
 
 const char* CaptureVersion() { return "harvela-capture " HARVELA_VERSION "\n"; }
 
+namespace {
+#ifdef _WIN32
+// The Windows build writes no videos: the Linux build makes them, piping frames to ffmpeg.
+constexpr bool kVideoOutput = false;
+#else
+constexpr bool kVideoOutput = true;
+#endif
+}  // namespace
+
 const char* CaptureUsage() {
-    return "usage: harvela-capture [options]\n"
+    static const std::string text = std::string(
+           "usage: harvela-capture [options]\n"
            "Renders the show without a window, always from music time 0 at a fixed frame rate.\n"
            "Options take their value as --name VALUE or --name=VALUE; each is given once, but for\n"
            "--at and --out. TIME is milliseconds (41500) or minutes:seconds (0:41.5, 4:13.000).\n"
@@ -23,17 +33,20 @@ const char* CaptureUsage() {
            "                          or before it, as a 512x384 PNG; repeat the pair for several\n"
            "                          moments; --out - writes the PNG to standard output\n"
            "  --frames DIR            every frame of the range as DIR/frame-NNNNNN.png\n"
-           "                          (N = frame number, at music time N * 1000 / fps)\n"
-           "  --video FILE            the range as a video with the music (needs ffmpeg), its format\n"
-           "                          by the extension: .mp4 or .mov (H.264, AAC), .mkv (H.264, AAC;\n"
-           "                          FFV1, FLAC with --lossless) or .webm (VP9, Opus)\n"
+           "                          (N = frame number, at music time N * 1000 / fps)\n") +
+        (kVideoOutput ? "  --video FILE            the range as a video with the music (needs ffmpeg), its format\n"
+                        "                          by the extension: .mp4 or .mov (H.264, AAC), .mkv (H.264, AAC;\n"
+                        "                          FFV1, FLAC with --lossless) or .webm (VP9, Opus)\n"
+                      : "") +
            "  --hashes FILE           one line per frame, 'N MS HASH': frame N at music time MS, HASH\n"
            "                          the 64-bit FNV-1a of its 512x384 pixel words (low byte first)\n"
            "                          in hex; the whole show up to the frame that ends it, or the\n"
            "                          range when --from or --to is given; - for standard output\n"
-           "  --from TIME --to TIME   the range of --frames, --video and --hashes (default 0 ... 4:13);\n"
+           "  --from TIME --to TIME   the range of --frames, " + (kVideoOutput ? "--video " : "") +
+           "and --hashes (default 0 ... 4:13);\n"
            "                          earlier frames are still rendered, just not written\n"
-           "  --fps N                 frame rate, 1 ... 1000 (default 60)\n"
+           "  --fps N                 frame rate, 1 ... 1000 (default 60)\n" +
+        (kVideoOutput ?
            "video only:\n"
            "  --scale N               enlarge N times, nearest neighbour, 1 ... 8 (default 1)\n"
            "  --height N              scale to N rows (even, 96 ... 4320), nearest neighbour at whole\n"
@@ -47,7 +60,10 @@ const char* CaptureUsage() {
            "                          in its share/harvela)\n"
            "  --no-audio              a silent video\n"
            "  --lossless              FFV1 (every pixel exact) with the music as FLAC, in FILE.mkv\n"
-           "  --help, --version       this text; the version\n";
+           : "") +
+           "  --help, --version       this text; the version\n" +
+        (kVideoOutput ? "" : "Videos are made with the Linux build of harvela-capture.\n");
+    return text.c_str();
 }
 
 namespace {
@@ -164,6 +180,12 @@ bool ParseCaptureOptions(const std::vector<std::string>& args, CaptureOptions* o
             return false;
         }
         const std::string name = Name(code);
+        if (!kVideoOutput && (code == kVideo || code == kScale || code == kHeight || code == kSize || code == kCrf ||
+                              code == kPreset || code == kMusic || code == kNoAudio || code == kLossless)) {
+            *error = name + ": videos come from the Linux build of harvela-capture; this one writes stills (--at, "
+                            "--out), frames (--frames) and hashes (--hashes)";
+            return false;
+        }
         if (code != kAt && code != kOut && ++seen[code == 'h' ? kHelp : code] > 1) {
             *error = name + " is given twice; give each option once";
             return false;
