@@ -40,8 +40,7 @@ std::vector<PictureJob> AllPictures() {
     p.push_back({"PART5", 230, 256, 256, true, "violet glow, white centre", [] { return Glow({0.17f, 0.05f, 0.32f}, {0.42f, 0.3f, 0.6f}, 0.9f, 0.9f, 2.0f, 3.0f, 0.38f); }});
     // Scene six: the three story paintings and the shape's texture.
     p.push_back({"PART6", 233, 512, 300, false, "roasting creature", PaintRoast});
-    p.push_back({"PART6", 234, 256, 256, false, "bronze-green lit sphere (shape)",
-                 [] { return PaintMatcap(Hex(0x0a0c06), Hex(0x4a5a2c), Hex(0xe0e8b0), Hex(0xd08a3a), 62u); }});
+    p.push_back({"PART6", 234, 256, 256, false, "bronze-green lit sphere (shape)", PaintEmberShape});
     p.push_back({"PART6", 235, 512, 768, false, "sword in a slain creature", PaintSword});
     p.push_back({"PART6", 236, 512, 1024, false, "man eating under jaws", PaintJaws});
     // Scene seven: the large painting, arm texture, emblem, glows, tunnel streaks.

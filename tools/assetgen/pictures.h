@@ -29,6 +29,7 @@ Canvas PaintTitleCard();
 Canvas PaintFire();
 Canvas PaintMountainRing();
 Canvas PaintMatcap(Rgb dark, Rgb mid, Rgb light, Rgb rim, unsigned seed);
+Canvas PaintEmberShape();
 Canvas PaintCloudyTexture();
 Canvas PaintStreaks();
 Canvas PaintMoonSky();      // PART1 202
