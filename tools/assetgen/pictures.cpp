@@ -27,7 +27,7 @@ std::vector<PictureJob> AllPictures() {
     p.push_back({"PART2", 212, 256, 256, false, "camp fire (tiles)", PaintFire});
     p.push_back({"PART2", 213, 256, 256, true, "grey pinwheel", PaintPinwheel});
     // Scene three: the valley, its reduced copy, the blue glows.
-    p.push_back({"PART3", 4, 256, 256, false, "valley, reduced", [] { return Resize(PaintValley(), 256, 256); }});
+    p.push_back({"PART3", 4, 256, 256, false, "valley, reduced", PaintLiquidBlob});
     p.push_back({"PART3", 215, 512, 472, false, "dark landscape", PaintValley});
     p.push_back({"PART3", 262, 256, 256, true, "light blue glow", [] { return Glow({0.25f, 0.5f, 0.95f}, {0.7f, 0.9f, 1.0f}, 0.9f, 0.9f, 2.5f, 2.5f, 0.35f); }});
     // Scene four: mountain ring, figure, fireflies.

@@ -122,6 +122,27 @@ Canvas PaintMatcap(Rgb dark, Rgb mid, Rgb light, Rgb rim, unsigned seed) {
     return c;
 }
 
+Canvas PaintLiquidBlob() {
+    // Scene three's blob looks this picture up by its corners' normals, so it is what a smooth
+    // liquid surface reflects: the night sky above darkening toward the zenith, a pale band at
+    // the horizon, the dark lake below, brighter toward the grazing rim, and one warm soft
+    // highlight high on the left. Only slow gradients, so the facets blend into one surface.
+    Canvas c(256, 256);
+    ForEachPixel(c, [&](int x, int y, Rgb& p) {
+        const auto [nx, ny, nz] = LitSphereNormal(x, y);
+        // Negative y is up.
+        const float up = Clamp01(-ny), down = Clamp01(ny);
+        const Rgb sky = Mix(Hex(0x5a74b4), Hex(0x1e2c5c), std::sqrt(up));
+        const Rgb lake = Mix(Hex(0x34487c), Hex(0x0c1226), std::sqrt(down));
+        const Rgb env = ny < 0.0f ? sky : lake;
+        const float rim = std::pow(1.0f - nz, 3.0f);
+        const float h = Clamp01(-0.38f * nx - 0.5f * ny + 0.78f * nz);
+        const float spot = std::pow(h, 60.0f), sheen = std::pow(h, 8.0f);
+        p = env + Hex(0x5a78c0) * (0.35f * rim) + Hex(0xffd4a0) * (0.85f * spot + 0.1f * sheen);
+    });
+    return c;
+}
+
 Canvas PaintEmberShape() {
     // Scene six's five-armed shape rises out of the fire and stays in front of all three
     // paintings, so its light is theirs: charred red-brown lit faintly from the moon above
