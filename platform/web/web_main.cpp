@@ -50,6 +50,7 @@ public:
     void Close() override { block_.reset(); }
     // The page's Fullscreen API stands for the display modes: the picture is only scaled.
     bool EnterFullscreen(int32_t, int32_t, int32_t) override { return false; }
+    bool EnterScaledFullscreen() override { return false; }
     void LeaveFullscreen() override {}
     bool Fullscreen() const override { return false; }
     // requestAnimationFrame paces every frame at the display's refresh.

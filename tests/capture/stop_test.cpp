@@ -140,14 +140,19 @@ class Stopped : public CaptureStop, public ::testing::WithParamInterface<StopCas
 
 TEST_P(Stopped, EndsWithNoFileLeft) {
     const StopCase c = GetParam();
-    // One that never reads its input, or one that reads it all and then never ends.
-    FakeFfmpeg(std::string(c.whileFinishing ? "cat > /dev/null\n" : "") + "trap '' TERM\nexec sleep 300");
+    // One that never reads its input, or one that reads it all (to the end of the input, which
+    // the capture closes after the last frame), notes that, and then never ends.
+    FakeFfmpeg(std::string(c.whileFinishing ? "cat > /dev/null\ntouch " + In("drained") + "\n" : "") +
+               "trap '' TERM\nexec sleep 300");
     Capture run({"--video", In("out/show.mp4"), "--no-audio", "--fps", "10", "--to", "1500"}, In("err.txt"), In("bin:"));
     ASSERT_GT(run.Pid(), 0);
     ASSERT_TRUE(FfmpegStarted(run)) << Text(In("err.txt"));
     if (c.whileFinishing) {
-        // All 15 frames are taken once cat has read them.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        // Every frame is taken and the capture waits for ffmpeg to finish the file.
+        const auto deadline = Clock::now() + std::chrono::seconds(60);
+        while (Clock::now() < deadline && !fs::exists(In("drained")))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(fs::exists(In("drained")));
     } else {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -39,7 +39,10 @@ TEST(Fixed, TruncToInt32FollowsTheRuleOverTheWholeRange) {
 
     std::mt19937_64 random(20270101);
     for (int i = 0; i < 2000000; ++i) {
-        const double any = std::bit_cast<double>(random());  // every exponent, NaNs and infinities
+        // Every exponent, NaNs and infinities (memcpy: the browser build's library has no bit_cast).
+        const uint64_t bits = random();
+        double any;
+        std::memcpy(&any, &bits, sizeof any);
         ASSERT_EQ(TruncToInt32(any), TruncRule(any)) << std::hexfloat << any;
         // Magnitudes from 2^-2 to 2^66, both signs, whole and fractional.
         const double scaled = std::ldexp(static_cast<double>(random() >> 11) * 0x1p-53 + 0.5,

@@ -4,7 +4,9 @@
 // down to mono, and a fade that reaches silence smoothly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "tests/music/decoded_fixture.h"
@@ -131,6 +133,43 @@ TEST_F(Goals, TheImageIsWideAndFoldsDownToMono) {
         EXPECT_LE(image.correlation, 0.75) << s.name;
         EXPECT_LE(image.monoLossDb, 1.5) << s.name;
     }
+}
+
+// Short-term loudness (3 s windows every 0.1 s, K-weighted) from 0 to 253 s, each reading
+// with the time at which its window ends.
+std::vector<std::pair<double, double>> ShortTermLoudness(const std::vector<float>& l, const std::vector<float>& r) {
+    const std::vector<double> tenth = musictest::KWeightedPowers(l.data(), r.data(), 0, At(253.0));
+    std::vector<std::pair<double, double>> readings;
+    double sum = 0.0;
+    for (size_t i = 0; i < tenth.size(); ++i) {
+        sum += tenth[i];
+        if (i >= 30) sum -= tenth[i - 30];
+        if (i >= 29) readings.push_back({0.1 * static_cast<double>(i + 1), musictest::Lufs(sum / 30.0)});
+    }
+    return readings;
+}
+
+// The climax is the one clear peak: its median short-term loudness (windows wholly inside
+// the scene) stands at least 1.5 LU over every other scene's, and the loudest short-term
+// reading of the whole piece lies inside it.
+TEST_F(Goals, TheClimaxIsTheOneClearPeak) {
+    const auto readings = ShortTermLoudness(L(), R());
+    std::vector<double> medians;
+    for (const Scene& s : kScenes) {
+        std::vector<double> inside;
+        for (const auto& [end, lufs] : readings)
+            if (end >= s.from + 3.0 && end <= s.to) inside.push_back(lufs);
+        std::nth_element(inside.begin(), inside.begin() + inside.size() / 2, inside.end());
+        medians.push_back(inside[inside.size() / 2]);
+        std::printf("scene %-5s median short-term %.1f LUFS\n", s.name, medians.back());
+    }
+    for (size_t i = 0; i < medians.size(); ++i)
+        if (i != 6) EXPECT_GE(medians[6] - medians[i], 1.5) << kScenes[i].name;
+    const auto loudest = *std::max_element(readings.begin(), readings.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::printf("loudest short-term %.1f LUFS, window ending at %.1f s\n", loudest.second, loudest.first);
+    EXPECT_GT(loudest.first, 186.71 + 3.0);
+    EXPECT_LE(loudest.first, 213.37);
 }
 
 // The fade reaches silence at 253 s without a knee: from 250 s, no 100 ms falls more than

@@ -4,8 +4,7 @@
 
 #include "core/clock.h"
 #include "core/random.h"
-#include "core/sequencer.h"
-#include "core/show_driver.h"
+#include "core/show_loop.h"
 #include "gfx/framebuffer.h"
 #include "parts/parts.h"
 #include "tools/capture/frame_hash.h"
@@ -55,14 +54,7 @@ int main(int argc, char** argv) {
     SeedRandom(0);
     {
         HashingDriver driver(out, block.Frame());
-        Sequencer sequencer(driver, ShowParts());
-        sequencer.Build();
-        sequencer.StartClock();
-        while (!driver.QuitPosted()) {
-            sequencer.TickFrameClock();
-            sequencer.DrawFrame();
-        }
-        sequencer.Teardown();
+        ShowLoop(driver, ShowParts()).Run();
     }
     return std::fclose(out) == 0 ? 0 : 1;
 }

@@ -35,6 +35,23 @@ void AddStars(Canvas& c, unsigned seed, int count, float yMax, float brightness)
     }
 }
 
+namespace {
+
+// Every pixel within two of a disc's edge, with its offset from the centre in radii and its distance.
+template <typename F>
+void ForEachNearDisc(Canvas& c, float cx, float cy, float r, F f) {
+    const int x0 = std::max(0, static_cast<int>(cx - r - 2)), x1 = std::min(c.w - 1, static_cast<int>(cx + r + 2));
+    const int y0 = std::max(0, static_cast<int>(cy - r - 2)), y1 = std::min(c.h - 1, static_cast<int>(cy + r + 2));
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f - cx) / r, dy = (static_cast<float>(y) + 0.5f - cy) / r;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            f(x, y, dx, dy, d);
+        }
+}
+
+}  // namespace
+
 void AddMoon(Canvas& c, float cx, float cy, float r, Rgb colour, float halo, unsigned seed, float phase) {
     // The halo takes the moon's own tint, weaker the thinner the lit part.
     const float lit = 0.5f + 0.5f * std::cos(phase * 3.1415927f);
@@ -44,22 +61,43 @@ void AddMoon(Canvas& c, float cx, float cy, float r, Rgb colour, float halo, uns
     // The sun's direction: from the viewer's side at phase 0 (full), from the right for
     // positive phases, from behind at 1 (new).
     const float sx = std::sin(phase * 3.1415927f), sz = std::cos(phase * 3.1415927f);
-    const int x0 = std::max(0, static_cast<int>(cx - r - 2)), x1 = std::min(c.w - 1, static_cast<int>(cx + r + 2));
-    const int y0 = std::max(0, static_cast<int>(cy - r - 2)), y1 = std::min(c.h - 1, static_cast<int>(cy + r + 2));
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f - cx) / r, dy = (static_cast<float>(y) + 0.5f - cy) / r;
-            const float d = std::sqrt(dx * dx + dy * dy);
-            const float cover = Clamp01((1.0f - d) * r + 0.5f);
-            if (cover <= 0.0f) continue;
-            const float maria = Fbm(dx * 1.5f + 3.0f, dy * 1.5f, seed, 4);
-            const float craters = 1.0f - 0.12f * SmoothStep(0.05f, 0.0f, CellNoise(dx * 4.0f + 9.0f, dy * 4.0f, seed + 1u).f1 - 0.18f);
-            const float nz = std::sqrt(Clamp01(1.0f - d * d));
-            const float limb = 0.82f + 0.18f * nz;
-            const float day = SmoothStep(-0.08f, 0.12f, dx * sx + nz * sz);
-            const Rgb surface = colour * (limb * craters * (0.95f - 0.16f * SmoothStep(-0.1f, 0.4f, maria)) * (0.06f + 0.94f * day));
-            c.at(x, y) = Mix(c.at(x, y), surface, cover);
-        }
+    ForEachNearDisc(c, cx, cy, r, [&](int x, int y, float dx, float dy, float d) {
+        const float cover = Clamp01((1.0f - d) * r + 0.5f);
+        if (cover <= 0.0f) return;
+        const float maria = Fbm(dx * 1.5f + 3.0f, dy * 1.5f, seed, 4);
+        const float craters = 1.0f - 0.12f * SmoothStep(0.05f, 0.0f, CellNoise(dx * 4.0f + 9.0f, dy * 4.0f, seed + 1u).f1 - 0.18f);
+        const float nz = std::sqrt(Clamp01(1.0f - d * d));
+        const float limb = 0.82f + 0.18f * nz;
+        const float day = SmoothStep(-0.08f, 0.12f, dx * sx + nz * sz);
+        const Rgb surface = colour * (limb * craters * (0.95f - 0.16f * SmoothStep(-0.1f, 0.4f, maria)) * (0.06f + 0.94f * day));
+        c.at(x, y) = Mix(c.at(x, y), surface, cover);
+    });
+}
+
+void AddShadedMoon(Canvas& c, float cx, float cy, float r, Rgb colour, unsigned seed, float phase) {
+    // A moon seen close enough to read as a ball: lit from the side given by phase (as in
+    // AddMoon), a soft terminator, the limb darkening toward the edge, broad smooth maria and
+    // no fine marks, an edge softened over a pixel and a bright corona close around it. The
+    // night side shows the halo lying in front of it.
+    const Rgb tint = Mix(Rgb{0.25f, 0.3f, 0.45f}, colour * 0.4f, 0.5f);
+    AddGlow(c, cx, cy, r * 9.0f, r * 9.0f, tint, 3.0f);
+    AddGlow(c, cx, cy, r * 3.0f, r * 3.0f, tint * 1.3f, 2.5f);
+    AddGlow(c, cx, cy, r * 1.5f, r * 1.5f, colour * 0.22f, 2.0f);
+    const float sx = std::sin(phase * 3.1415927f), sz = std::cos(phase * 3.1415927f), sy = -0.25f;
+    const float sl = std::sqrt(sx * sx + sy * sy + sz * sz);
+    ForEachNearDisc(c, cx, cy, r, [&](int x, int y, float dx, float dy, float d) {
+        const float cover = Clamp01((1.0f - d) * r * 0.7f + 0.5f);
+        if (cover <= 0.0f) return;
+        const float nz = std::sqrt(Clamp01(1.0f - d * d));
+        const float maria = SmoothStep(0.05f, 0.45f, Fbm(dx * 1.1f + 3.0f, dy * 1.1f, seed, 3));
+        const float limb = 0.55f + 0.45f * std::sqrt(nz);
+        const float sun = (dx * sx + dy * sy + nz * sz) / sl;
+        const float day = SmoothStep(-0.12f, 0.3f, sun);
+        const Rgb ground = Mix(colour * 0.94f, colour * Rgb{0.5f, 0.54f, 0.66f}, maria);
+        const Rgb surface = ground * (limb * (0.07f + 0.93f * day));
+        // The night side mostly lets the sky's glow, in front of it, through.
+        c.at(x, y) = Mix(c.at(x, y), surface, cover * (0.45f + 0.55f * day));
+    });
 }
 
 void AddPlanet(Canvas& c, float cx, float cy, float r, Rgb dark, Rgb light, float lx, float ly, unsigned seed, float bands, float soft) {

@@ -13,6 +13,8 @@ void AddStars(Canvas& c, unsigned seed, int count, float yMax, float brightness)
 // A moon with a soft halo in its own tint and surface markings from `seed`; phase 0 is full,
 // towards ±1 a thinner crescent lit from the right (+) or the left (−).
 void AddMoon(Canvas& c, float cx, float cy, float r, Rgb colour, float halo, unsigned seed, float phase);
+// A larger moon shaded as a ball: terminator, limb darkening, smooth maria, a close corona.
+void AddShadedMoon(Canvas& c, float cx, float cy, float r, Rgb colour, unsigned seed, float phase);
 // A planet: shaded disc lit from (lx, ly), banded, with a thin atmosphere rim; its limb fades
 // over `soft` pixels (a hazy limb that stays smooth when the picture is shown enlarged).
 void AddPlanet(Canvas& c, float cx, float cy, float r, Rgb dark, Rgb light, float lx, float ly, unsigned seed, float bands, float soft = 1.0f);

@@ -38,7 +38,7 @@ Canvas PaintMoonSky() {
         AddGlow(c, head.x, head.y, 26.0f, 26.0f, Rgb{0.45f, 0.55f, 0.8f}, 2.5f);
         AddGlow(c, head.x, head.y, 5.0f, 5.0f, Rgb{0.9f, 0.95f, 1.0f}, 1.5f);
     }
-    AddMoon(c, 330.0f, 150.0f, 34.0f, Hex(0xeef0f6), 1.0f, 911u, 0.0f);
+    AddShadedMoon(c, 330.0f, 150.0f, 34.0f, Hex(0xeef0f6), 911u, 0.22f);
     AddClouds(c, 40.0f, 330.0f, 102u, 120.0f, -0.02f, Hex(0xb8b4c8), Hex(0x1a1a30), 330.0f, 150.0f, 0.9f);
     // A thin veil drifting across the moon's lower half.
     AddClouds(c, 150.0f, 215.0f, 115u, 70.0f, -0.05f, Hex(0xd0cce0), Hex(0x3a3a58), 330.0f, 150.0f, 0.55f);

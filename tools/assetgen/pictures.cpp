@@ -27,7 +27,7 @@ std::vector<PictureJob> AllPictures() {
     p.push_back({"PART2", 212, 256, 256, false, "camp fire (tiles)", PaintFire});
     p.push_back({"PART2", 213, 256, 256, true, "grey pinwheel", PaintPinwheel});
     // Scene three: the valley, its reduced copy, the blue glows.
-    p.push_back({"PART3", 4, 256, 256, false, "valley, reduced", [] { return Resize(PaintValley(), 256, 256); }});
+    p.push_back({"PART3", 4, 256, 256, false, "valley, reduced", PaintLiquidBlob});
     p.push_back({"PART3", 215, 512, 472, false, "dark landscape", PaintValley});
     p.push_back({"PART3", 262, 256, 256, true, "light blue glow", [] { return Glow({0.25f, 0.5f, 0.95f}, {0.7f, 0.9f, 1.0f}, 0.9f, 0.9f, 2.5f, 2.5f, 0.35f); }});
     // Scene four: mountain ring, figure, fireflies.
@@ -40,8 +40,7 @@ std::vector<PictureJob> AllPictures() {
     p.push_back({"PART5", 230, 256, 256, true, "violet glow, white centre", [] { return Glow({0.17f, 0.05f, 0.32f}, {0.42f, 0.3f, 0.6f}, 0.9f, 0.9f, 2.0f, 3.0f, 0.38f); }});
     // Scene six: the three story paintings and the shape's texture.
     p.push_back({"PART6", 233, 512, 300, false, "roasting creature", PaintRoast});
-    p.push_back({"PART6", 234, 256, 256, false, "bronze-green lit sphere (shape)",
-                 [] { return PaintMatcap(Hex(0x0a0c06), Hex(0x4a5a2c), Hex(0xe0e8b0), Hex(0xd08a3a), 62u); }});
+    p.push_back({"PART6", 234, 256, 256, false, "bronze-green lit sphere (shape)", PaintEmberShape});
     p.push_back({"PART6", 235, 512, 768, false, "sword in a slain creature", PaintSword});
     p.push_back({"PART6", 236, 512, 1024, false, "man eating under jaws", PaintJaws});
     // Scene seven: the large painting, arm texture, emblem, glows, tunnel streaks.

@@ -29,6 +29,8 @@ Canvas PaintTitleCard();
 Canvas PaintFire();
 Canvas PaintMountainRing();
 Canvas PaintMatcap(Rgb dark, Rgb mid, Rgb light, Rgb rim, unsigned seed);
+Canvas PaintEmberShape();
+Canvas PaintLiquidBlob();
 Canvas PaintCloudyTexture();
 Canvas PaintStreaks();
 Canvas PaintMoonSky();      // PART1 202

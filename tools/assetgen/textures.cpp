@@ -122,6 +122,50 @@ Canvas PaintMatcap(Rgb dark, Rgb mid, Rgb light, Rgb rim, unsigned seed) {
     return c;
 }
 
+Canvas PaintLiquidBlob() {
+    // Scene three's blob looks this picture up by its corners' normals, so it is what a smooth
+    // liquid surface reflects: the night sky above darkening toward the zenith, a pale band at
+    // the horizon, the dark lake below, brighter toward the grazing rim, and one warm soft
+    // highlight high on the left. Only slow gradients, so the facets blend into one surface.
+    Canvas c(256, 256);
+    ForEachPixel(c, [&](int x, int y, Rgb& p) {
+        const auto [nx, ny, nz] = LitSphereNormal(x, y);
+        // Negative y is up.
+        const float up = Clamp01(-ny), down = Clamp01(ny);
+        const Rgb sky = Mix(Hex(0x5a74b4), Hex(0x1e2c5c), std::sqrt(up));
+        const Rgb lake = Mix(Hex(0x34487c), Hex(0x0c1226), std::sqrt(down));
+        const Rgb env = ny < 0.0f ? sky : lake;
+        const float rim = std::pow(1.0f - nz, 3.0f);
+        const float h = Clamp01(-0.38f * nx - 0.5f * ny + 0.78f * nz);
+        const float spot = std::pow(h, 60.0f), sheen = std::pow(h, 8.0f);
+        p = env + Hex(0x5a78c0) * (0.35f * rim) + Hex(0xffd4a0) * (0.85f * spot + 0.1f * sheen);
+    });
+    return c;
+}
+
+Canvas PaintEmberShape() {
+    // Scene six's five-armed shape rises out of the fire and stays in front of all three
+    // paintings, so its light is theirs: charred red-brown lit faintly from the moon above
+    // left, a broad ember rim from the fire below right, and a soft warm sheen instead of a
+    // white plastic highlight. The darkest side keeps a deep red so it never turns to a hole.
+    const Rgb dark = Hex(0x120506), mid = Hex(0x321410), lit = Hex(0x7a4436), moon = Hex(0x9088c0), ember = Hex(0xff7a28);
+    Canvas c(256, 256);
+    ForEachPixel(c, [&](int x, int y, Rgb& p) {
+        const auto [nx, ny, nz] = LitSphereNormal(x, y);
+        // Negative y is up.
+        const float diffuse = Clamp01(-0.45f * nx - 0.62f * ny + 0.64f * nz);
+        const float sheen = std::pow(Clamp01(-0.3f * nx - 0.45f * ny + 0.84f * nz), 10.0f);
+        const float edge = 1.0f - nz;
+        const float fire = Clamp01(0.35f + 0.55f * nx + 0.45f * ny);
+        const float rimK = std::pow(edge, 2.2f) * fire;
+        const float coolRim = std::pow(edge, 3.0f) * Clamp01(-0.6f * nx - 0.5f * ny);
+        const float n = Fbm(static_cast<float>(x) * 0.02f, static_cast<float>(y) * 0.02f, 62u, 4) * 0.08f;
+        const Rgb body = diffuse < 0.5f ? Mix(dark, mid, diffuse * 2.0f) : Mix(mid, lit, (diffuse - 0.5f) * 2.0f);
+        p = body * (1.0f + n) + ember * (1.4f * rimK) + Hex(0xffc890) * (0.22f * sheen) + moon * (0.4f * coolRim);
+    });
+    return c;
+}
+
 Canvas PaintCloudyTexture() {
     // Scene seven's sphere and arm look this picture up by their surface normals, like the lit
     // spheres above, so the light is painted in: cloudy blue-grey metal lit from the upper left,

@@ -51,9 +51,11 @@ double Bar(double bar) { return bar * 4.0; }
 
 // +5 dB: the crash and impact of an accented hit over the passage around it.
 constexpr double kAccentGain = 1.78;
+// +8 dB: scene five's cues, which land on a groove that dips only briefly before them.
+constexpr double kCueAccentGain = 2.5;
 
 // Master level before the limiter, set for an integrated loudness of about -16 LUFS.
-constexpr double kMasterGainDb = 3.2;
+constexpr double kMasterGainDb = 3.9;
 
 // The width: the stereo difference above 250 Hz 4 dB up, which opens the pads, strings,
 // arpeggio and hall without thinning the mono fold-down.
@@ -65,7 +67,9 @@ const std::vector<EqBand> kMasterEq = {
     {EqShape::Bell, 600.0, -4.0, 0.9},
     {EqShape::Bell, 420.0, -1.5, 1.2},
     {EqShape::Bell, 320.0, -3.5, 1.4},
-    {EqShape::HighShelf, 2600.0, 3.0, 1.0},
+    {EqShape::Bell, 850.0, -1.5, 1.2},
+    {EqShape::Bell, 160.0, -2.0, 0.9},
+    {EqShape::HighShelf, 2600.0, 4.0, 1.0},
 };
 
 class Score {
@@ -196,14 +200,15 @@ public:
     // snare roll if `roll`) stops 35 ms short of it, the crash and impact come up 5 dB for
     // the hit's first second, and with `boom` a deeper impact lands under them.
     // `hold` and `fall`: how long the crash and impact stay up, and when they are back.
-    void Accent(double beat, bool roll, bool boom, double hold = 0.8, double fall = 1.4) {
+    void Accent(double beat, bool roll, bool boom, double hold = 0.8, double fall = 1.4,
+                double accent = kAccentGain) {
         const double t = (beat * kBeatSamples + static_cast<double>(song.offsetSamples)) / kSampleRateD;
         auto dip = [&](Lane& lane) {
             Points(lane, {{Sec(t - 0.05), 1.0}, {Sec(t - 0.035), 0.1}, {Sec(t - 0.003), 0.1}, {beat, 1.0}});
         };
         dip((*this)[kEffects].gain);
         if (roll) dip((*this)[kSnare].gain);
-        Points((*this)[kCymbals].gain, {{Sec(t - 0.01), 1.0}, {beat, kAccentGain}, {Sec(t + hold), kAccentGain},
+        Points((*this)[kCymbals].gain, {{Sec(t - 0.01), 1.0}, {beat, accent}, {Sec(t + hold), accent},
                                         {Sec(t + fall), 1.0}});
         if (boom) Hit(kCymbals, beat, DrumKind::Impact, 0.4, 1.0, -5.0);
     }
@@ -310,7 +315,7 @@ void Nightfall(Score& s) {
     // Bars 22-24: the swell into the birth flash at 40 s (bar 24).
     s.Hit(kEffects, Bar(22), DrumKind::Riser, 0.8, 8.0);
     s.Drums(kToms, 23, 1, "........g.g.x.xX", DrumKind::Tom, 0.5);
-    s.Flash(Bar(24), 1.0, 4.0);
+    s.Flash(Bar(24), 0.8, 4.0);  // under the climax
     AddChord(s[kBell], Bar(24), 4.0, "D5 F5 A5 E6", 0.6);
 
     // 41 s: the fairies appear, on a glissando of high bells and a shimmer; then their
@@ -337,7 +342,7 @@ void Fire(Score& s) {
     // Flares at 53.4 s (bar 32), 59.6 s (beat 143), 65 s (bar 39) and 73 s (beat 175).
     s.Flash(Bar(32), 1.0, 0.0);
     s.Accent(Bar(32), true, false);
-    s.Room(53.37, -9.0, 1.5);
+    s.Room(53.37, -5.0, 0.6);
     s.Flash(143.0, 0.8, 3.0, 0.0);
     s.Flash(Bar(39), 0.85, 4.0, 0.0);
     s.Flash(175.0, 0.85, 3.0, 0.0);
@@ -346,10 +351,14 @@ void Fire(Score& s) {
     // The beat is established: four on the floor from the first flare; hats and snare join
     // at the second flare, with a tom fill before it and before the fourth.
     s.Drums(kKick, 32, 16, kFourFloor, DrumKind::Kick, 0.95);
-    s.Hats(32, 3, "..x...x...x...x.", 0.8);
+    s.Hats(32, 3, "x.x.x.x.x.x.x.x.", 0.8);
     s.Drums(kToms, 35, 1, "........xxXx....", DrumKind::Tom, 0.7);
     s.Hats(35, 1, "..x...x.........", 0.8);
     s.Hats(36, 12, "x.o.x.o.x.o.x.ox", 0.8);
+    // Bars 33-35, before the snare proper: a soft backbeat and strings, so the scene
+    // does not thin out after its first hit.
+    s.Drums(kSnare, 33, 2, kBackbeat, DrumKind::Snare, 0.6);
+    s.Pads(kStrings, 33, 1, "Bb F C", 0.5);
     s.Drums(kSnare, 36, 7, kBackbeat, DrumKind::Snare, 0.9);
     s.Drums(kSnare, 43, 1, "....x...g.xgx...", DrumKind::Snare, 0.9);
     s.Drums(kSnare, 44, 3, kBackbeat, DrumKind::Snare, 0.9);
@@ -376,7 +385,7 @@ void Fire(Score& s) {
 void Glows(Score& s) {
     constexpr std::string_view kProg = "Bb F Gm Dm";
     s.Flash(Bar(48), 0.8, 0.0);
-    s.Room(80.04, -12.0, 1.5);
+    s.Room(80.04, -7.0, 0.9);
     s.Pads(kPad, 48, 2, kProg, 0.7);
     s.Pads(kPad, 56, 2, kProg, 0.7);
     s.Bass(48, 2, kProg, "1-------....1-5-", 0.75);
@@ -400,13 +409,14 @@ void Glows(Score& s) {
     // Into the strider: a fill and a riser in the fade to black.
     s.Drums(kToms, 63, 1, "x.x.x.xxX.x.XxXx", DrumKind::Tom, 0.7);
     s.Hit(kEffects, Bar(62), DrumKind::Swell, 0.8, 8.0);
-    s.Room(106.71, -12.0, 1.5);
+    s.Room(106.71, -6.0, 0.8);
 }
 
 // ---- section four: bars 64-80 (106.71 - 133.37 s), the strider --------------------------
 void Strider(Score& s) {
     constexpr std::string_view kProg = "Dm C Bb A";
     s.Flash(Bar(64), 0.9, 0.0);
+    s.Accent(Bar(64), false, false);
     // The loop, then answers rather than repeats: the second round climbs (the arpeggio an
     // octave wider, the bass walking, strings, a bell call between the chords), the third
     // lays the theme over a new bass and a rising arpeggio, the fourth turns to G minor, C
@@ -481,16 +491,16 @@ void Serpent(Score& s) {
                              {368, "C"},  {373, "A"},  {380, "Dm"}};
     for (const Cue& c : kCues) {
         // Short hits, 1.7 s apart: each must be down again before the next lands.
-        s.Accent(c.beat, false, false, 0.05, 0.3);
-        s.Room(s.song.offsetSamples / kSampleRateD + c.beat * kBeatSamples / kSampleRateD, -15.0,
-               &c == kCues || &c == kCues + 6 ? 1.5 : 0.85);
+        s.Accent(c.beat, false, false, 0.05, 0.3, kCueAccentGain);
+        s.Room(s.song.offsetSamples / kSampleRateD + c.beat * kBeatSamples / kSampleRateD, -7.0,
+               &c == kCues || &c == kCues + 6 ? 0.8 : 0.3);
         s.Hit(kKick, c.beat, DrumKind::Kick, 1.0);
         s.Stab(c.beat, c.chord, 1.0, 0.6);
         // An impact on every cue, a crash on the middle one and the last: a crash rings
         // on, and the next cue must stand out of it.
         const size_t i = static_cast<size_t>(&c - kCues);
         s.Hit(kCymbals, c.beat, DrumKind::Impact, 0.7);
-        if (i == 3 || i == 6) s.Hit(kCymbals, c.beat, DrumKind::Crash, 0.8);
+        if (i == 3 || i == 6) s.Hit(kCymbals, c.beat, DrumKind::Crash, 0.5);
     }
     s.Pads(kPad, 88, 1, "Dm Eb Dm Bb C A A Dm", 0.75);
     s.Bass(88, 1, "Dm Eb Dm Bb C", "1..1..8.1..1..5.", 0.95);
@@ -562,7 +572,7 @@ constexpr std::string_view kCounterClimax =
 
 void Climax(Score& s) {
     // 186.7 s: the flash, and everything at once.
-    s.Flash(Bar(112), 1.0, 0.0, 0.6);
+    s.Flash(Bar(112), 0.85, 0.0, 0.6);
     s.Flash(Bar(120), 0.7, 2.0, 0.6);  // the lift
     s.Accent(Bar(112), true, true);
     s.Accent(Bar(120), false, true);
@@ -572,20 +582,29 @@ void Climax(Score& s) {
     s.Pads(kPad, 120, 1, kClimaxLifted, 0.85);
     s.Bass(112, 1, kClimaxProg, "1.1.8.1.5.1.8.5.", 0.95);
     s.Bass(120, 1, kClimaxLifted, "1.1.8.1.5.1.8.5.", 0.95);
-    s.Arp(112, 1, kClimaxProg, "0246135702461357", 0.65);
-    s.Arp(120, 1, kClimaxLifted, "0246135702461357", 0.65);
+    // In eighths, so that the brass theme stands clear in the arpeggio's register.
+    s.Arp(112, 1, kClimaxProg, "02461357", 0.6, 2);
+    s.Arp(120, 1, kClimaxLifted, "02461357", 0.6, 2);
     // Bar 119 breathes before the lift: the kick only on its one, bass and pads held back
     // under the snare's fill, so that the second half lands on a fuller wall.
-    s.Drums(kKick, 112, 7, kFourFloor, DrumKind::Kick, 0.85);
+    // The kick leans on one and three; under the backbeat it is soft, so that kick and
+    // snare together do not drive the limiter.
+    constexpr std::string_view kClimaxKick = "X...g...X...g...";
+    s.Drums(kKick, 112, 7, kClimaxKick, DrumKind::Kick, 0.8);
     s.Drums(kKick, 119, 1, "x...............", DrumKind::Kick, 1.0);
-    s.Drums(kKick, 120, 7, kFourFloor, DrumKind::Kick, 0.8);
-    for (Instrument held : {kBass, kPad, kArp})
-        s.Points(s[held].gain, {{Bar(119), 1.0}, {Bar(119) + 1.0, 0.45}, {Bar(120) - 0.1, 0.45}, {Bar(120), 1.0}});
-    s.Drums(kKick, 127, 1, "x...x...x.......", DrumKind::Kick, 1.0);
-    s.Drums(kSnare, 112, 7, kBackbeat, DrumKind::Snare, 0.6);
+    s.Drums(kKick, 120, 7, kClimaxKick, DrumKind::Kick, 0.78);
+    // Bass and pads a little lower through the climax (their peaks are what the limiter
+    // would take from the snare, their body what covers the brass).
+    for (Instrument held : {kBass, kPad, kArp}) {
+        const double base = held == kArp ? 1.0 : held == kBass ? 0.85 : 0.75;
+        s.Points(s[held].gain, {{Bar(112) - 0.01, 1.0}, {Bar(112), base}, {Bar(119), base}, {Bar(119) + 1.0, 0.45},
+                                {Bar(120) - 0.1, 0.45}, {Bar(120), base}, {Bar(128) - 0.01, base}, {Bar(128), 1.0}});
+    }
+    s.Drums(kKick, 127, 1, "X...g...X.......", DrumKind::Kick, 1.0);
+    s.Drums(kSnare, 112, 7, kBackbeat, DrumKind::Snare, 0.5);
     s.Drums(kSnare, 119, 1, "....x...........", DrumKind::Snare, 0.6);
     s.Drums(kToms, 119, 1, "........x.x.xXXX", DrumKind::Tom, 0.7);
-    s.Drums(kSnare, 120, 7, kBackbeat, DrumKind::Snare, 0.55);
+    s.Drums(kSnare, 120, 7, kBackbeat, DrumKind::Snare, 0.45);
     s.Drums(kSnare, 127, 1, "....x...........", DrumKind::Snare, 0.55);
     s.Hats(112, 15, "xxoxxxoxxxoxxxoX", 0.85);
     s.Line(kBrass, Bar(112), kThemeClimax, 0.95);
@@ -663,15 +682,16 @@ Song ComposeHarvela() {
     s.Points(s.song.master, {{s.Sec(0.0), 0.0}});
     // The picture fades to black from 130 s: the music draws breath with it, so that
     // scene five's first hit at 132 s comes out of a lull.
-    s.Level({{10.0, 0.0}, {53.3, 0.0}, {53.4, -3.0}, {106.6, -2.4},
-             {129.6, -1.6}, {130.6, -9.0}, {131.95, -9.0}, {132.0, -2.1},
-             {159.9, -1.5}, {160.1, -6.5}, {175.0, -6.5}, {186.6, -3.0},
+    // The birth flash and scene four's last round stay under the climax.
+    s.Level({{10.0, 0.0}, {38.0, 0.0}, {39.9, -3.0}, {53.3, -3.0}, {53.4, -2.0}, {75.0, -2.0}, {79.0, -3.0}, {106.6, -3.0},
+             {126.5, -3.0}, {126.8, -4.5}, {129.6, -4.5}, {130.6, -12.0}, {131.95, -12.0}, {132.0, -2.6},
+             {159.9, -2.0}, {160.1, -5.8}, {175.0, -5.8}, {186.6, -3.0},
              // The climax: a first half that climbs, a breath in bar 119, the lift a real
              // step up; it rings over the join into the campfire.
-             {186.7, -3.5}, {188.4, -6.0}, {198.2, -2.4}, {198.6, -6.8}, {199.95, -6.8}, {200.04, -1.4},
-             {213.2, -1.4}, {214.4, -4.5},
+             {186.7, -3.0}, {188.4, -5.0}, {198.2, -1.8}, {198.6, -6.2}, {199.95, -6.2}, {200.04, -1.1},
+             {213.2, -1.1}, {214.4, -4.0},
              // The fade: even steps in dB down to silence at 253 s.
-             {246.5, -4.5}, {250.0, -8.5}, {251.0, -11.0}, {252.0, -15.5}, {252.5, -20.0},
+             {246.5, -4.0}, {250.0, -8.5}, {251.0, -11.0}, {252.0, -15.5}, {252.5, -20.0},
              {252.8, -25.5}, {252.9, -29.0}, {252.97, -34.0}});
     s.Points(s.song.master, {{s.Sec(253.0), 0.0}});
     return s.song;

@@ -197,24 +197,28 @@ std::vector<Track> MakeInstruments() {
     t[kDrone] = SynthTrack("drone", DronePatch(), -20.0, 0.0, 0.0, 0.3, 0.3);
     // Drone and bass both sit on D and A: together they boom around 80 Hz.
     const EqBand lessBoom{EqShape::Bell, 80.0, -2.0, 1.4};
-    t[kDrone].eq = {lessBoom};
-    t[kPad] = SynthTrack("pad", PadPatch(), -16.0, 0.0, 0.05, 0.45, 0.45);
+    // Drone, pads and bass fill 150-300 Hz, where the mix grows thick and covers the melodies.
+    const EqBand lessBody{EqShape::Bell, 200.0, -2.5, 0.9};
+    t[kDrone].eq = {lessBoom, lessBody};
+    t[kPad] = SynthTrack("pad", PadPatch(), -17.5, 0.0, 0.05, 0.45, 0.3);
     t[kPad].chorus = true;
+    t[kPad].eq = {lessBody};
     t[kStrings] = SynthTrack("strings", StringsPatch(), -20.0, 0.0, 0.0, 0.5, 0.2);
     t[kStrings].chorus = true;
-    t[kBass] = SynthTrack("bass", BassPatch(), -3.5, 0.0, 0.0, 0.03, 0.3);
+    t[kBass] = SynthTrack("bass", BassPatch(), -3.5, 0.0, 0.0, 0.03, 0.2);
     t[kBass].mono = true;
-    t[kBass].eq = {lessBoom};
-    t[kArp] = SynthTrack("arp", ArpPatch(), -6.0, -0.6, 0.4, 0.25, 0.3);
-    t[kLead] = SynthTrack("lead", LeadPatch(), -8.0, 0.05, 0.28, 0.3, 0.1);
+    t[kBass].eq = {lessBoom, lessBody};
+    t[kArp] = SynthTrack("arp", ArpPatch(), -7.5, -0.6, 0.4, 0.25, 0.3);
+    t[kLead] = SynthTrack("lead", LeadPatch(), -5.5, 0.05, 0.28, 0.3, 0.1);
     t[kLead].mono = true;
     t[kLead].eq = {{EqShape::Bell, 3000.0, 1.5, 1.0}};  // fills the thin 2-4 kHz presence
     t[kBell] = SynthTrack("bell", BellPatch(), -9.0, 0.5, 0.3, 0.5, 0.0);
     t[kStab] = SynthTrack("stab", StabPatch(), -10.0, 0.0, 0.1, 0.4, 0.0);
-    t[kFlute] = SynthTrack("flute", FlutePatch(), -5.5, -0.25, 0.3, 0.45, 0.1);
+    t[kFlute] = SynthTrack("flute", FlutePatch(), -3.0, -0.25, 0.3, 0.45, 0.1);
     t[kFlute].mono = true;
-    t[kBrass] = SynthTrack("brass", BrassPatch(), -10.5, -0.05, 0.22, 0.3, 0.1);
+    t[kBrass] = SynthTrack("brass", BrassPatch(), -6.5, -0.05, 0.12, 0.3, 0.1);
     t[kBrass].mono = true;
+    t[kBrass].eq = {{EqShape::Bell, 2000.0, -3.0, 1.2}};  // its formant sticks out of the climax
     return t;
 }
 
