@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/fixed.h"
 #include "core/trig_dd.h"
 #include "core/wide_fixed.h"
 
@@ -125,14 +126,14 @@ double Exp(double x) {
     Fixed r;
     int k;
     if (x >= 0) {
-        uint32_t n = static_cast<uint32_t>(ak);
+        uint32_t n = static_cast<uint32_t>(TruncToInt32(ak));
         Fixed b = MulSmall(ln2, n);
         while (Less(ax, b)) --n, b = Sub(b, ln2);
         while (!Less(Sub(ax, b), ln2)) ++n, b = Add(b, ln2);
         r = Sub(ax, b);
         k = static_cast<int>(n);
     } else {
-        uint32_t n = static_cast<uint32_t>(ak) + 1;
+        uint32_t n = static_cast<uint32_t>(TruncToInt32(ak)) + 1;
         Fixed b = MulSmall(ln2, n);
         while (Less(b, ax)) ++n, b = Add(b, ln2);
         while (!Less(Sub(b, ax), ln2)) --n, b = Sub(b, ln2);
@@ -186,7 +187,7 @@ double Exp(double x) {
 
     // x = k ln2 + r, |r| <= ln2/2 (a little more from rounding k), r to about 2^-140.
     const double kd = x * kInvLn2;
-    const int k = static_cast<int>(kd + (kd < 0 ? -0.5 : 0.5));
+    const int k = TruncToInt32(kd + (kd < 0 ? -0.5 : 0.5));
     double p, pe, hi, lo;
     TwoProduct(static_cast<double>(k), kLn2b, p, pe);
     TwoSum(x - k * kLn2a, -p, hi, lo);  // x - k * kLn2a is exact: within a factor 2, or k = 0
