@@ -195,20 +195,50 @@ Canvas PaintAlienWorld() {
     addRing(ringBack);
     AddPlanet(c, 860.0f, 110.0f, 46.0f, Hex(0x061820), Hex(0x7ad0d8), -0.7f, -0.3f, 504u, 3.0f);
     addRing(ringFront);
-    AddGlow(c, 420.0f, 230.0f, 240.0f, 240.0f, Rgb{0.12f, 0.05f, 0.03f}, 2.0f);
-    AddPlanet(c, 420.0f, 230.0f, 170.0f, Hex(0x2a0c06), Hex(0xf0a868), 0.85f, -0.45f, 503u, 7.0f, 8.0f);
-    // A great storm on the giant's face where the scene opens, enlarged four times: an oval of
-    // bands winding into a pale eye, made only of broad smooth gradients so it holds up there.
+    // The giant. The scene opens on 128 x 75 texels round the picture's centre, each shown as a
+    // 4 x 4 block, so its face is made of large shapes with edges a texel or two soft: broad
+    // bands with scalloped borders that bend round a great storm, the storm a spiral of cream
+    // and rust arms round a dark eye, just left of the centre. Lit from the upper left and a
+    // little from the front, a thin bright limb on the left, the night side to the lower right.
+    constexpr float kGx = 430.0f, kGy = 236.0f, kGr = 188.0f;
+    constexpr float kSx = 500.0f, kSy = 300.0f, kSa = 62.0f, kSb = 32.0f;  // the storm: centre, half axes
+    AddGlow(c, kGx, kGy, kGr * 1.35f, kGr * 1.35f, Rgb{0.1f, 0.05f, 0.05f}, 2.0f);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
-        const float dx = (static_cast<float>(x) - 486.0f) / 40.0f, dy = (static_cast<float>(y) - 292.0f) / 20.0f;
-        const float r2 = dx * dx + dy * dy;
-        if (r2 >= 1.0f) return;
-        const float r = std::sqrt(r2);
-        const float swirl = std::sin(r * 9.0f - std::atan2(dy, dx) * 1.0f + 1.3f);
-        const float k = (1.0f - r2) * (1.0f - r2);
-        // Lit by lightning deep inside as much as by the sun, so it reads on the dim side too.
-        const Rgb tint = Mix(Rgb{0.8f, 0.6f, 0.5f}, Rgb{1.8f, 1.45f, 1.15f}, 0.5f + 0.5f * swirl);
-        p = Mix(p, p * tint + Rgb{0.16f, 0.09f, 0.05f} * (0.4f + 0.6f * std::exp(-r2 * 8.0f)) * (0.6f + 0.4f * swirl), k);
+        const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+        const float dx = (fx - kGx) / kGr, dy = (fy - kGy) / kGr, d2 = dx * dx + dy * dy;
+        const float d = std::sqrt(d2);
+        if (d >= 1.04f) return;
+        const float nz = std::sqrt(std::max(0.0f, 1.0f - d2));
+        // Latitude along the surface; the bands' borders wander, more near the storm.
+        const float sx = (fx - kSx) / kSa, sy = (fy - kSy) / kSb, sr2 = sx * sx + sy * sy, sr = std::sqrt(sr2);
+        const float around = std::exp(-std::max(0.0f, sr - 1.0f) * 1.6f);  // 1 at the storm, falling off
+        const float lat = std::asin(std::clamp(dy, -1.0f, 1.0f)) * 7.0f;
+        const float flow = lat + 0.35f * Fbm(dx * 3.0f, lat * 0.5f, 530u, 3) + 0.25f * std::sin(dx * 9.0f + lat * 1.3f) +
+                           (sy > 0.0f ? 1.0f : -1.0f) * 0.9f * around * (1.0f - std::min(sr, 1.0f));
+        const float band = flow - std::floor(flow);  // 0 ... 1 across each band
+        const int index = static_cast<int>(std::floor(flow)) & 3;
+        const Rgb tones[4] = {Hex(0xb89670), Hex(0x8a4a2a), Hex(0xa87a52), Hex(0x4a2214)};
+        // Each band a flat tone with a two-texel border into the next, a faint streak inside it.
+        const float edge = SmoothStep(0.86f, 0.96f, band);
+        Rgb col = Mix(tones[index], tones[(index + 1) & 3], edge);
+        col = col * (0.92f + 0.1f * std::sin(band * 6.2831853f * 2.0f + dx * 4.0f));
+        // The storm: two spiral arms winding into the eye, cream on rust, a dark collar round it.
+        if (sr < 1.6f) {
+            const float a = std::atan2(sy, sx);
+            const float arm = std::sin(a * 2.0f + std::log(std::max(sr, 0.05f)) * 5.0f + 1.0f);
+            const float cream = SmoothStep(-0.2f, 0.2f, arm);
+            Rgb storm = Mix(Hex(0x7a2c16), Hex(0xc8a47c), cream);
+            storm = Mix(Hex(0x3a0e0a), storm, SmoothStep(0.14f, 0.3f, sr));               // the eye
+            storm = storm + Hex(0xffb070) * (0.35f * std::exp(-sr2 * 30.0f));               // lit from within
+            const float collar = std::exp(-(sr - 1.08f) * (sr - 1.08f) * 60.0f);
+            col = Mix(col, storm, SmoothStep(1.12f, 0.96f, sr));
+            col = col * (1.0f - 0.55f * collar);
+        }
+        const float lit = Clamp01(-0.45f * dx - 0.4f * dy + 0.8f * nz);
+        Rgb surface = col * (0.05f + 0.85f * std::pow(lit, 1.4f)) + Hex(0x4a7a80) * (0.1f * std::pow(1.0f - nz, 3.0f));
+        // A thin bright limb on the lit side; the disc's edge soft over about two texels.
+        surface = surface + Hex(0xf0c090) * (0.5f * std::pow(1.0f - nz, 6.0f) * Clamp01(-dx - dy));
+        p = Mix(p, surface, Clamp01((1.0f - d) * kGr / 2.0f + 0.5f));
     });
     AddMist(c, 405.0f, 40.0f, Hex(0x1a5058), 0.6f, 505u);
     // Table mountains: flat tops cut off by steep walls, a landscape of their own.
@@ -225,11 +255,11 @@ Canvas PaintAlienWorld() {
     const Mask mesas = mesaMask(506u, 450.0f, 50.0f, 90.0f);
     PaintRange(c, mesas, {.lit = Hex(0x6a4638), .shadow = Hex(0x0c1418), .haze = Hex(0x12262e), .distance = 0.1f, .lightSide = 1.0f, .depth = 60.0f},
                507u);
-    // The rock needle, crossing the big planet's limb.
+    // The rock needle, crossing the big planet's limb just right of where the scene opens.
     Mask needle = DrawMask(kW, kH, [](cairo_t* cr) {
-        TaperedCurve(cr, {560, 480}, {544, 390}, {570, 260}, {548, 110}, 96.0f, 10.0f);
-        TaperedCurve(cr, {600, 480}, {612, 440}, {604, 410}, {618, 350}, 44.0f, 6.0f);
-        NoisyBlob(cr, 566, 470, 90, 30, 0.2f, 518u);
+        TaperedCurve(cr, {630, 480}, {614, 390}, {640, 260}, {618, 110}, 96.0f, 10.0f);
+        TaperedCurve(cr, {670, 480}, {682, 440}, {674, 410}, {688, 350}, 44.0f, 6.0f);
+        NoisyBlob(cr, 636, 470, 90, 30, 0.2f, 518u);
         cairo_fill(cr);
     });
     // The scene opens enlarged four times about the centre with nearest-neighbour sampling:

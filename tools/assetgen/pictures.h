@@ -23,6 +23,8 @@ Canvas PaintFairyWing();
 Canvas PaintFairyBody();
 Canvas PaintPinwheel();
 Canvas PaintEmblem();
+Canvas PaintSerpentGlow();   // PART5 230
+Canvas PaintRingGlow(Rgb colour);  // PART7 243, 244
 Canvas PaintText(int w, int h, const char* text, const char* font, float marginX, float marginY, float spacing, float glow);
 Canvas PaintName(int w, int h, int baseline, const char* text);
 Canvas PaintTitleCard();

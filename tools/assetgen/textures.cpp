@@ -11,21 +11,24 @@
 
 Canvas PaintFire() {
     // Tongues of flame filling the square; the noise repeats every 256 pixels both ways, so the
-    // strips cut from it wrap without a seam.
+    // strips cut from it wrap without a seam. Each of the scene's 300 strips squeezes a whole
+    // row into anything from 256 pixels down to a few where the helix pinches, and neighbouring
+    // strips read rows a step apart: so the flames are broad and smooth in both directions (no
+    // detail finer than about 16 texels), or the pinches break into stair-steps and moire.
     Canvas c(256, 256);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
-        const float u = static_cast<float>(x) / 256.0f * 6.0f, v = static_cast<float>(y) / 256.0f * 2.0f;
-        const float warp = Fbm(u * 0.5f, v * 2.0f, 5u, 3, 0.5f, 3, 4);
-        const float n = Fbm(u + warp * 1.2f, v, 6u, 5, 0.55f, 6, 2);
+        const float u = static_cast<float>(x) / 256.0f * 3.0f, v = static_cast<float>(y) / 256.0f * 2.0f;
+        const float warp = Fbm(u * 0.66f, v * 2.0f, 5u, 2, 0.5f, 2, 4);
+        const float n = Fbm(u + warp * 1.0f, v, 6u, 3, 0.45f, 3, 2);
         // Flames: bright ridges where the noise crosses zero, dark gaps between them.
-        const float ridge = 1.0f - std::fabs(n) * 3.5f;
-        const float body = Fbm(u * 0.5f, v * 0.5f, 9u, 2, 0.5f, 3, 1) * 0.35f;
+        const float ridge = 1.0f - std::fabs(n) * 2.2f;
+        const float body = Fbm(u * 0.66f, v * 0.5f, 9u, 2, 0.5f, 2, 1) * 0.35f;
         // Mostly dark with bright tongues, so the layer does not wash the picture out when added.
-        const float heat = std::pow(Clamp01(ridge), 1.6f) * 0.95f + body * 0.6f + 0.05f;
+        const float heat = std::pow(Clamp01(ridge), 1.8f) * 0.95f + body * 0.6f + 0.05f;
         // Each strip of the scene's fire layer runs u = 0 ... 255 from one end to the other:
         // the first and last columns fade to black so the strips end softly, not on a cut edge.
         const float fx = static_cast<float>(x);
-        const float ends = SmoothStep(0.0f, 56.0f, fx) * SmoothStep(255.0f, 199.0f, fx);
+        const float ends = SmoothStep(0.0f, 64.0f, fx) * SmoothStep(255.0f, 191.0f, fx);
         p = FireRamp(heat) * ends;
     });
     return c;
@@ -201,25 +204,28 @@ Canvas PaintCloudyTexture() {
 }
 
 Canvas PaintStreaks() {
-    // The tunnel's wall: the scene reads columns as depth and rows as the angle round the
-    // tunnel, so this is a wall of riveted blue panels (eight by eight, both ways repeating
-    // every 256 pixels) with a light strip every two panels along the depth. Seams and bevels
-    // are a few pixels soft, wide enough to stay crisp where the tunnel compresses them.
+    // The tunnel's wall. The scene reads columns as depth (3000 / radius on its screen, so the
+    // 256 columns run from the screen's edge deep into the middle, scrolling outward as the
+    // tunnel flies on) and rows as the angle round it; the screen shows it at half size. So
+    // every shape is broad and soft-edged (no feature under eight texels, which the half-size
+    // screen and the squeezed far end would turn to moire): ribs every 32 columns, each lit on
+    // its near face and falling into shadow at its far edge, so the wall reads in relief;
+    // grooves every 64 rows; one cold light ring every 128 columns; and one bright stretch in
+    // every 256 columns, so pools of light rush out of the depth as the tunnel scrolls.
+    constexpr float kTwoPi = 6.2831853f;
     Canvas c(256, 256);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
-        const int px = x / 32, py = y / 32;
-        const float fx = static_cast<float>(x % 32), fy = static_cast<float>(y % 32);
-        const float seam = SmoothStep(0.0f, 3.0f, fx) * SmoothStep(32.0f, 29.0f, fx) * SmoothStep(0.0f, 3.0f, fy) * SmoothStep(32.0f, 29.0f, fy);
-        // A bevel lit along one edge of every panel.
-        const float bevel = SmoothStep(3.0f, 5.0f, fx) * SmoothStep(7.0f, 5.0f, fx) + SmoothStep(3.0f, 5.0f, fy) * SmoothStep(7.0f, 5.0f, fy);
-        const float tone = 0.65f + 0.35f * HashUnit(px, py, 53u);
-        const float grime = 0.85f + 0.15f * Fbm(static_cast<float>(x) / 32.0f, static_cast<float>(y) / 32.0f, 51u, 3, 0.5f, 8, 8);
-        const float rx = fx - 16.0f, ry = fy - 16.0f;
-        const float rivet = std::max(0.0f, 1.0f - (std::fabs(rx) - 10.0f) * (std::fabs(rx) - 10.0f) / 4.0f - (std::fabs(ry) - 10.0f) * (std::fabs(ry) - 10.0f) / 4.0f);
-        Rgb col = Hex(0x183c8c) * (tone * grime * seam) + Hex(0x4a7ad0) * (0.5f * bevel * seam) + Hex(0x8ab0f0) * (0.6f * rivet);
-        // The light strip: a soft band across every second panel column.
-        const float strip = std::exp(-std::pow((static_cast<float>(x % 64) - 48.0f) / 3.5f, 2.0f));
-        p = col + Hex(0xa0d4ff) * (0.9f * strip) + Hex(0x02040c);
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+        const float t = static_cast<float>(x % 32) / 32.0f;
+        const float relief = (0.15f + 0.85f * std::pow(SmoothStep(0.0f, 0.75f, t), 1.3f)) * (1.0f - 0.85f * SmoothStep(0.75f, 0.97f, t));
+        const float s = static_cast<float>(y % 64);
+        const float groove = SmoothStep(0.0f, 8.0f, s) * SmoothStep(64.0f, 56.0f, s);
+        const float grooveLight = std::exp(-std::pow((s - 10.0f) / 3.0f, 2.0f));
+        const float pool = 0.35f + 0.65f * std::pow(0.5f + 0.5f * std::cos((fx - 60.0f) * kTwoPi / 256.0f), 2.0f);
+        const float grime = 0.88f + 0.12f * Fbm(fx / 32.0f, fy / 32.0f, 51u, 2, 0.5f, 8, 8);
+        const float ring = std::exp(-std::pow((static_cast<float>(x % 128) - 100.0f) / 4.5f, 2.0f));
+        const Rgb wall = Mix(Hex(0x0c1c48), Hex(0x3c78d8), relief * pool) * (grime * (0.45f + 0.55f * groove));
+        p = wall + Hex(0x4a80d0) * (0.35f * grooveLight * relief * pool) + Hex(0x90d0ff) * (0.9f * ring) + Hex(0x02040c);
     });
     return c;
 }
