@@ -109,20 +109,47 @@ Normal LitSphereNormal(int x, int y) {
 
 }  // namespace
 
-Canvas PaintMatcap(Rgb dark, Rgb mid, Rgb light, Rgb rim, unsigned seed) {
-    // A lit sphere seen from the front: how every facing of an environment-mapped object is lit.
+Canvas PaintFigureLight(const FigureLight& f) {
+    // The figure's coat seen as a lit sphere: every part of it looks its colour up here by its
+    // normal, so this is the whole of its light. Matte cloth, no plastic highlight: a wrapped key
+    // light, the sky's light from above, a dim bounce from the ground below, a rim of the second
+    // light at the grazing edge, and occlusion that darkens the faces turned down and away, so
+    // the hollow under the coat, the armpits and the soles read as shadow.
     Canvas c(256, 256);
+    const V3 key = Normalize3(f.key), rim = Normalize3(f.rim);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         const auto [nx, ny, nz] = LitSphereNormal(x, y);
-        // Key light from above left and in front; negative y is up.
-        const float diffuse = Clamp01(-0.45f * nx - 0.62f * ny + 0.64f * nz);
-        const float highlight = std::pow(Clamp01(-0.3f * nx - 0.45f * ny + 0.84f * nz), 24.0f);
-        const float rimK = std::pow(1.0f - nz, 2.5f) * Clamp01(0.5f + 0.6f * nx + 0.3f * ny);
-        const float n = Fbm(static_cast<float>(x) * 0.02f, static_cast<float>(y) * 0.02f, seed, 4) * 0.06f;
-        Rgb col = diffuse < 0.5f ? Mix(dark, mid, diffuse * 2.0f) : Mix(mid, light, (diffuse - 0.5f) * 2.0f);
-        p = col * (1.0f + n) + rim * rimK + Rgb{1, 1, 1} * (highlight * 0.35f);
+        // Negative y is up; nz faces the viewer.
+        const float lambert = nx * key.x + ny * key.y + nz * key.z;
+        const float wrapped = Clamp01((lambert + 0.15f) / 1.15f);
+        const float diffuse = wrapped * std::sqrt(wrapped);
+        const float up = Clamp01(-ny), down = Clamp01(ny);
+        const float edge = 1.0f - nz;
+        const float occlusion = 1.0f - 0.55f * down * down - 0.25f * edge * edge * (1.0f - diffuse);
+        // The rim only on the side its light comes from, and never in the hollows below.
+        const float rimK = std::pow(edge, 2.4f) * Clamp01(nx * rim.x + ny * rim.y) * (1.0f - 0.8f * down);
+        const float sheen = std::pow(Clamp01(lambert), 6.0f);
+        const float n = Fbm(static_cast<float>(x) * 0.03f, static_cast<float>(y) * 0.03f, f.seed, 4) * 0.03f;
+        const Rgb ambient = f.sky * (0.35f + 0.65f * up) + f.ground * down;
+        const Rgb lit = f.keyColour * diffuse + ambient * occlusion;
+        p = f.cloth * lit * (1.0f + n) + f.rimColour * rimK + f.keyColour * (0.08f * sheen);
     });
     return c;
+}
+
+Canvas PaintWalkerLight() {
+    // A dusty violet travelling coat under the lilac moon, high on the left and in front; the
+    // low warm glow on the far horizon rims the right and lower edges; the sky's blue fills
+    // from above and the dark meadow gives almost nothing back.
+    return PaintFigureLight({Hex(0xb490d0), {-0.62f, -0.6f, 0.5f}, Rgb{1.25f, 1.15f, 1.3f}, Rgb{0.22f, 0.24f, 0.42f},
+                             Rgb{0.06f, 0.05f, 0.07f}, {0.8f, 0.45f, 0.0f}, Rgb{0.9f, 0.55f, 0.28f}, 61u});
+}
+
+Canvas PaintHopperLight() {
+    // The same coat by the camp fire: warm light from low on the left, where the fire burns,
+    // the violet night from above, the moon's cool rim on the upper right.
+    return PaintFigureLight({Hex(0xb494cc), {-0.8f, 0.25f, 0.45f}, Rgb{1.35f, 0.9f, 0.6f}, Rgb{0.2f, 0.17f, 0.38f},
+                             Rgb{0.16f, 0.08f, 0.05f}, {0.7f, -0.7f, 0.0f}, Rgb{0.5f, 0.58f, 1.0f}, 63u});
 }
 
 Canvas PaintLiquidBlob() {
