@@ -153,45 +153,52 @@ Canvas PaintHopperLight() {
 }
 
 Canvas PaintLiquidBlob() {
-    // Scene three's blob looks this picture up by its corners' normals, so it is what a smooth
-    // liquid surface reflects: the night sky above darkening toward the zenith, a pale band at
-    // the horizon, the dark lake below, brighter toward the grazing rim, and one warm soft
-    // highlight high on the left. Only slow gradients, so the facets blend into one surface.
+    // Scene three's blob looks this picture up by its corners' normals (each face only adds a
+    // constant tint), so it is what a smooth liquid surface reflects: the night sky darkening
+    // to the zenith, a pale band at the horizon that runs on without a break into the dark
+    // lake below, a brighter grazing rim, and the spire's blue star as one broad soft highlight
+    // high on the right. Every term is continuous and slow: the faces interpolate the normals
+    // linearly, and anything sharper than a facet would draw the facet's outline.
     Canvas c(256, 256);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         const auto [nx, ny, nz] = LitSphereNormal(x, y);
-        // Negative y is up.
-        const float up = Clamp01(-ny), down = Clamp01(ny);
-        const Rgb sky = Mix(Hex(0x5a74b4), Hex(0x1e2c5c), std::sqrt(up));
-        const Rgb lake = Mix(Hex(0x34487c), Hex(0x0c1226), std::sqrt(down));
-        const Rgb env = ny < 0.0f ? sky : lake;
-        const float rim = std::pow(1.0f - nz, 3.0f);
-        const float h = Clamp01(-0.38f * nx - 0.5f * ny + 0.78f * nz);
-        const float spot = std::pow(h, 60.0f), sheen = std::pow(h, 8.0f);
-        p = env + Hex(0x5a78c0) * (0.35f * rim) + Hex(0xffd4a0) * (0.85f * spot + 0.1f * sheen);
+        // Negative y is up; the reflected view ray rises where the normal leans up.
+        const float up = SmoothStep(0.0f, 1.0f, Clamp01(-ny)), down = SmoothStep(0.0f, 1.0f, Clamp01(ny));
+        const Rgb horizon = Hex(0x34508a);
+        const Rgb env = ny < 0.0f ? Mix(horizon, Hex(0x142352), up) : Mix(horizon, Hex(0x0a1430), std::sqrt(down));
+        const float band = std::exp(-(ny + 0.05f) * (ny + 0.05f) / 0.02f);
+        const float rim = std::pow(1.0f - nz, 2.0f);
+        const float star = Clamp01(0.42f * nx - 0.55f * ny + 0.72f * nz);
+        const float glint = std::pow(star, 14.0f), sheen = std::pow(star, 4.0f);
+        // The ice range's cold light from the upper left, as a wide faint lift on that side.
+        const float ice = std::pow(Clamp01(-0.6f * nx - 0.5f * ny + 0.6f * nz), 3.0f);
+        p = env + Hex(0x5a78b0) * (0.4f * band) + Hex(0x6a88c8) * (0.35f * rim) + Hex(0xd8e8ff) * (0.85f * glint) +
+            Hex(0x3a5aa0) * (0.25f * sheen) + Hex(0x2a3a5a) * (0.3f * ice);
     });
     return c;
 }
 
 Canvas PaintEmberShape() {
-    // Scene six's five-armed shape rises out of the fire and stays in front of all three
-    // paintings, so its light is theirs: charred red-brown lit faintly from the moon above
-    // left, a broad ember rim from the fire below right, and a soft warm sheen instead of a
-    // white plastic highlight. The darkest side keeps a deep red so it never turns to a hole.
-    const Rgb dark = Hex(0x120506), mid = Hex(0x321410), lit = Hex(0x7a4436), moon = Hex(0x9088c0), ember = Hex(0xff7a28);
+    // Scene six's five-armed shape is the slain beast's ember heart: it rises out of the wound,
+    // stays in front of all three paintings and scatters sparks. Looked up by normal, so this is
+    // a lit sphere of glowing coal: a charred crust broken by cracks of fire that run white-hot
+    // where they face the viewer and deep red toward the edge, the crust lit faintly by the moon
+    // from above left and rimmed by its own heat. Wide cracks and a slow crust, so they stay
+    // smooth when the faces stretch them.
+    const Rgb crustDark = Hex(0x140605), crustLit = Hex(0x4a2a26), moon = Hex(0x8a84b8);
     Canvas c(256, 256);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         const auto [nx, ny, nz] = LitSphereNormal(x, y);
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
         // Negative y is up.
         const float diffuse = Clamp01(-0.45f * nx - 0.62f * ny + 0.64f * nz);
-        const float sheen = std::pow(Clamp01(-0.3f * nx - 0.45f * ny + 0.84f * nz), 10.0f);
-        const float edge = 1.0f - nz;
-        const float fire = Clamp01(0.35f + 0.55f * nx + 0.45f * ny);
-        const float rimK = std::pow(edge, 2.2f) * fire;
-        const float coolRim = std::pow(edge, 3.0f) * Clamp01(-0.6f * nx - 0.5f * ny);
-        const float n = Fbm(static_cast<float>(x) * 0.02f, static_cast<float>(y) * 0.02f, 62u, 4) * 0.08f;
-        const Rgb body = diffuse < 0.5f ? Mix(dark, mid, diffuse * 2.0f) : Mix(mid, lit, (diffuse - 0.5f) * 2.0f);
-        p = body * (1.0f + n) + ember * (1.4f * rimK) + Hex(0xffc890) * (0.22f * sheen) + moon * (0.4f * coolRim);
+        const CellDistances cell = CellNoise(fx / 34.0f, fy / 34.0f, 64u);
+        const float crack = 1.0f - SmoothStep(0.0f, 0.16f, cell.f2 - cell.f1);
+        const float heat = Clamp01(0.55f + 0.45f * nz + 0.15f * Fbm(fx * 0.03f, fy * 0.03f, 62u, 3));
+        const Rgb fire = FireRamp(0.45f + 0.55f * heat * heat);
+        const float edge = std::pow(1.0f - nz, 2.0f);
+        const Rgb crust = Mix(crustDark, crustLit, diffuse) * (0.85f + 0.3f * static_cast<float>(cell.cell >> 24) / 255.0f);
+        p = Mix(crust, fire, crack * 0.95f) + FireRamp(0.55f) * (0.9f * edge) + moon * (0.25f * std::pow(diffuse, 3.0f));
     });
     return c;
 }
