@@ -8,14 +8,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/music_clock.h"
-#include "platform/music_stream.h"
+#include "platform/streamed_music.h"
 
 namespace {
 
@@ -37,30 +36,26 @@ int64_t Frequency() {
     return f.QuadPart;
 }
 
-class WaveOutMusic : public MusicPlayer {
+class WaveOutMusic : public StreamedMusic {
 public:
+    WaveOutMusic() : StreamedMusic(&Counter, &Frequency) {}
     ~WaveOutMusic() override { Close(); }
     void InitLibrary() override;
     void CloseLibrary() override {}
     void Open(const char* path) override;
-    void Play() override;
     int32_t Position() override;
-    bool Settled() override;
     void Close() override;
 
 private:
-    // Once play is asked: the device as soon as the stream is open, the clock if it is refused.
-    void TryStart();
-    void OpenDevice();
+    std::string NoOutput() const override { return missing_; }
+    bool DeviceOpen() const override { return device_ != nullptr; }
+    void OpenDevice() override;
     void Refill();
     // Takes the next frames into a free buffer and queues it; false when it had none to give.
     bool Queue(WAVEHDR* header, std::vector<int16_t>* data);
-    void StartClock(int32_t fromMs, const std::string& why);
 
     std::string missing_;  // why nothing will be heard, said once when play is asked
-    MusicStream stream_;
 
-    bool playAsked_ = false;
     HWAVEOUT device_ = nullptr;
     HANDLE wake_ = nullptr;  // signalled by waveOut whenever a buffer is done
     WAVEHDR headers_[kBuffers] = {};
@@ -69,8 +64,6 @@ private:
     std::atomic<bool> stop_{false};
 
     std::optional<HeardClock> heard_;
-    FallbackClock fallback_;
-    bool onClock_ = false;
 };
 
 void WaveOutMusic::InitLibrary() {
@@ -81,36 +74,6 @@ void WaveOutMusic::Open(const char* path) {
     Close();
     if (!missing_.empty()) return;  // nothing to play it on: not worth decoding
     stream_.Start(path);
-}
-
-void WaveOutMusic::StartClock(int32_t fromMs, const std::string& why) {
-    std::fprintf(stderr, "harvela: %s; the show runs on the clock\n", why.c_str());
-    fallback_.Start(Counter(), Frequency(), fromMs);
-    onClock_ = true;
-}
-
-void WaveOutMusic::Play() {
-    playAsked_ = true;
-    TryStart();
-}
-
-void WaveOutMusic::TryStart() {
-    if (!playAsked_ || device_ || onClock_) return;
-    if (!missing_.empty()) {
-        StartClock(0, missing_);
-        return;
-    }
-    std::string why;
-    switch (NextMusicStart(stream_, &why)) {
-        case MusicStart::Wait: return;
-        case MusicStart::OpenDevice: OpenDevice(); return;
-        case MusicStart::Clock: StartClock(0, why); return;
-    }
-}
-
-bool WaveOutMusic::Settled() {
-    TryStart();
-    return device_ || onClock_;
 }
 
 void WaveOutMusic::OpenDevice() {
@@ -169,7 +132,7 @@ void WaveOutMusic::Refill() {
 
 int32_t WaveOutMusic::Position() {
     TryStart();
-    if (onClock_) return fallback_.Position(Counter());
+    if (OnClock()) return ClockPosition();
     if (!device_ || !heard_) return 0;
     MMTIME t{};
     t.wType = TIME_SAMPLES;
@@ -179,7 +142,7 @@ int32_t WaveOutMusic::Position() {
     if (waveOutGetPosition(device_, &t, sizeof t) != MMSYSERR_NOERROR) {
         // The device went away during the show: carry on from here on the clock.
         StartClock(heard_->Position(played, Counter()), "the audio device was lost");
-        return fallback_.Position(Counter());
+        return ClockPosition();
     }
     // A driver may answer in another unit than the one asked for.
     switch (t.wType) {
@@ -200,7 +163,7 @@ void WaveOutMusic::Close() {
         waveOutClose(device_);
     }
     device_ = nullptr;
-    playAsked_ = false;
+    ForgetPlay();
     if (wake_) CloseHandle(wake_);
     wake_ = nullptr;
     for (auto& d : data_) {

@@ -33,7 +33,7 @@ std::vector<PictureJob> AllPictures() {
     // Scene four: mountain ring, figure, fireflies.
     p.push_back({"PART4", 221, 1024, 256, false, "mountain ring (wraps)", PaintMountainRing});
     p.push_back({"PART4", 222, 256, 256, false, "purple lit sphere (figure)",
-                 [] { return PaintMatcap(Hex(0x2a1036), Hex(0x7a3aa8), Hex(0xf0c8ff), Hex(0x6a80d0), 61u); }});
+                 PaintWalkerLight});
     p.push_back({"PART4", 223, 256, 256, true, "soft yellow glow", [] { return Glow({0.95f, 0.75f, 0.2f}, {1.0f, 0.98f, 0.8f}, 0.9f, 0.9f, 2.2f, 2.5f, 0.4f); }});
     // Scene five: the alien world and the violet glow.
     p.push_back({"PART5", 229, 1024, 600, false, "alien landscape", PaintAlienWorld});
@@ -53,7 +53,7 @@ std::vector<PictureJob> AllPictures() {
     // Scene eight: the bears, the figure, names, caption, title card.
     p.push_back({"PART8", 238, 355, 178, true, "title card", PaintTitleCard});
     p.push_back({"PART8", 247, 256, 256, false, "purple lit sphere (figure)",
-                 [] { return PaintMatcap(Hex(0x1c0a24), Hex(0x6a2f8c), Hex(0xd9a0f0), Hex(0x5a3a20), 63u); }});
+                 PaintHopperLight});
     p.push_back({"PART8", 248, 512, 600, false, "bears by a camp fire", PaintBears});
     struct Name {
         int id, height, baseline;

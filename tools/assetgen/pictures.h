@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tools/assetgen/canvas.h"
+#include "tools/assetgen/terrain.h"
 
 struct PictureJob {
     const char* type;  // "PART1" ... "PART8"
@@ -30,7 +31,19 @@ Canvas PaintName(int w, int h, int baseline, const char* text);
 Canvas PaintTitleCard();
 Canvas PaintFire();
 Canvas PaintMountainRing();
-Canvas PaintMatcap(Rgb dark, Rgb mid, Rgb light, Rgb rim, unsigned seed);
+// The light of the figure's coat as a lit sphere (looked up by normal): a wrapped key light,
+// sky light from above, ground bounce from below, a rim of the second light toward `rim`.
+struct FigureLight {
+    Rgb cloth;           // the coat's colour
+    V3 key;              // toward the key light (x right, y down, z toward the viewer)
+    Rgb keyColour, sky, ground;
+    V3 rim;              // the side the rim light comes from (x, y on the picture)
+    Rgb rimColour;
+    unsigned seed;
+};
+Canvas PaintFigureLight(const FigureLight& f);
+Canvas PaintWalkerLight();  // scene four: moonlight high on the left, the ring's warm glow low right
+Canvas PaintHopperLight();  // scene eight: the camp fire low on the left, the moon's cool rim
 Canvas PaintEmberShape();
 Canvas PaintLiquidBlob();
 Canvas PaintCloudyTexture();

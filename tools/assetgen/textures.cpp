@@ -109,62 +109,96 @@ Normal LitSphereNormal(int x, int y) {
 
 }  // namespace
 
-Canvas PaintMatcap(Rgb dark, Rgb mid, Rgb light, Rgb rim, unsigned seed) {
-    // A lit sphere seen from the front: how every facing of an environment-mapped object is lit.
+Canvas PaintFigureLight(const FigureLight& f) {
+    // The figure's coat seen as a lit sphere: every part of it looks its colour up here by its
+    // normal, so this is the whole of its light. Matte cloth, no plastic highlight: a wrapped key
+    // light, the sky's light from above, a dim bounce from the ground below, a rim of the second
+    // light at the grazing edge, and occlusion that darkens the faces turned down and away, so
+    // the hollow under the coat, the armpits and the soles read as shadow.
     Canvas c(256, 256);
+    const V3 key = Normalize3(f.key), rim = Normalize3(f.rim);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         const auto [nx, ny, nz] = LitSphereNormal(x, y);
-        // Key light from above left and in front; negative y is up.
-        const float diffuse = Clamp01(-0.45f * nx - 0.62f * ny + 0.64f * nz);
-        const float highlight = std::pow(Clamp01(-0.3f * nx - 0.45f * ny + 0.84f * nz), 24.0f);
-        const float rimK = std::pow(1.0f - nz, 2.5f) * Clamp01(0.5f + 0.6f * nx + 0.3f * ny);
-        const float n = Fbm(static_cast<float>(x) * 0.02f, static_cast<float>(y) * 0.02f, seed, 4) * 0.06f;
-        Rgb col = diffuse < 0.5f ? Mix(dark, mid, diffuse * 2.0f) : Mix(mid, light, (diffuse - 0.5f) * 2.0f);
-        p = col * (1.0f + n) + rim * rimK + Rgb{1, 1, 1} * (highlight * 0.35f);
+        // Negative y is up; nz faces the viewer.
+        const float lambert = nx * key.x + ny * key.y + nz * key.z;
+        const float wrapped = Clamp01((lambert + 0.15f) / 1.15f);
+        const float diffuse = wrapped * std::sqrt(wrapped);
+        const float up = Clamp01(-ny), down = Clamp01(ny);
+        const float edge = 1.0f - nz;
+        const float occlusion = 1.0f - 0.55f * down * down - 0.25f * edge * edge * (1.0f - diffuse);
+        // The rim only on the side its light comes from, and never in the hollows below.
+        const float rimK = std::pow(edge, 2.4f) * Clamp01(nx * rim.x + ny * rim.y) * (1.0f - 0.8f * down);
+        const float sheen = std::pow(Clamp01(lambert), 6.0f);
+        const float n = Fbm(static_cast<float>(x) * 0.03f, static_cast<float>(y) * 0.03f, f.seed, 4) * 0.03f;
+        const Rgb ambient = f.sky * (0.35f + 0.65f * up) + f.ground * down;
+        const Rgb lit = f.keyColour * diffuse + ambient * occlusion;
+        p = f.cloth * lit * (1.0f + n) + f.rimColour * rimK + f.keyColour * (0.08f * sheen);
     });
     return c;
 }
 
+Canvas PaintWalkerLight() {
+    // A dusty violet travelling coat under the lilac moon, high on the left and in front; the
+    // low warm glow on the far horizon rims the right and lower edges; the sky's blue fills
+    // from above and the dark meadow gives almost nothing back.
+    return PaintFigureLight({Hex(0xb490d0), {-0.62f, -0.6f, 0.5f}, Rgb{1.25f, 1.15f, 1.3f}, Rgb{0.22f, 0.24f, 0.42f},
+                             Rgb{0.06f, 0.05f, 0.07f}, {0.8f, 0.45f, 0.0f}, Rgb{0.9f, 0.55f, 0.28f}, 61u});
+}
+
+Canvas PaintHopperLight() {
+    // The same coat by the camp fire: warm light from low on the left, where the fire burns,
+    // the violet night from above, the moon's cool rim on the upper right.
+    return PaintFigureLight({Hex(0xb494cc), {-0.8f, 0.25f, 0.45f}, Rgb{1.35f, 0.9f, 0.6f}, Rgb{0.2f, 0.17f, 0.38f},
+                             Rgb{0.16f, 0.08f, 0.05f}, {0.7f, -0.7f, 0.0f}, Rgb{0.5f, 0.58f, 1.0f}, 63u});
+}
+
 Canvas PaintLiquidBlob() {
-    // Scene three's blob looks this picture up by its corners' normals, so it is what a smooth
-    // liquid surface reflects: the night sky above darkening toward the zenith, a pale band at
-    // the horizon, the dark lake below, brighter toward the grazing rim, and one warm soft
-    // highlight high on the left. Only slow gradients, so the facets blend into one surface.
+    // Scene three's blob looks this picture up by its corners' normals (each face only adds a
+    // constant tint), so it is what a smooth liquid surface reflects: the night sky darkening
+    // to the zenith, a pale band at the horizon that runs on without a break into the dark
+    // lake below, a brighter grazing rim, and the spire's blue star as one broad soft highlight
+    // high on the right. Every term is continuous and slow: the faces interpolate the normals
+    // linearly, and anything sharper than a facet would draw the facet's outline.
     Canvas c(256, 256);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         const auto [nx, ny, nz] = LitSphereNormal(x, y);
-        // Negative y is up.
-        const float up = Clamp01(-ny), down = Clamp01(ny);
-        const Rgb sky = Mix(Hex(0x5a74b4), Hex(0x1e2c5c), std::sqrt(up));
-        const Rgb lake = Mix(Hex(0x34487c), Hex(0x0c1226), std::sqrt(down));
-        const Rgb env = ny < 0.0f ? sky : lake;
-        const float rim = std::pow(1.0f - nz, 3.0f);
-        const float h = Clamp01(-0.38f * nx - 0.5f * ny + 0.78f * nz);
-        const float spot = std::pow(h, 60.0f), sheen = std::pow(h, 8.0f);
-        p = env + Hex(0x5a78c0) * (0.35f * rim) + Hex(0xffd4a0) * (0.85f * spot + 0.1f * sheen);
+        // Negative y is up; the reflected view ray rises where the normal leans up.
+        const float up = SmoothStep(0.0f, 1.0f, Clamp01(-ny)), down = SmoothStep(0.0f, 1.0f, Clamp01(ny));
+        const Rgb horizon = Hex(0x34508a);
+        const Rgb env = ny < 0.0f ? Mix(horizon, Hex(0x142352), up) : Mix(horizon, Hex(0x0a1430), std::sqrt(down));
+        const float band = std::exp(-(ny + 0.05f) * (ny + 0.05f) / 0.02f);
+        const float rim = std::pow(1.0f - nz, 2.0f);
+        const float star = Clamp01(0.42f * nx - 0.55f * ny + 0.72f * nz);
+        const float glint = std::pow(star, 14.0f), sheen = std::pow(star, 4.0f);
+        // The ice range's cold light from the upper left, as a wide faint lift on that side.
+        const float ice = std::pow(Clamp01(-0.6f * nx - 0.5f * ny + 0.6f * nz), 3.0f);
+        p = env + Hex(0x5a78b0) * (0.4f * band) + Hex(0x6a88c8) * (0.35f * rim) + Hex(0xd8e8ff) * (0.85f * glint) +
+            Hex(0x3a5aa0) * (0.25f * sheen) + Hex(0x2a3a5a) * (0.3f * ice);
     });
     return c;
 }
 
 Canvas PaintEmberShape() {
-    // Scene six's five-armed shape rises out of the fire and stays in front of all three
-    // paintings, so its light is theirs: charred red-brown lit faintly from the moon above
-    // left, a broad ember rim from the fire below right, and a soft warm sheen instead of a
-    // white plastic highlight. The darkest side keeps a deep red so it never turns to a hole.
-    const Rgb dark = Hex(0x120506), mid = Hex(0x321410), lit = Hex(0x7a4436), moon = Hex(0x9088c0), ember = Hex(0xff7a28);
+    // Scene six's five-armed shape is the slain beast's ember heart: it rises out of the wound,
+    // stays in front of all three paintings and scatters sparks. Looked up by normal, so this is
+    // a lit sphere of glowing coal: a charred crust broken by cracks of fire that run white-hot
+    // where they face the viewer and deep red toward the edge, the crust lit faintly by the moon
+    // from above left and rimmed by its own heat. Wide cracks and a slow crust, so they stay
+    // smooth when the faces stretch them.
+    const Rgb crustDark = Hex(0x140605), crustLit = Hex(0x4a2a26), moon = Hex(0x8a84b8);
     Canvas c(256, 256);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         const auto [nx, ny, nz] = LitSphereNormal(x, y);
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
         // Negative y is up.
         const float diffuse = Clamp01(-0.45f * nx - 0.62f * ny + 0.64f * nz);
-        const float sheen = std::pow(Clamp01(-0.3f * nx - 0.45f * ny + 0.84f * nz), 10.0f);
-        const float edge = 1.0f - nz;
-        const float fire = Clamp01(0.35f + 0.55f * nx + 0.45f * ny);
-        const float rimK = std::pow(edge, 2.2f) * fire;
-        const float coolRim = std::pow(edge, 3.0f) * Clamp01(-0.6f * nx - 0.5f * ny);
-        const float n = Fbm(static_cast<float>(x) * 0.02f, static_cast<float>(y) * 0.02f, 62u, 4) * 0.08f;
-        const Rgb body = diffuse < 0.5f ? Mix(dark, mid, diffuse * 2.0f) : Mix(mid, lit, (diffuse - 0.5f) * 2.0f);
-        p = body * (1.0f + n) + ember * (1.4f * rimK) + Hex(0xffc890) * (0.22f * sheen) + moon * (0.4f * coolRim);
+        const CellDistances cell = CellNoise(fx / 34.0f, fy / 34.0f, 64u);
+        const float crack = 1.0f - SmoothStep(0.0f, 0.16f, cell.f2 - cell.f1);
+        const float heat = Clamp01(0.55f + 0.45f * nz + 0.15f * Fbm(fx * 0.03f, fy * 0.03f, 62u, 3));
+        const Rgb fire = FireRamp(0.45f + 0.55f * heat * heat);
+        const float edge = std::pow(1.0f - nz, 2.0f);
+        const Rgb crust = Mix(crustDark, crustLit, diffuse) * (0.85f + 0.3f * static_cast<float>(cell.cell >> 24) / 255.0f);
+        p = Mix(crust, fire, crack * 0.95f) + FireRamp(0.55f) * (0.9f * edge) + moon * (0.25f * std::pow(diffuse, 3.0f));
     });
     return c;
 }
