@@ -445,7 +445,7 @@ constexpr float kCampFireX = 132.0f, kCampFireY = 238.0f;  // in the middle pain
 const Canvas& Battlefield() {
     static const Canvas field = [] {
         Canvas c(512, kBattlefieldRows);
-        SkyGradient(c, {{0.0f, Hex(0x070912)}, {0.35f, Hex(0x161a30)}, {0.6f, Hex(0x2c2638)}, {0.7f, Hex(0x140e14)}, {1.0f, Hex(0x060406)}});
+        SkyGradient(c, {{0.0f, Hex(0x070912)}, {0.35f, Hex(0x161a30)}, {0.6f, Hex(0x2c2638)}, {0.7f, Hex(0x231c2a)}, {1.0f, Hex(0x120c16)}});
         AddStars(c, 701u, 300, 400.0f, 0.7f);
         AddMoon(c, 262.0f, 140.0f, 62.0f, Hex(0xeceae4), 1.1f, 915u, 0.0f);
         AddClouds(c, 180.0f, 420.0f, 702u, 110.0f, 0.02f, Hex(0xb4aec8), Hex(0x1c1a2c), 262.0f, 140.0f, 0.85f);
@@ -460,7 +460,7 @@ const Canvas& Battlefield() {
         t.albedo = [](float x, float y, float z, float, float ny, float) {
             const Rgb rock = Mix(Hex(0x5a5874), Hex(0x74708a), Clamp01(0.5f + Fbm(x / 300.0f, z / 300.0f, 721u, 3)));
             const float snow = SmoothStep(900.0f, 1200.0f, y + 250.0f * Fbm(x / 500.0f, z / 500.0f, 722u, 3)) * SmoothStep(0.3f, 0.6f, ny);
-            return Mix(Mix(Hex(0x14101c), rock, SmoothStep(80.0f, 500.0f, y)), Hex(0xd4d6ec), snow);
+            return Mix(Mix(Hex(0x2a2236), rock, SmoothStep(80.0f, 500.0f, y)), Hex(0xd4d6ec), snow);
         };
         t.sky = [](V3 d) { return Mix(Hex(0x3a3650), Hex(0x2c2638), SmoothStep(0.0f, 0.2f, d.y)); };
         t.toLight = Normalize3({0.35f, 0.85f, 0.4f});
@@ -634,7 +634,7 @@ Canvas PaintSword() {
         }
         cairo_fill(cr);
     });
-    ShadeBody(c, body, 14, Hex(0x070608), Hex(0x46445c), 0.15f, -1.0f, [](int x, int y) {
+    ShadeBody(c, body, 14, Hex(0x16121e), Hex(0x7a7898), 0.15f, -1.0f, [](int x, int y) {
         // Scales larger along the back than on the flank, a paler belly band low down.
         const float fy = static_cast<float>(y);
         const float size = 10.0f + 12.0f * SmoothStep(740.0f, 620.0f, fy);
@@ -655,11 +655,17 @@ Canvas PaintSword() {
         TaperedCurve(cr, {128, 702}, {146, 676}, {170, 660}, {200, 652}, 13.0f, 1.0f);
         cairo_fill(cr);
     });
-    ShadeBody(c, neck, 10, Hex(0x060508), Hex(0x4a4862), -0.3f, -1.0f,
+    ShadeBody(c, neck, 10, Hex(0x0e0a14), Hex(0x706e8e), -0.3f, -1.0f,
               [](int x, int y) { return 0.45f + 0.55f * Scales(static_cast<float>(x), static_cast<float>(y), 724u, 9.0f); });
     AddRimLight(c, neck, 0, -3, Hex(0x9a9cc4), 1);
     AddRimLight(c, neck, 3, 0, Hex(0x100e18) * -1.0f, 1);
     AddGlow(c, 104.0f, 720.0f, 4.0f, 2.0f, Rgb{0.25f, 0.26f, 0.3f}, 1.5f);   // the dull open eye
+    // The tongue lolling out of the fallen jaw onto the ground: the beast is dead, not asleep.
+    const Mask tongue = DrawMask(kW, kH, [](cairo_t* cr) {
+        TaperedCurve(cr, {84, 746}, {70, 752}, {62, 760}, {66, 770}, 11.0f, 7.0f);
+        cairo_fill(cr);
+    });
+    ShadeBody(c, tongue, 2, Hex(0x2a0608), Hex(0x9a3038), -0.3f, -1.0f, [](int, int) { return 1.0f; });
     const Mask limb = DrawMask(kW, kH, [](cairo_t* cr) {
         TaperedCurve(cr, {150, 700}, {180, 740}, {220, 756}, {270, 764}, 44.0f, 26.0f);
         for (int k = 0; k < 3; ++k) {
@@ -668,7 +674,7 @@ Canvas PaintSword() {
         }
         cairo_fill(cr);
     });
-    ShadeBody(c, limb, 6, Hex(0x070608), Hex(0x34324a), 0.2f, -1.0f,
+    ShadeBody(c, limb, 6, Hex(0x0e0a14), Hex(0x56546e), 0.2f, -1.0f,
               [](int x, int y) { return 0.4f + 0.6f * Scales(static_cast<float>(x), static_cast<float>(y), 716u, 11.0f); });
     AddRimLight(c, limb, 0, -3, Hex(0x8a88a8), 1);
     // The hilt above the body.
@@ -701,9 +707,10 @@ Canvas PaintSword() {
         cairo_fill(cr);
     });
     Composite(c, blood, [](int x, int y) {
-        return Mix(Hex(0x140204), Hex(0x300608), 0.5f + 0.5f * Fbm(static_cast<float>(x) * 0.2f, static_cast<float>(y) * 0.1f, 723u, 2));
-    }, 0.85f);
-    AddRimLight(c, blood, -1, -1, Hex(0x4a2a34), 0);
+        return Mix(Hex(0x3a0408), Hex(0x8a1014), 0.5f + 0.5f * Fbm(static_cast<float>(x) * 0.2f, static_cast<float>(y) * 0.1f, 723u, 2));
+    }, 0.9f);
+    // The wet blood catches the moon along its upper edges.
+    AddRimLight(c, blood, -1, -2, Hex(0xb05a64), 0);
     AddGlow(c, 256.0f, 622.0f, 30.0f, 10.0f, Rgb{-0.06f, -0.07f, -0.07f}, 1.5f);
     FinishPainting(c, 712u, 0.07f, 0.3f);
     return c;
