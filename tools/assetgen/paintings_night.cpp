@@ -297,6 +297,13 @@ Canvas PaintLake() {
     });
     PaintRange(c, crag, {.lit = Hex(0x26324a), .shadow = Hex(0x06080e), .haze = Hex(0x0a1020), .distance = 0.0f, .lightSide = 1.0f, .depth = 200.0f},
                409u);
+    // Cracked, stratified rock on the crag, so its moonlit face is stone and not a flat cut-out.
+    ForEachPixel(c, [&](int x, int y, Rgb& p) {
+        const float k = crag.at(x, y);
+        if (k <= 0.0f) return;
+        const float rock = RockTexture(static_cast<float>(x), static_cast<float>(y), 420u, 7.0f);
+        p = Mix(p, p * (0.25f + 0.7f * rock), k);
+    });
     // The hill as painted, laid back over the foot of the keep so that the wall stands in it.
     const Canvas hill = c;
     // The keep's wall runs down to row 380, well inside the crag, which hides its foot.
@@ -326,9 +333,22 @@ Canvas PaintLake() {
     // Lit as one block without the crenels, so the merlons take the wall's own colour instead
     // of a thin shaded outline of their own.
     const Mask keepLight = VolumeLight(keepShape(false), 3, 0.8f, -0.5f, 0.55f);
+    // Masonry big enough for the opening's doubled texels: courses 6 rows high of staggered
+    // blocks 11 wide, each its own tone, mortar a soft dark line, the top of every block
+    // catching a little light.
     Composite(c, keep, [&](int x, int y) {
         const float l = keepLight.at(x, y);
-        return Mix(Hex(0x080a10), Hex(0x3a4660), l * l) * (0.8f + 0.3f * HashUnit(x / 4, y / 3, 417u));
+        const int course = y / 6;
+        const float shift = (course % 2 == 0 ? 0.0f : 5.5f) + 3.0f * HashUnit(course, 7, 418u);
+        const float fxb = static_cast<float>(x) + shift;
+        const int block = static_cast<int>(std::floor(fxb / 11.0f));
+        const float fx = fxb - static_cast<float>(block) * 11.0f, fy = static_cast<float>(y % 6) + 0.5f;
+        const float stone = SmoothStep(0.0f, 1.3f, fy) * SmoothStep(6.0f, 4.9f, fy) * SmoothStep(0.0f, 1.3f, fx) * SmoothStep(11.0f, 9.7f, fx);
+        const float tone = 0.78f + 0.32f * HashUnit(block, course, 417u) + 0.12f * SmoothStep(2.5f, 1.0f, fy) * stone;
+        // Rain streaks down from the battlements and damp darkening toward the foot.
+        const float streak = SmoothStep(0.15f, 0.55f, Fbm(static_cast<float>(x) * 0.22f, static_cast<float>(y) * 0.012f, 419u, 3));
+        const float damp = 1.0f - 0.3f * SmoothStep(300.0f, 380.0f, static_cast<float>(y));
+        return Mix(Hex(0x080a10), Hex(0x46506a), l * l) * (tone * (0.6f + 0.4f * stone) * (1.0f - 0.28f * streak) * damp);
     });
     // Moonlight from the right: a rim fading over the last three columns of every right edge.
     for (int y = 0; y < kH; ++y)
@@ -340,11 +360,21 @@ Canvas PaintLake() {
             c.at(x, y) = c.at(x, y) + Hex(0x6a84a8) * (k * m);
         }
     Composite(c, crag, [&](int x, int y) { return hill.at(x, y); });
-    // Lit windows.
-    for (const Point w : {Point{482, 214}, Point{482, 246}, Point{456, 286}, Point{552, 250}, Point{520, 290}}) {
-        AddGlow(c, w.x, w.y, 2.2f, 4.0f, Rgb{1.0f, 0.7f, 0.3f}, 1.2f);
-        AddGlow(c, w.x, w.y, 22.0f, 22.0f, Rgb{0.1f, 0.06f, 0.02f}, 2.0f);
-    }
+    // Lit windows: arched, deep-set, warm inside, a glow spilling onto the stone round them.
+    const Point windows[] = {{482, 214}, {482, 246}, {458, 286}, {552, 250}, {522, 290}, {506, 286}};
+    const Mask panes = DrawMask(kW, kH, [&](cairo_t* cr) {
+        for (const Point w : windows) {
+            cairo_rectangle(cr, w.x - 2.5, w.y - 2, 5, 7);
+            cairo_arc(cr, w.x, w.y - 2, 2.5, 3.1415926, 6.2831853);
+            cairo_fill(cr);
+        }
+    });
+    for (const Point w : windows) AddGlow(c, w.x, w.y, 24.0f, 24.0f, Rgb{0.12f, 0.07f, 0.02f}, 2.0f);
+    Composite(c, panes, [&](int x, int y) {
+        float best = 1e9f;
+        for (const Point w : windows) best = std::min(best, std::hypot(static_cast<float>(x) - w.x, static_cast<float>(y) - w.y));
+        return Mix(Hex(0xffd890), Hex(0xc0601c), Clamp01(best / 5.0f));
+    });
     const Mask shore = RangeMask(kW, kH, 410u, 470.0f, 40.0f, 80.0f);
     PaintRange(c, shore, {.lit = Hex(0x1c2840), .shadow = Hex(0x060810), .haze = Hex(0x0c1220), .distance = 0.1f, .lightSide = 1.0f, .depth = 50.0f},
                411u);
