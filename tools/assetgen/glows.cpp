@@ -299,7 +299,16 @@ Canvas PaintSerpentGlow() {
 }
 
 Canvas PaintRingGlow(Rgb colour) {
-    // Scene seven's rings: sixteen of these round each circle, about two thirds of their own
-    // width apart, so the copies merge into one luminous band instead of a string of dots.
-    return SoftGlow(colour, 1.6f, 0.95f);
+    // Scene seven's rings: sixteen of these round each circle, 0.6 to 1.3 of their own width
+    // apart as the rings turn and recede. A broad faint halo, so neighbours merge into one
+    // luminous band, carrying a small lamp in the halo's hue, so even where the band thins the
+    // points still trace a clean circle instead of a loose swarm.
+    Canvas c = SoftGlow(colour * 0.7f, 1.4f, 0.95f);
+    const Rgb lamp = Mix(colour, Rgb{0.9f, 0.95f, 1.0f} * std::max({colour.r, colour.g, colour.b}), 0.35f) * 0.55f;
+    ForEachPixel(c, [&](int x, int y, Rgb& p) {
+        const float dx = (static_cast<float>(x) + 0.5f - 128.0f) / 30.0f, dy = (static_cast<float>(y) + 0.5f - 128.0f) / 30.0f;
+        const float d2 = dx * dx + dy * dy;
+        if (d2 < 1.0f) p = p + lamp * ((1.0f - d2) * (1.0f - d2));
+    });
+    return c;
 }
