@@ -131,8 +131,14 @@ Canvas PaintFigureLight(const FigureLight& f) {
         const float sheen = std::pow(Clamp01(lambert), 6.0f);
         const float n = Fbm(static_cast<float>(x) * 0.03f, static_cast<float>(y) * 0.03f, f.seed, 4) * 0.03f;
         const Rgb ambient = f.sky * (0.35f + 0.65f * up) + f.ground * down;
-        const Rgb lit = f.keyColour * diffuse + ambient * occlusion;
-        p = f.cloth * lit * (1.0f + n) + f.rimColour * rimK + f.keyColour * (0.08f * sheen);
+        // Faces turned well down are the hair, the boots and the shadows under the coat (the
+        // figure's meshes pull those parts' normals down): a dark band with a faint sheen of
+        // the key light across it, so they read as dark stuff rather than holes.
+        const float under = SmoothStep(0.5f, 0.85f, ny);
+        const Rgb lit = (f.keyColour * diffuse + ambient * occlusion) * (1.0f - 0.8f * under);
+        const float gloss = under * std::pow(Clamp01(1.0f - std::fabs(nx - key.x * 0.6f) * 2.5f), 3.0f);
+        p = f.cloth * lit * (1.0f + n) + f.rimColour * (rimK * (1.0f - 0.7f * under)) + f.keyColour * (0.08f * sheen) +
+            f.sky * (0.35f * gloss);
     });
     return c;
 }
@@ -148,8 +154,8 @@ Canvas PaintWalkerLight() {
 Canvas PaintHopperLight() {
     // The same coat by the camp fire: warm light from low on the left, where the fire burns,
     // the violet night from above, the moon's cool rim on the upper right.
-    return PaintFigureLight({Hex(0xb494cc), {-0.8f, 0.25f, 0.45f}, Rgb{1.35f, 0.9f, 0.6f}, Rgb{0.2f, 0.17f, 0.38f},
-                             Rgb{0.16f, 0.08f, 0.05f}, {0.7f, -0.7f, 0.0f}, Rgb{0.5f, 0.58f, 1.0f}, 63u});
+    return PaintFigureLight({Hex(0x9c90d8), {-0.85f, 0.05f, 0.5f}, Rgb{1.3f, 0.95f, 0.72f}, Rgb{0.22f, 0.2f, 0.42f},
+                             Rgb{0.1f, 0.05f, 0.04f}, {0.7f, -0.7f, 0.0f}, Rgb{0.5f, 0.58f, 1.0f}, 63u});
 }
 
 Canvas PaintLiquidBlob() {
