@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #ifndef HARVELA_DATA_DIR
 #define HARVELA_DATA_DIR ""
 #endif
@@ -40,6 +44,10 @@ std::string ProgramFolder(const char* argv0) {
     char buf[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n > 0) return Parent(std::string(buf, static_cast<size_t>(n)));
+#elif defined(_WIN32)
+    char buf[4096];
+    const DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf);
+    if (n > 0 && n < sizeof buf) return Parent(std::string(buf, n));  // n == size: cut short
 #endif
     const std::string given = argv0 ? argv0 : "";
     if (given.find_first_of(kSeparators) == std::string::npos) return {};

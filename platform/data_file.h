@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-// The folder of the running program as the system knows it (/proc/self/exe, so neither a
-// symlink nor a start through PATH misleads it); where that is unknown, the folder of
+// The folder of the running program as the system knows it (/proc/self/exe on Linux, the
+// module's file name on Windows, so neither a symlink nor a start through PATH misleads it); where that is unknown, the folder of
 // argv0 when it names one; else an empty string.
 std::string ProgramFolder(const char* argv0);
 
