@@ -13,8 +13,8 @@
 
 #include "platform/device_close.h"
 #include "platform/music_clock.h"
-#include "platform/music_stream.h"
 #include "platform/sound.h"
+#include "platform/streamed_music.h"
 
 namespace {
 
@@ -38,9 +38,9 @@ void SilenceAlsa() {
         set(&SayNothing);
 }
 
-class SdlMusic : public MusicPlayer {
+class SdlMusic : public StreamedMusic {
 public:
-    explicit SdlMusic(SilentDrivers silent) : silent_(silent) {}
+    explicit SdlMusic(SilentDrivers silent) : StreamedMusic(&Counter, &Frequency), silent_(silent) {}
     ~SdlMusic() override {
         Close();
         CloseLibrary();
@@ -48,19 +48,18 @@ public:
     void InitLibrary() override;
     void CloseLibrary() override;
     void Open(const char* path) override;
-    void Play() override;
     int32_t Position() override;
-    bool Settled() override;
     void Close() override;
     bool DeviceLeftOpen() const override { return deviceLeftOpen_; }
 
 private:
     static void Callback(void* self, Uint8* stream, int len) { static_cast<SdlMusic*>(self)->Fill(stream, len); }
     void Fill(Uint8* stream, int len);
-    void StartClock(int32_t fromMs, const std::string& why);
-    // Once play is asked: the device as soon as the stream is open, the clock if it is refused.
-    void TryStart();
-    void OpenDevice();
+    std::string NoOutput() const override {
+        return libraryUp_ ? std::string() : missing_.empty() ? std::string("no music") : missing_;
+    }
+    bool DeviceOpen() const override { return device_ != 0; }
+    void OpenDevice() override;
     static int64_t Counter() { return static_cast<int64_t>(SDL_GetPerformanceCounter()); }
     static int64_t Frequency() { return static_cast<int64_t>(SDL_GetPerformanceFrequency()); }
 
@@ -68,16 +67,11 @@ private:
     bool libraryUp_ = false;
     std::string missing_;  // why nothing will be heard, said once when play is asked
 
-    MusicStream stream_;
-
     // Playback.
-    bool playAsked_ = false;
     bool deviceLeftOpen_ = false;
     SDL_AudioDeviceID device_ = 0;
     CallbackRecord record_;   // written by the callback, read under the device lock
     std::optional<HeardClock> heard_;
-    FallbackClock fallback_;
-    bool onClock_ = false;
 };
 
 void SdlMusic::InitLibrary() {
@@ -123,36 +117,6 @@ void SdlMusic::Fill(Uint8* stream, int len) {
     record_.called = true;
 }
 
-void SdlMusic::StartClock(int32_t fromMs, const std::string& why) {
-    std::fprintf(stderr, "harvela: %s; the show runs on the clock\n", why.c_str());
-    fallback_.Start(Counter(), Frequency(), fromMs);
-    onClock_ = true;
-}
-
-void SdlMusic::Play() {
-    playAsked_ = true;
-    TryStart();
-}
-
-void SdlMusic::TryStart() {
-    if (!playAsked_ || device_ || onClock_) return;
-    if (!libraryUp_) {
-        StartClock(0, missing_.empty() ? std::string("no music") : missing_);
-        return;
-    }
-    std::string why;
-    switch (NextMusicStart(stream_, &why)) {
-        case MusicStart::Wait: return;
-        case MusicStart::OpenDevice: OpenDevice(); return;
-        case MusicStart::Clock: StartClock(0, why); return;
-    }
-}
-
-bool SdlMusic::Settled() {
-    TryStart();
-    return device_ || onClock_;
-}
-
 void SdlMusic::OpenDevice() {
     SDL_AudioSpec want{}, have{};
     want.freq = stream_.Rate();
@@ -173,13 +137,13 @@ void SdlMusic::OpenDevice() {
 
 int32_t SdlMusic::Position() {
     TryStart();
-    if (onClock_) return fallback_.Position(Counter());
+    if (OnClock()) return ClockPosition();
     if (!device_ || !heard_) return 0;
     if (SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED) {
         // The device went away during the show: carry on from here on the clock.
         const int32_t here = heard_->Position(record_, Counter());
         StartClock(here, "the audio device was lost");
-        return fallback_.Position(Counter());
+        return ClockPosition();
     }
     SDL_LockAudioDevice(device_);
     const CallbackRecord last = record_;
@@ -196,7 +160,7 @@ void SdlMusic::Close() {
         if (!FinishWithin(kDeviceCloseWaitMs, [device] { SDL_CloseAudioDevice(device); })) deviceLeftOpen_ = true;
     }
     device_ = 0;
-    playAsked_ = false;
+    ForgetPlay();
     stream_.Close();
     record_ = {};
     heard_.reset();

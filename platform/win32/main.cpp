@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "core/data_file.h"
 #include "parts/parts.h"
-#include "platform/data_file.h"
 #include "platform/show_loop.h"
 #include "platform/win32/win32_dialog.h"
 #include "platform/win32/win32_display.h"

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -17,7 +17,7 @@
 
 #include "platform/device_close.h"
 #include "platform/music_clock.h"
-#include "platform/music_stream.h"
+#include "platform/streamed_music.h"
 
 namespace {
 
@@ -39,48 +39,80 @@ int64_t Frequency() {
     return f.QuadPart;
 }
 
-// The device and everything it and the refill thread use while the music plays. Shared with
-// the thread that closes it: a close left to finish on its own keeps it, so a device that
-// hands a buffer back late never writes into freed memory.
+// The device and what it and the refill thread use while the music plays, shared with the
+// thread that closes it: a close left to finish on its own keeps it, so a device that hands a
+// buffer back late never writes into freed memory.
 struct Playback {
-    MusicStream stream;
     HWAVEOUT device = nullptr;
     HANDLE wake = nullptr;  // signalled by waveOut whenever a buffer is done
     WAVEHDR headers[kBuffers] = {};
     std::vector<int16_t> data[kBuffers];
     std::thread refill;
-    std::atomic<bool> stop{false};
+    // Held while the refill thread reads the stream: once stop is set under it, the thread
+    // never reads the stream again, so the player may close it whatever the device does.
+    std::mutex reading;
+    bool stop = false;
 
-    // Stops the refill thread and gives the device and the stream back (may block on a stuck
-    // device: run it through FinishWithin).
+    // Stops the refill thread and gives the device back; blocks as long as a stuck device does.
     void Finish();
 };
 
-class WaveOutMusic : public MusicPlayer {
+// Takes the next frames of the stream into a free buffer and queues it; false when it had none
+// to give or the music is closing.
+bool Queue(Playback* p, MusicStream* stream, WAVEHDR* header, std::vector<int16_t>* data) {
+    {
+        const std::lock_guard<std::mutex> lock(p->reading);
+        if (p->stop) return false;
+        int64_t frames = stream->Read(data->data(), kBufferFrames);
+        if (frames == 0) {
+            // The decoder is behind (only ever at the very start): wait for it rather than play
+            // silence the position would count as music. Past the end, silence keeps the
+            // position growing.
+            if (!stream->Ended()) return false;
+            std::fill(data->begin(), data->end(), int16_t{0});
+            frames = kBufferFrames;
+        }
+        header->dwBufferLength = static_cast<DWORD>(frames * stream->Channels() * 2);
+    }
+    // Outside the lock: a stuck device may hold this call, never the player's close.
+    header->dwFlags &= ~static_cast<DWORD>(WHDR_DONE);
+    waveOutWrite(p->device, header, sizeof(WAVEHDR));
+    return true;
+}
+
+// Keeps the device's buffers queued until the music closes. The stream, which the player owns,
+// is read only under the lock and never once stop is set; everything else it uses is p's.
+void Refill(Playback* p, MusicStream* stream) {
+    for (;;) {
+        for (int i = 0; i < kBuffers; ++i)
+            if ((p->headers[i].dwFlags & WHDR_DONE) && !Queue(p, stream, &p->headers[i], &p->data[i])) break;
+        {
+            const std::lock_guard<std::mutex> lock(p->reading);
+            if (p->stop) return;
+        }
+        WaitForSingleObject(p->wake, kRefillWaitMs);
+    }
+}
+
+class WaveOutMusic : public StreamedMusic {
 public:
+    WaveOutMusic() : StreamedMusic(&Counter, &Frequency) {}
     ~WaveOutMusic() override { Close(); }
     void InitLibrary() override;
     void CloseLibrary() override {}
     void Open(const char* path) override;
-    void Play() override;
     int32_t Position() override;
-    bool Settled() override;
     void Close() override;
     bool DeviceLeftOpen() const override { return deviceLeftOpen_; }
 
 private:
-    // Once play is asked: the device as soon as the stream is open, the clock if it is refused.
-    void TryStart();
-    void OpenDevice();
-    void StartClock(int32_t fromMs, const std::string& why);
+    std::string NoOutput() const override { return missing_; }
+    bool DeviceOpen() const override { return p_ && p_->device; }
+    void OpenDevice() override;
 
     std::string missing_;  // why nothing will be heard, said once when play is asked
-    std::shared_ptr<Playback> p_ = std::make_shared<Playback>();
-
-    bool playAsked_ = false;
+    std::shared_ptr<Playback> p_;  // from the device's opening to its close
     std::optional<HeardClock> heard_;
-    FallbackClock fallback_;
-    bool onClock_ = false;
     bool deviceLeftOpen_ = false;
 };
 
@@ -91,67 +123,41 @@ void WaveOutMusic::InitLibrary() {
 void WaveOutMusic::Open(const char* path) {
     Close();
     if (!missing_.empty()) return;  // nothing to play it on: not worth decoding
-    p_->stream.Start(path);
+    stream_.Start(path);
 }
 
-void WaveOutMusic::StartClock(int32_t fromMs, const std::string& why) {
-    std::fprintf(stderr, "harvela: %s; the show runs on the clock\n", why.c_str());
-    fallback_.Start(Counter(), Frequency(), fromMs);
-    onClock_ = true;
-}
-
-void WaveOutMusic::Play() {
-    playAsked_ = true;
-    TryStart();
-}
-
-void WaveOutMusic::TryStart() {
-    if (!playAsked_ || p_->device || onClock_) return;
-    if (!missing_.empty()) {
-        StartClock(0, missing_);
+void WaveOutMusic::OpenDevice() {
+    WAVEFORMATEX format{};
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = static_cast<WORD>(stream_.Channels());
+    format.nSamplesPerSec = static_cast<DWORD>(stream_.Rate());
+    format.wBitsPerSample = 16;
+    format.nBlockAlign = static_cast<WORD>(format.nChannels * 2);
+    format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
+    auto p = std::make_shared<Playback>();
+    p->wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    const MMRESULT rc = waveOutOpen(&p->device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(p->wake), 0,
+                                    CALLBACK_EVENT);
+    if (rc != MMSYSERR_NOERROR) {
+        p->device = nullptr;
+        p->Finish();
+        StartClock(0, "no audio output (waveOutOpen error " + std::to_string(rc) + ")");
         return;
     }
-    std::string why;
-    switch (NextMusicStart(p_->stream, &why)) {
-        case MusicStart::Wait: return;
-        case MusicStart::OpenDevice: OpenDevice(); return;
-        case MusicStart::Clock: StartClock(0, why); return;
+    for (int i = 0; i < kBuffers; ++i) {
+        p->data[i].assign(static_cast<size_t>(kBufferFrames * stream_.Channels()), 0);
+        p->headers[i] = {};
+        p->headers[i].lpData = reinterpret_cast<LPSTR>(p->data[i].data());
+        p->headers[i].dwBufferLength = static_cast<DWORD>(p->data[i].size() * 2);
+        waveOutPrepareHeader(p->device, &p->headers[i], sizeof(WAVEHDR));
+        p->headers[i].dwFlags |= WHDR_DONE;  // free to fill
     }
-}
-
-bool WaveOutMusic::Settled() {
-    TryStart();
-    return p_->device || onClock_;
-}
-
-// Takes the next frames into a free buffer and queues it; false when it had none to give.
-bool Queue(Playback& p, WAVEHDR* header, std::vector<int16_t>* data) {
-    const int channels = p.stream.Channels();
-    int64_t frames = p.stream.Read(data->data(), kBufferFrames);
-    if (frames == 0) {
-        // The decoder is behind (only ever at the very start): wait for it rather than play
-        // silence the position would count as music. Past the end, silence keeps the
-        // position growing.
-        if (!p.stream.Ended()) return false;
-        std::fill(data->begin(), data->end(), int16_t{0});
-        frames = kBufferFrames;
-    }
-    header->dwBufferLength = static_cast<DWORD>(frames * channels * 2);
-    header->dwFlags &= ~static_cast<DWORD>(WHDR_DONE);
-    waveOutWrite(p.device, header, sizeof(WAVEHDR));
-    return true;
-}
-
-void Refill(Playback* p) {
-    while (!p->stop) {
-        for (int i = 0; i < kBuffers && !p->stop; ++i)
-            if ((p->headers[i].dwFlags & WHDR_DONE) && !Queue(*p, &p->headers[i], &p->data[i])) break;
-        WaitForSingleObject(p->wake, kRefillWaitMs);
-    }
+    heard_.emplace(stream_.Rate(), 0, Frequency());
+    p->refill = std::thread(Refill, p.get(), &stream_);
+    p_ = std::move(p);
 }
 
 void Playback::Finish() {
-    stop = true;
     if (refill.joinable()) refill.join();
     if (device) {
         waveOutReset(device);  // every queued buffer comes back done
@@ -161,42 +167,12 @@ void Playback::Finish() {
     device = nullptr;
     if (wake) CloseHandle(wake);
     wake = nullptr;
-    stream.Close();
-}
-
-void WaveOutMusic::OpenDevice() {
-    Playback& p = *p_;
-    WAVEFORMATEX format{};
-    format.wFormatTag = WAVE_FORMAT_PCM;
-    format.nChannels = static_cast<WORD>(p.stream.Channels());
-    format.nSamplesPerSec = static_cast<DWORD>(p.stream.Rate());
-    format.wBitsPerSample = 16;
-    format.nBlockAlign = static_cast<WORD>(format.nChannels * 2);
-    format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
-    p.wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-    const MMRESULT rc = waveOutOpen(&p.device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(p.wake), 0,
-                                    CALLBACK_EVENT);
-    if (rc != MMSYSERR_NOERROR) {
-        p.device = nullptr;
-        StartClock(0, "no audio output (waveOutOpen error " + std::to_string(rc) + ")");
-        return;
-    }
-    for (int i = 0; i < kBuffers; ++i) {
-        p.data[i].assign(static_cast<size_t>(kBufferFrames * p.stream.Channels()), 0);
-        p.headers[i] = {};
-        p.headers[i].lpData = reinterpret_cast<LPSTR>(p.data[i].data());
-        p.headers[i].dwBufferLength = static_cast<DWORD>(p.data[i].size() * 2);
-        waveOutPrepareHeader(p.device, &p.headers[i], sizeof(WAVEHDR));
-        p.headers[i].dwFlags |= WHDR_DONE;  // free to fill
-    }
-    heard_.emplace(p.stream.Rate(), 0, Frequency());
-    p.refill = std::thread(Refill, &p);
 }
 
 int32_t WaveOutMusic::Position() {
     TryStart();
-    if (onClock_) return fallback_.Position(Counter());
-    if (!p_->device || !heard_) return 0;
+    if (OnClock()) return ClockPosition();
+    if (!p_ || !heard_) return 0;
     MMTIME t{};
     t.wType = TIME_SAMPLES;
     CallbackRecord played;
@@ -205,29 +181,32 @@ int32_t WaveOutMusic::Position() {
     if (waveOutGetPosition(p_->device, &t, sizeof t) != MMSYSERR_NOERROR) {
         // The device went away during the show: carry on from here on the clock.
         StartClock(heard_->Position(played, Counter()), "the audio device was lost");
-        return fallback_.Position(Counter());
+        return ClockPosition();
     }
     // A driver may answer in another unit than the one asked for.
     switch (t.wType) {
         case TIME_SAMPLES: played.framesHanded = t.u.sample; break;
-        case TIME_BYTES: played.framesHanded = t.u.cb / (2 * p_->stream.Channels()); break;
-        case TIME_MS: played.framesHanded = int64_t{t.u.ms} * p_->stream.Rate() / 1000; break;
+        case TIME_BYTES: played.framesHanded = t.u.cb / (2 * stream_.Channels()); break;
+        case TIME_MS: played.framesHanded = int64_t{t.u.ms} * stream_.Rate() / 1000; break;
         default: played.framesHanded = 0; break;  // no unit we know: the clock holds its last reading
     }
     return heard_->Position(played, played.counter);
 }
 
 void WaveOutMusic::Close() {
-    // A device that does not close in time keeps its playback state to itself, and the player
-    // starts afresh.
-    std::shared_ptr<Playback> p = std::move(p_);
-    p_ = std::make_shared<Playback>();
-    if (!p->device)
-        p->Finish();
-    else if (!FinishWithin(kDeviceCloseWaitMs, [p] { p->Finish(); }))
-        deviceLeftOpen_ = true;
-    playAsked_ = false;
+    if (p_) {
+        {
+            // From here on the refill thread never reads the stream.
+            const std::lock_guard<std::mutex> lock(p_->reading);
+            p_->stop = true;
+        }
+        // A stuck device keeps its playback state to itself, and the player goes on.
+        std::shared_ptr<Playback> p = std::move(p_);
+        if (!FinishWithin(kDeviceCloseWaitMs, [p] { p->Finish(); })) deviceLeftOpen_ = true;
+    }
+    ForgetPlay();
     heard_.reset();
+    stream_.Close();
 }
 
 }  // namespace

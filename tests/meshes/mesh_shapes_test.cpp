@@ -137,14 +137,16 @@ TEST(SkylineMesh, RingOfRadius1280FromTheGroundUpFacingItsAxis) {
     }
 }
 
-// Both figures stand upright facing the viewer, arms out along x; the scenes place them by
-// their feet and head: 20 and -164 in scene four, 0 and -184 in scene eight.
+// Both figures stand upright facing the viewer, upper arms out along x; the scenes place them
+// by their feet and head: 20 and -164 in scene four, 0 and -184 in scene eight. The walker's
+// forearms continue outward; the hopper's are raised from the elbow, hands above the shoulders.
 TEST(FigureMesh, FeetHeadAndArmsWhereTheScenesExpectThem) {
     struct Case {
         std::vector<MeshObjectDesc> objects;
         double feet, head;
+        bool forearmsRaised;
     };
-    for (const Case& c : {Case{BuildSkylineWalker(), 20, -164}, Case{BuildHopper(), 0, -184}}) {
+    for (const Case& c : {Case{BuildSkylineWalker(), 20, -164, false}, Case{BuildHopper(), 0, -184, true}}) {
         Extent all;
         for (const MeshObjectDesc& o : c.objects)
             if (o.name != "skyline")
@@ -155,8 +157,24 @@ TEST(FigureMesh, FeetHeadAndArmsWhereTheScenesExpectThem) {
             for (const Vec3& v : Object(c.objects, name).vertices) EXPECT_GT(v.x, 0) << name;
         for (const char* name : {"right arm", "right hand"})
             for (const Vec3& v : Object(c.objects, name).vertices) EXPECT_LT(v.x, 0) << name;
-        // Arms stretched out: much wider than deep or high.
-        EXPECT_GT(all.hi.x - all.lo.x, 160);
+        // Upper arms stretched out to the elbows (50 off the middle), the whole figure wider than
+        // it is deep.
+        for (const char* name : {"left arm", "right arm"}) {
+            Extent arm;
+            for (const Vec3& v : Object(c.objects, name).vertices) arm.Take(v);
+            EXPECT_GT(std::max(arm.hi.x, -arm.lo.x), 50) << name;
+            EXPECT_LT(arm.hi.y - arm.lo.y, 16) << name;
+        }
+        if (c.forearmsRaised) {
+            for (const char* name : {"left hand", "right hand"}) {
+                Extent hand;
+                for (const Vec3& v : Object(c.objects, name).vertices) hand.Take(v);
+                EXPECT_LT(hand.lo.y, Object(c.objects, "left arm").pivot.y - 20) << name;
+            }
+        } else {
+            EXPECT_GT(all.hi.x - all.lo.x, 160);
+        }
+        EXPECT_GT(all.hi.x - all.lo.x, 2 * (all.hi.z - all.lo.z));
         // The joints: each child's pivot lies where it meets its parent.
         const MeshObjectDesc& knee = Object(c.objects, "left bottom leg");
         const MeshObjectDesc& thigh = Object(c.objects, "left leg");

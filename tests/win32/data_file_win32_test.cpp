@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/data_file.h"
+#include "core/data_file.h"
 
 namespace {
 bool IsFile(const std::string& path) {

@@ -269,3 +269,37 @@ Canvas PaintEmblem() {
     FadeBorder(c, 3, 6);
     return c;
 }
+
+namespace {
+
+// A glow with no core: colour × (1 − d²)^power, d = 1 at `reach` of the half size. Drawn in
+// long overlapping chains, copies a fraction of their width apart sum to one smooth band (a
+// bright core would show each copy as a bead), and the sum stays in its hue until the
+// strongest channel clips, because the weaker channels are far below it.
+Canvas SoftGlow(Rgb colour, float power, float reach) {
+    Canvas c(256, 256);
+    ForEachPixel(c, [&](int x, int y, Rgb& p) {
+        const float dx = (static_cast<float>(x) + 0.5f - 128.0f) / (128.0f * reach);
+        const float dy = (static_cast<float>(y) + 0.5f - 128.0f) / (128.0f * reach);
+        const float d2 = dx * dx + dy * dy;
+        if (d2 < 1.0f) p = colour * std::pow(1.0f - d2, power);
+    });
+    FadeBorder(c, kBlackMargin, 4);
+    return c;
+}
+
+}  // namespace
+
+Canvas PaintSerpentGlow() {
+    // Scene five adds 95 of these, 30 to 70 pixels wide, along five arms of a twisting chain,
+    // and maps the swimmers' bodies with it by their normals. Deep violet, blue far ahead of
+    // red and red far ahead of green: where a few overlap the body glows violet, where a dozen
+    // overlap (the head) it goes blue-violet and hot, and only the densest knot whitens.
+    return SoftGlow({0.1f, 0.03f, 0.3f}, 2.6f, 0.95f);
+}
+
+Canvas PaintRingGlow(Rgb colour) {
+    // Scene seven's rings: sixteen of these round each circle, about two thirds of their own
+    // width apart, so the copies merge into one luminous band instead of a string of dots.
+    return SoftGlow(colour, 1.6f, 0.95f);
+}

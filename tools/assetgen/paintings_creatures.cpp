@@ -1,5 +1,6 @@
 // The firelit and alien paintings: the claws of scene two, the alien world of scene five and the
 // three story paintings of scene six.
+#include <algorithm>
 #include <cmath>
 
 #include "tools/assetgen/noise.h"
@@ -194,20 +195,50 @@ Canvas PaintAlienWorld() {
     addRing(ringBack);
     AddPlanet(c, 860.0f, 110.0f, 46.0f, Hex(0x061820), Hex(0x7ad0d8), -0.7f, -0.3f, 504u, 3.0f);
     addRing(ringFront);
-    AddGlow(c, 420.0f, 230.0f, 240.0f, 240.0f, Rgb{0.12f, 0.05f, 0.03f}, 2.0f);
-    AddPlanet(c, 420.0f, 230.0f, 170.0f, Hex(0x2a0c06), Hex(0xf0a868), 0.85f, -0.45f, 503u, 7.0f, 8.0f);
-    // A great storm on the giant's face where the scene opens, enlarged four times: an oval of
-    // bands winding into a pale eye, made only of broad smooth gradients so it holds up there.
+    // The giant. The scene opens on 128 x 75 texels round the picture's centre, each shown as a
+    // 4 x 4 block, so its face is made of large shapes with edges a texel or two soft: broad
+    // bands with scalloped borders that bend round a great storm, the storm a spiral of cream
+    // and rust arms round a dark eye, just left of the centre. Lit from the upper left and a
+    // little from the front, a thin bright limb on the left, the night side to the lower right.
+    constexpr float kGx = 430.0f, kGy = 236.0f, kGr = 188.0f;
+    constexpr float kSx = 500.0f, kSy = 300.0f, kSa = 62.0f, kSb = 32.0f;  // the storm: centre, half axes
+    AddGlow(c, kGx, kGy, kGr * 1.35f, kGr * 1.35f, Rgb{0.1f, 0.05f, 0.05f}, 2.0f);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
-        const float dx = (static_cast<float>(x) - 486.0f) / 40.0f, dy = (static_cast<float>(y) - 292.0f) / 20.0f;
-        const float r2 = dx * dx + dy * dy;
-        if (r2 >= 1.0f) return;
-        const float r = std::sqrt(r2);
-        const float swirl = std::sin(r * 9.0f - std::atan2(dy, dx) * 1.0f + 1.3f);
-        const float k = (1.0f - r2) * (1.0f - r2);
-        // Lit by lightning deep inside as much as by the sun, so it reads on the dim side too.
-        const Rgb tint = Mix(Rgb{0.8f, 0.6f, 0.5f}, Rgb{1.8f, 1.45f, 1.15f}, 0.5f + 0.5f * swirl);
-        p = Mix(p, p * tint + Rgb{0.16f, 0.09f, 0.05f} * (0.4f + 0.6f * std::exp(-r2 * 8.0f)) * (0.6f + 0.4f * swirl), k);
+        const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+        const float dx = (fx - kGx) / kGr, dy = (fy - kGy) / kGr, d2 = dx * dx + dy * dy;
+        const float d = std::sqrt(d2);
+        if (d >= 1.04f) return;
+        const float nz = std::sqrt(std::max(0.0f, 1.0f - d2));
+        // Latitude along the surface; the bands' borders wander, more near the storm.
+        const float sx = (fx - kSx) / kSa, sy = (fy - kSy) / kSb, sr2 = sx * sx + sy * sy, sr = std::sqrt(sr2);
+        const float around = std::exp(-std::max(0.0f, sr - 1.0f) * 1.6f);  // 1 at the storm, falling off
+        const float lat = std::asin(std::clamp(dy, -1.0f, 1.0f)) * 7.0f;
+        const float flow = lat + 0.35f * Fbm(dx * 3.0f, lat * 0.5f, 530u, 3) + 0.25f * std::sin(dx * 9.0f + lat * 1.3f) +
+                           (sy > 0.0f ? 1.0f : -1.0f) * 0.9f * around * (1.0f - std::min(sr, 1.0f));
+        const float band = flow - std::floor(flow);  // 0 ... 1 across each band
+        const int index = static_cast<int>(std::floor(flow)) & 3;
+        const Rgb tones[4] = {Hex(0xb89670), Hex(0x8a4a2a), Hex(0xa87a52), Hex(0x4a2214)};
+        // Each band a flat tone with a two-texel border into the next, a faint streak inside it.
+        const float edge = SmoothStep(0.86f, 0.96f, band);
+        Rgb col = Mix(tones[index], tones[(index + 1) & 3], edge);
+        col = col * (0.92f + 0.1f * std::sin(band * 6.2831853f * 2.0f + dx * 4.0f));
+        // The storm: two spiral arms winding into the eye, cream on rust, a dark collar round it.
+        if (sr < 1.6f) {
+            const float a = std::atan2(sy, sx);
+            const float arm = std::sin(a * 2.0f + std::log(std::max(sr, 0.05f)) * 5.0f + 1.0f);
+            const float cream = SmoothStep(-0.2f, 0.2f, arm);
+            Rgb storm = Mix(Hex(0x7a2c16), Hex(0xc8a47c), cream);
+            storm = Mix(Hex(0x3a0e0a), storm, SmoothStep(0.14f, 0.3f, sr));               // the eye
+            storm = storm + Hex(0xffb070) * (0.35f * std::exp(-sr2 * 30.0f));               // lit from within
+            const float collar = std::exp(-(sr - 1.08f) * (sr - 1.08f) * 60.0f);
+            col = Mix(col, storm, SmoothStep(1.12f, 0.96f, sr));
+            col = col * (1.0f - 0.55f * collar);
+        }
+        const float lit = Clamp01(-0.45f * dx - 0.4f * dy + 0.8f * nz);
+        Rgb surface = col * (0.05f + 0.85f * std::pow(lit, 1.4f)) + Hex(0x4a7a80) * (0.1f * std::pow(1.0f - nz, 3.0f));
+        // A thin bright limb on the lit side; the disc's edge soft over about two texels.
+        surface = surface + Hex(0xf0c090) * (0.5f * std::pow(1.0f - nz, 6.0f) * Clamp01(-dx - dy));
+        p = Mix(p, surface, Clamp01((1.0f - d) * kGr / 2.0f + 0.5f));
     });
     AddMist(c, 405.0f, 40.0f, Hex(0x1a5058), 0.6f, 505u);
     // Table mountains: flat tops cut off by steep walls, a landscape of their own.
@@ -224,11 +255,11 @@ Canvas PaintAlienWorld() {
     const Mask mesas = mesaMask(506u, 450.0f, 50.0f, 90.0f);
     PaintRange(c, mesas, {.lit = Hex(0x6a4638), .shadow = Hex(0x0c1418), .haze = Hex(0x12262e), .distance = 0.1f, .lightSide = 1.0f, .depth = 60.0f},
                507u);
-    // The rock needle, crossing the big planet's limb.
+    // The rock needle, crossing the big planet's limb just right of where the scene opens.
     Mask needle = DrawMask(kW, kH, [](cairo_t* cr) {
-        TaperedCurve(cr, {560, 480}, {544, 390}, {570, 260}, {548, 110}, 96.0f, 10.0f);
-        TaperedCurve(cr, {600, 480}, {612, 440}, {604, 410}, {618, 350}, 44.0f, 6.0f);
-        NoisyBlob(cr, 566, 470, 90, 30, 0.2f, 518u);
+        TaperedCurve(cr, {630, 480}, {614, 390}, {640, 260}, {618, 110}, 96.0f, 10.0f);
+        TaperedCurve(cr, {670, 480}, {682, 440}, {674, 410}, {688, 350}, 44.0f, 6.0f);
+        NoisyBlob(cr, 636, 470, 90, 30, 0.2f, 518u);
         cairo_fill(cr);
     });
     // The scene opens enlarged four times about the centre with nearest-neighbour sampling:
@@ -292,69 +323,144 @@ Canvas PaintAlienWorld() {
     return c;
 }
 
-Canvas PaintRoast() {
-    // The slain creature turned on a spit over a fire between two forked posts, on a ledge in a
-    // dark wood lit from below. The camp keeps to the left third and the upper rows: the green
-    // shape rises over the middle of the lower half, where the ledge drops into a dark gully.
-    // The sword that felled the beast stands in the ground on the right.
-    constexpr int kW = 512, kH = 300;
-    Canvas c(kW, kH);
-    SkyGradient(c, {{0.0f, Hex(0x050508)}, {0.6f, Hex(0x120a0c)}, {1.0f, Hex(0x0a0604)}});
-    const float fx = 132.0f, fy = 190.0f;
-    AddGlow(c, fx, fy - 30.0f, 330.0f, 220.0f, Rgb{0.3f, 0.1f, 0.03f}, 1.6f);
-    // Two rows of trunks: far ones faint, near ones dark with the fire on their inner sides.
-    for (int row = 0; row < 2; ++row) {
-        const Mask trees = DrawMask(kW, kH, [&](cairo_t* cr) {
-            for (int i = 0; i < 12; ++i) {
-                const float x = -20.0f + static_cast<float>(i) * 48.0f + 30.0f * HashUnit(i, row, 601u);
-                if (row == 1 && x > 10 && x < 250) continue;
-                const float w = (row == 0 ? 8.0f : 16.0f) + 12.0f * HashUnit(i, 3 + row, 601u);
-                TaperedCurve(cr, {x, 240}, {x + 3, 160}, {x - 4, 80}, {x + 4, -20}, w * 1.5f, w);
-                if (HashUnit(i, 6, 601u) > 0.4f) {
-                    const float by = 30.0f + 60.0f * HashUnit(i, 7, 601u), dir = HashUnit(i, 8, 601u) > 0.5f ? 1.0f : -1.0f;
-                    TaperedCurve(cr, {x, by + 20}, {x + dir * 20, by}, {x + dir * 45, by - 15}, {x + dir * 70, by - 40}, w * 0.5f, 1.0f);
-                }
-            }
-            cairo_fill(cr);
-        });
-        const float fade = row == 0 ? 0.55f : 1.0f;
-        ShadeBody(c, trees, 5, Hex(0x060404), Hex(0x4a2414) * fade, -0.2f, 0.6f,
-                  [](int x, int y) { return 0.8f + 0.35f * Fbm(static_cast<float>(x) * 0.15f, static_cast<float>(y) * 0.01f, 612u, 3); });
-    }
-    // The ledge: flat where the camp stands, its rock face falling into the dark below.
-    auto edge = [](float x) { return 194.0f + 5.0f * Fbm(x * 0.02f, 0.5f, 602u, 3) + 26.0f * SmoothStep(300.0f, 512.0f, x); };
-    const Mask ground = RidgeMask(kW, kH, edge);
+namespace {
+
+// Scene six's three paintings are one place at three moments, so that each dissolve changes what
+// happens there and not where it is: the battlefield under the moon with the sword standing in
+// it (the first painting, panned down), the same ground at night with the slain beast roasting
+// by the sword (the middle painting, the first one's last 300 rows), and the same ground again
+// with a man eating there while the beast's kin leans down out of the sky (the last painting,
+// panned up, which passes the middle painting's window half way through the second dissolve).
+constexpr int kBattlefieldRows = 768;
+constexpr int kRoastTop = 468;                    // the first painting's row at the top of the middle one
+constexpr int kJawsShift = 662 - kRoastTop;        // the last painting's rows below the first painting's
+constexpr float kCampFireX = 132.0f, kCampFireY = 238.0f;  // in the middle painting
+
+// The battlefield: sky, moon, cloud banks and the ray-marched mountains, before anything stands on
+// it. Painted once and shared by the three paintings.
+const Canvas& Battlefield() {
+    static const Canvas field = [] {
+        Canvas c(512, kBattlefieldRows);
+        SkyGradient(c, {{0.0f, Hex(0x070912)}, {0.35f, Hex(0x161a30)}, {0.6f, Hex(0x2c2638)}, {0.7f, Hex(0x140e14)}, {1.0f, Hex(0x060406)}});
+        AddStars(c, 701u, 300, 400.0f, 0.7f);
+        AddMoon(c, 262.0f, 140.0f, 62.0f, Hex(0xeceae4), 1.1f, 915u, 0.0f);
+        AddClouds(c, 180.0f, 420.0f, 702u, 110.0f, 0.02f, Hex(0xb4aec8), Hex(0x1c1a2c), 262.0f, 140.0f, 0.85f);
+        // The mountains, ray marched: the moon stands ahead and high, so the ridges face the
+        // viewer in their own shadow and only snow turned to the sky catches its light.
+        Terrain t;
+        t.height = [](float x, float z) {
+            const float m = RidgedFbm(x / 4200.0f + 11.0f, z / 4200.0f, 718u, 6);
+            const float swell = 0.3f + 0.7f * Clamp01(0.5f + 0.8f * Fbm(x / 7000.0f, z / 7000.0f, 723u, 2));
+            return SmoothStep(2500.0f, 6000.0f, z) * (100.0f + 3600.0f * m * std::sqrt(m) * swell) + 25.0f * Fbm(x / 300.0f, z / 300.0f, 719u, 3);
+        };
+        t.albedo = [](float x, float y, float z, float, float ny, float) {
+            const Rgb rock = Mix(Hex(0x5a5874), Hex(0x74708a), Clamp01(0.5f + Fbm(x / 300.0f, z / 300.0f, 721u, 3)));
+            const float snow = SmoothStep(900.0f, 1200.0f, y + 250.0f * Fbm(x / 500.0f, z / 500.0f, 722u, 3)) * SmoothStep(0.3f, 0.6f, ny);
+            return Mix(Mix(Hex(0x14101c), rock, SmoothStep(80.0f, 500.0f, y)), Hex(0xd4d6ec), snow);
+        };
+        t.sky = [](V3 d) { return Mix(Hex(0x3a3650), Hex(0x2c2638), SmoothStep(0.0f, 0.2f, d.y)); };
+        t.toLight = Normalize3({0.35f, 0.85f, 0.4f});
+        t.light = Rgb{1.1f, 1.1f, 1.2f};
+        t.skyLight = Rgb{0.4f, 0.38f, 0.58f};
+        t.hazeDistance = 9000.0f;
+        t.nearDistance = 300.0f;
+        t.farDistance = 35000.0f;
+        t.maxHeight = 3800.0f;
+        PaintTerrainView(c, t, {0.0f, 500.0f, 0.0f}, 545.0f, 380.0f, 0.0f, 380);
+        AddMist(c, 522.0f, 34.0f, Hex(0x2a2434), 0.6f, 705u);
+        return c;
+    }();
+    return field;
+}
+
+// Copies the battlefield into c with its row r on c's row r + dy; rows above it take its top row.
+void CopyBattlefield(Canvas& c, int dy) {
+    const Canvas& b = Battlefield();
+    ForEachPixel(c, [&](int x, int y, Rgb& p) { p = b.at(x, std::clamp(y - dy, 0, b.h - 1)); });
+}
+
+// The sword's blade, standing in the ground, its rows moved by dy from the first painting's.
+void AddBlade(Canvas& c, float dy) {
+    const Mask blade = DrawMask(c.w, c.h, [dy](cairo_t* cr) {
+        Polygon(cr, {{244, 250 + dy}, {268, 250 + dy}, {265, 640 + dy}, {256, 664 + dy}, {247, 640 + dy}});
+        cairo_fill(cr);
+    });
+    Composite(c, blade, [dy](int x, int y) {
+        const float d = (static_cast<float>(x) - 256.0f) / 11.0f;
+        // Bevels: the left face catches the moon, the right stays dark; a fuller down the middle.
+        Rgb col = d < 0.0f ? Mix(Hex(0xc8ccd8), Hex(0x6a7080), Clamp01(-d)) : Mix(Hex(0x4a4e5a), Hex(0x2a2c34), Clamp01(d));
+        if (std::fabs(d) < 0.18f) col = col * 0.75f;
+        return col * (0.92f + 0.12f * Fbm(static_cast<float>(x) * 0.3f, (static_cast<float>(y) - dy) * 0.01f, 717u, 3));
+    });
+}
+
+// The camp's ground in the middle painting's rows moved by dy: the near field from below the
+// far valley floor down, lit by the camp fire, a dark stain where the beast fell by the sword.
+void AddCampGround(Canvas& c, float dy) {
+    auto edge = [dy](float x) { return 146.0f + dy + 10.0f * Fbm(x * 0.008f, 0.5f, 602u, 3) - 0.04f * (x - 256.0f); };
+    const Mask ground = RidgeMask(c.w, c.h, edge);
+    const float fx = kCampFireX, fy = kCampFireY + dy;
     Composite(c, ground, [&](int x, int y) {
         const float px = static_cast<float>(x), py = static_cast<float>(y);
-        const float d = std::hypot(px - fx, (py - fy) * 2.0f) / 200.0f;
-        const float below = SmoothStep(0.0f, 70.0f, py - edge(px));
-        return Mix(Hex(0x0a0604), Hex(0x5a2a10), std::exp(-d * d * 2.0f) * (1.0f - 0.85f * below)) *
-               RockTexture(px, py, 613u, 6.0f);
+        const float d = std::hypot(px - fx, (py - fy) * 1.6f) / 160.0f;
+        // The ground fades up into the valley's haze over 60 rows instead of ending on a line.
+        const float far = SmoothStep(edge(px) + 60.0f, edge(px), py);
+        const float stain = std::exp(-std::pow((px - 262.0f) / 60.0f, 2.0f) - std::pow((py - 166.0f - dy) / 14.0f, 2.0f));
+        const Rgb earth = Mix(Hex(0x100a10), Hex(0x6a3414), std::exp(-d * d * 2.0f)) * RockTexture(px, py - dy, 613u, 6.0f);
+        return Mix(Mix(earth, Hex(0x1a0606), stain * 0.7f), c.at(x, y), far * 0.85f);
     });
-    AddRimLight(c, ground, 0, -2, Rgb{0.35f, 0.13f, 0.03f}, 1);
-    // Everything of the camp is drawn at 0.72 of the size it was laid out at, centred on the fire.
-    constexpr float kS = 0.72f;
-    auto place = [&](cairo_t* cr) {
-        cairo_translate(cr, fx - 256.0 * kS, fy - 268.0 * kS);
-        cairo_scale(cr, kS, kS);
-    };
-    auto at = [&](float x, float y) { return Point{fx + (x - 256.0f) * kS, fy + (y - 268.0f) * kS}; };
-    // Forked posts and the spit.
-    const Mask wood = DrawMask(kW, kH, [&](cairo_t* cr) {
-        place(cr);
-        for (float px : {118.0f, 394.0f}) {
-            const float d = px < 256 ? -1.0f : 1.0f;
-            TaperedCurve(cr, {px, 282}, {px + 2 * d, 230}, {px - 2 * d, 180}, {px, 148}, 13.0f, 9.0f);
-            TaperedCurve(cr, {px, 156}, {px + 6 * d, 146}, {px + 12 * d, 136}, {px + 18 * d, 124}, 8.0f, 3.0f);
-            TaperedCurve(cr, {px, 156}, {px - 4 * d, 146}, {px - 8 * d, 136}, {px - 12 * d, 126}, 8.0f, 3.0f);
-        }
-        TaperedCurve(cr, {84, 150}, {200, 148}, {320, 148}, {440, 146}, 7.0f, 7.0f);
-        TaperedCurve(cr, {440, 146}, {452, 146}, {456, 160}, {448, 168}, 6.0f, 5.0f);
+}
+
+// The spit over the camp fire: two forked posts and the pole, `s` times the size it was laid out
+// at around the fire (layout: fire at 256, 268).
+void SpitPath(cairo_t* cr, float fx, float fy, float s) {
+    cairo_save(cr);
+    cairo_translate(cr, fx - 256.0 * s, fy - 268.0 * s);
+    cairo_scale(cr, s, s);
+    for (float px : {118.0f, 394.0f}) {
+        const float d = px < 256 ? -1.0f : 1.0f;
+        TaperedCurve(cr, {px, 282}, {px + 2 * d, 230}, {px - 2 * d, 180}, {px, 148}, 13.0f, 9.0f);
+        TaperedCurve(cr, {px, 156}, {px + 6 * d, 146}, {px + 12 * d, 136}, {px + 18 * d, 124}, 8.0f, 3.0f);
+        TaperedCurve(cr, {px, 156}, {px - 4 * d, 146}, {px - 8 * d, 136}, {px - 12 * d, 126}, 8.0f, 3.0f);
+    }
+    TaperedCurve(cr, {84, 150}, {200, 148}, {320, 148}, {440, 146}, 7.0f, 7.0f);
+    TaperedCurve(cr, {440, 146}, {452, 146}, {456, 160}, {448, 168}, 6.0f, 5.0f);
+    cairo_restore(cr);
+}
+
+constexpr float kSpitScale = 0.6f;
+
+void AddSpit(Canvas& c, float dy) {
+    const Mask wood = DrawMask(c.w, c.h, [dy](cairo_t* cr) {
+        SpitPath(cr, kCampFireX, kCampFireY + dy, kSpitScale);
         cairo_fill(cr);
     });
     ShadeBody(c, wood, 2, Hex(0x0c0604), Hex(0x7a3a14), 0.0f, 1.0f, [](int x, int y) {
         return 0.85f + 0.3f * Fbm(static_cast<float>(x) * 0.02f, static_cast<float>(y) * 0.3f, 614u, 3);
     });
+}
+
+}  // namespace
+
+Canvas PaintRoast() {
+    // The battlefield of the first painting's last window, later that night: the sword still
+    // stands where the beast fell, and the beast turns on a spit over a camp fire on the left,
+    // on the same ground that the man of the last painting sits on by the same fire. The middle
+    // of the lower half stays open for the shape that rises there.
+    constexpr int kW = 512, kH = 300;
+    Canvas c(kW, kH);
+    CopyBattlefield(c, -kRoastTop);
+    const float fx = kCampFireX, fy = kCampFireY;
+    AddBlade(c, -static_cast<float>(kRoastTop));
+    AddCampGround(c, 0.0f);
+    AddGlow(c, fx, fy - 30.0f, 220.0f, 140.0f, Rgb{0.24f, 0.08f, 0.02f}, 1.8f);
+    AddSpit(c, 0.0f);
+    constexpr float kS = kSpitScale;
+    auto place = [&](cairo_t* cr) {
+        cairo_translate(cr, fx - 256.0 * kS, fy - 268.0 * kS);
+        cairo_scale(cr, kS, kS);
+    };
+    auto at = [&](float x, float y) { return Point{fx + (x - 256.0f) * kS, fy + (y - 268.0f) * kS}; };
     // The carcass: a long scaled body, horned head hanging at the left, tail at the right,
     // legs tied up along the spit.
     const Mask beast = DrawMask(kW, kH, [&](cairo_t* cr) {
@@ -387,20 +493,6 @@ Canvas PaintRoast() {
         const Point g = at(190.0f + 150.0f * HashUnit(i, 0, 615u), 196.0f + 12.0f * HashUnit(i, 1, 615u));
         AddGlow(c, g.x, g.y, 1.4f, 2.6f, Rgb{1.0f, 0.8f, 0.4f}, 2.0f);
     }
-    // The sword, driven into the ground on the right, its blade catching the fire.
-    const Mask sword = DrawMask(kW, kH, [](cairo_t* cr) {
-        Polygon(cr, {{421, 72}, {429, 72}, {428, 200}, {425, 208}, {422, 200}});
-        TaperedCurve(cr, {402, 74}, {414, 80}, {436, 80}, {448, 74}, 6.0f, 6.0f);
-        Polygon(cr, {{422, 74}, {428, 74}, {429, 44}, {421, 44}});
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, 425, 40, 5, 0, 6.2831853);
-        cairo_fill(cr);
-    });
-    Composite(c, sword, [](int x, int y) {
-        const float d = (static_cast<float>(x) - 425.0f) / 4.0f;
-        return Mix(Hex(0x8a5a3a), Hex(0x1e1410), Clamp01(0.5f + d * 0.5f)) * (y < 82 ? 0.8f : 1.0f);
-    });
-    AddRimLight(c, sword, -1, 0, Rgb{0.8f, 0.4f, 0.12f}, 0);
     // Smoke rising from the fire past the carcass and drifting right into the trees.
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         const float fxp = static_cast<float>(x), fyp = static_cast<float>(y);
@@ -410,7 +502,7 @@ Canvas PaintRoast() {
         const float n = Clamp01(0.5f + Fbm(fxp * 0.015f, fyp * 0.02f, 607u, 5));
         p = p + Hex(0x40302a) * (std::exp(-d * d) * n * 0.4f * SmoothStep(fy - 20.0f, fy - 90.0f, fyp));
     });
-    AddCampfire(c, fx, fy, 50.0f, 58.0f, 608u);
+    AddCampfire(c, fx, fy, 44.0f, 50.0f, 608u);
     FinishPainting(c, 609u, 0.07f, 0.35f);
     return c;
 }
@@ -419,49 +511,10 @@ Canvas PaintSword() {
     // Panned downwards: the pommel against a haloed moon, the crossguard, the long blade through
     // moonlit cloud banks past snowy far ridges, and at the bottom the slain creature it stands
     // in: its neck slumped to the left, the head on the ground, blood where the blade went in.
-    constexpr int kW = 512, kH = 768;
-    Canvas c(kW, kH);
-    SkyGradient(c, {{0.0f, Hex(0x070912)}, {0.35f, Hex(0x161a30)}, {0.6f, Hex(0x2c2638)}, {0.7f, Hex(0x140e14)}, {1.0f, Hex(0x060406)}});
-    AddStars(c, 701u, 300, 400.0f, 0.7f);
-    AddMoon(c, 262.0f, 140.0f, 62.0f, Hex(0xeceae4), 1.1f, 915u, 0.0f);
-    AddClouds(c, 180.0f, 420.0f, 702u, 110.0f, 0.02f, Hex(0xb4aec8), Hex(0x1c1a2c), 262.0f, 140.0f, 0.85f);
-    // The battlefield's mountains, ray marched: the moon stands ahead and high, so the ridges
-    // face the viewer in their own shadow and only snow turned to the sky catches its light.
-    {
-        Terrain t;
-        t.height = [](float x, float z) {
-            const float m = RidgedFbm(x / 4200.0f + 11.0f, z / 4200.0f, 718u, 6);
-            const float swell = 0.3f + 0.7f * Clamp01(0.5f + 0.8f * Fbm(x / 7000.0f, z / 7000.0f, 723u, 2));
-            return SmoothStep(2500.0f, 6000.0f, z) * (100.0f + 3600.0f * m * std::sqrt(m) * swell) + 25.0f * Fbm(x / 300.0f, z / 300.0f, 719u, 3);
-        };
-        t.albedo = [](float x, float y, float z, float, float ny, float) {
-            const Rgb rock = Mix(Hex(0x5a5874), Hex(0x74708a), Clamp01(0.5f + Fbm(x / 300.0f, z / 300.0f, 721u, 3)));
-            const float snow = SmoothStep(900.0f, 1200.0f, y + 250.0f * Fbm(x / 500.0f, z / 500.0f, 722u, 3)) * SmoothStep(0.3f, 0.6f, ny);
-            return Mix(Mix(Hex(0x14101c), rock, SmoothStep(80.0f, 500.0f, y)), Hex(0xd4d6ec), snow);
-        };
-        t.sky = [](V3 d) { return Mix(Hex(0x3a3650), Hex(0x2c2638), SmoothStep(0.0f, 0.2f, d.y)); };
-        t.toLight = Normalize3({0.35f, 0.85f, 0.4f});
-        t.light = Rgb{1.1f, 1.1f, 1.2f};
-        t.skyLight = Rgb{0.4f, 0.38f, 0.58f};
-        t.hazeDistance = 9000.0f;
-        t.nearDistance = 300.0f;
-        t.farDistance = 35000.0f;
-        t.maxHeight = 3800.0f;
-        PaintTerrainView(c, t, {0.0f, 500.0f, 0.0f}, 545.0f, 380.0f, 0.0f, 380);
-    }
-    AddMist(c, 522.0f, 34.0f, Hex(0x2a2434), 0.6f, 705u);
+    constexpr int kW = 512, kH = kBattlefieldRows;
+    Canvas c = Battlefield();
     // The sword: its blade first, so that the body it stands in covers the buried end.
-    const Mask blade = DrawMask(kW, kH, [](cairo_t* cr) {
-        Polygon(cr, {{244, 250}, {268, 250}, {265, 640}, {256, 664}, {247, 640}});
-        cairo_fill(cr);
-    });
-    Composite(c, blade, [](int x, int y) {
-        const float d = (static_cast<float>(x) - 256.0f) / 11.0f;
-        // Bevels: the left face catches the moon, the right stays dark; a fuller down the middle.
-        Rgb col = d < 0.0f ? Mix(Hex(0xc8ccd8), Hex(0x6a7080), Clamp01(-d)) : Mix(Hex(0x4a4e5a), Hex(0x2a2c34), Clamp01(d));
-        if (std::fabs(d) < 0.18f) col = col * 0.75f;
-        return col * (0.92f + 0.12f * Fbm(static_cast<float>(x) * 0.3f, static_cast<float>(y) * 0.01f, 717u, 3));
-    });
+    AddBlade(c, 0.0f);
     // The creature: a great body across the bottom, spines along its back, its head and horn
     // sunk on the left, a limp clawed forelimb in front.
     const Mask body = DrawMask(kW, kH, [](cairo_t* cr) {
@@ -553,19 +606,17 @@ Canvas PaintSword() {
 }
 
 Canvas PaintJaws() {
-    // Panned upwards: at the bottom a man sits by his small fire eating; above him, filling the
-    // sky, a monster's head leans down with its jaws wide open, teeth and a burning eye. The man
-    // and his fire keep to the left third, clear of the green shape over the middle, and high
-    // enough that the pan holds him for three seconds.
+    // Panned upwards: at the bottom the man sits eating by the camp fire of the middle painting,
+    // on the same ground, the spit and the sword beside him; above him, filling the sky, the
+    // slain beast's kin leans down with its jaws wide open, teeth and a burning eye, the moon
+    // of the first painting behind its head.
     constexpr int kW = 512, kH = 1024;
+    constexpr float kShift = static_cast<float>(kJawsShift);
+    constexpr float kCamp = static_cast<float>(kJawsShift + kRoastTop);  // the middle painting's row 0
     Canvas c(kW, kH);
-    SkyGradient(c, {{0.0f, Hex(0x08060c)}, {0.4f, Hex(0x1a1020)}, {0.75f, Hex(0x22141a)}, {0.88f, Hex(0x0e0808)}, {1.0f, Hex(0x050303)}});
-    AddStars(c, 911u, 300, 800.0f, 0.6f);
-    AddMoon(c, 424.0f, 704.0f, 28.0f, Hex(0xf0b090), 0.8f, 916u, -0.35f);
-    AddClouds(c, 640.0f, 820.0f, 912u, 110.0f, -0.15f, Hex(0x7a5a60), Hex(0x1a1018), 424.0f, 704.0f, 0.6f);
-    const Mask hills = RangeMask(kW, kH, 913u, 846.0f, 56.0f, 110.0f);
-    PaintRange(c, hills, {.lit = Hex(0x3a2a36), .shadow = Hex(0x0c0808), .haze = Hex(0x1c1418), .distance = 0.2f, .lightSide = 1.0f, .depth = 70.0f},
-               914u);
+    CopyBattlefield(c, kJawsShift);
+    AddStars(c, 911u, 140, 230.0f, 0.6f);
+    AddBlade(c, kShift);
     // The maw: the throat's red glow between the jaws.
     const Mask maw = DrawMask(kW, kH, [](cairo_t* cr) {
         Polygon(cr, {{600, 300}, {480, 330}, {390, 360}, {290, 395}, {180, 420}, {130, 440}, {170, 640}, {230, 600}, {320, 530}, {420, 460}, {600, 400}});
@@ -625,18 +676,17 @@ Canvas PaintJaws() {
         const float d = (fxp - cx) / (12.0f + (fy - 380.0f) * 0.12f);
         p = p + Hex(0x3a2a30) * (std::exp(-d * d) * 0.45f * Clamp01(0.5f + Fbm(fxp * 0.03f, fy * 0.02f, 917u, 4)) * SmoothStep(760.0f, 420.0f, fy));
     });
-    // Ground and the man by his fire, a leg of meat raised to his mouth.
-    // Laid out for a man at column 234 on the ground at row 946, drawn 175 columns to the left
-    // and 60 rows higher.
-    constexpr float kDx = -175.0f, kDy = -60.0f;
-    const Mask ground = RangeMask(kW, kH, 906u, 940.0f + kDy, 12.0f, 120.0f);
-    Composite(c, ground, [](int x, int y) {
-        const float fire = std::exp(-std::pow((static_cast<float>(x) - 125.0f) / 110.0f, 2.0f)) * SmoothStep(960.0f, 886.0f, static_cast<float>(y));
-        return Mix(Hex(0x0e0806), Hex(0x4a2410), fire) * RockTexture(static_cast<float>(x), static_cast<float>(y), 918u, 8.0f);
-    });
-    const float fx = 300.0f + kDx, fy = 948.0f + kDy;
+    // Ground, spit and the man by the fire, a leg of meat raised to his mouth. Laid out for a man
+    // at column 234 on the ground at row 946 with the fire at (300, 948), drawn where the middle
+    // painting's fire burns.
+    AddCampGround(c, kCamp);
+    AddSpit(c, kCamp);
+    const float fx = kCampFireX, fy = kCampFireY + kCamp;
+    constexpr float kManScale = 0.62f;  // the size of the spit and the fire of the middle painting
     const Mask man = DrawMask(kW, kH, [&](cairo_t* cr) {
-        cairo_translate(cr, kDx, kDy);
+        cairo_translate(cr, fx, fy);
+        cairo_scale(cr, kManScale, kManScale);
+        cairo_translate(cr, -300.0, -948.0);
         // Hooded and cloaked, sitting hunched towards the fire with his knees drawn up, biting
         // into a leg of meat held to his mouth.
         Polygon(cr, {{214, 874}, {240, 870}, {252, 888}, {262, 912}, {280, 922}, {288, 934}, {284, 946}, {198, 947}, {200, 916}, {206, 890}});
@@ -655,8 +705,8 @@ Canvas PaintJaws() {
     });
     AddRimLight(c, man, 3, 0, Rgb{1.0f, 0.55f, 0.18f}, 0);
     AddRimLight(c, man, -2, -2, Hex(0x3a3040), 0);
-    AddGlow(c, 245.0f + kDx, 866.0f + kDy, 4.0f, 5.0f, Rgb{0.5f, 0.24f, 0.08f}, 1.5f);   // his face in the firelight
-    AddCampfire(c, fx, fy, 30.0f, 34.0f, 909u);
+    AddGlow(c, fx - 55.0f * kManScale, fy - 82.0f * kManScale, 3.0f, 3.5f, Rgb{0.5f, 0.24f, 0.08f}, 1.5f);   // his face in the firelight
+    AddCampfire(c, fx, fy, 44.0f, 50.0f, 909u);
     FinishPainting(c, 910u, 0.07f, 0.3f);
     return c;
 }

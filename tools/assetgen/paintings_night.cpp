@@ -77,18 +77,26 @@ Canvas PaintMoonSky() {
     t.maxHeight = 4600.0f;
     PaintTerrainView(c, t, {0.0f, 900.0f, 0.0f}, kHorizon, kFocal, 0.04f, 860);
     AddMist(c, 1150.0f, 36.0f, Hex(0x4a4666), 0.45f, 107u);
-    auto ground = [](float x) { return 1236.0f - 24.0f * Fbm(x / 140.0f, 0.3f, 111u, 3); };
-    const Mask near = DrawMask(kW, kH, [&](cairo_t* cr) {
+    // The near slope falls away to the right under the moon, so the pan crosses a diagonal edge
+    // broken by pines instead of a level black band; it is dark violet, not black, its crest
+    // softened into the mist and touched by the moon.
+    auto ground = [](float x) { return 1168.0f + 0.2f * x + 16.0f * Fbm(x / 140.0f, 0.3f, 111u, 3); };
+    const Mask slope = DrawMask(kW, kH, [&](cairo_t* cr) {
         std::vector<Point> g;
         for (int x = 0; x <= kW; x += 4) g.push_back({static_cast<float>(x), ground(static_cast<float>(x))});
         g.push_back({kW, kH});
         g.push_back({0, kH});
         Polygon(cr, g);
         cairo_fill(cr);
-        PineStand(cr, kW, ground, 84.0f, 11.0f, 112u);
     });
-    Composite(c, near, [](int, int) { return Hex(0x06060c); });
-    AddRimLight(c, near, 1, -1, Hex(0x2a2a44), 0);
+    Composite(c, slope, [&](int x, int y) {
+        const float below = static_cast<float>(y) - ground(static_cast<float>(x));
+        return Mix(Hex(0x22243a), Hex(0x0c0c18), SmoothStep(0.0f, 60.0f, below));
+    });
+    AddRimLight(c, slope, -2, -2, Hex(0x30324e), 2);
+    const Mask pines = DrawMask(kW, kH, [&](cairo_t* cr) { PineStand(cr, kW, ground, 96.0f, 13.0f, 112u); });
+    Composite(c, pines, [](int, int) { return Hex(0x0a0a14); });
+    AddRimLight(c, pines, -1, -1, Hex(0x2a2c48), 0);
     FinishPainting(c, 113u, 0.07f, 0.0f);
     return c;
 }
@@ -403,20 +411,32 @@ Canvas PaintBears() {
     AddStars(c, 801u, 300, 380.0f, 0.6f);
     AddMoon(c, 300.0f, 30.0f, 24.0f, Hex(0xf6d8a8), 0.7f, 914u, 0.28f);
     AddClouds(c, 250.0f, 360.0f, 802u, 100.0f, -0.25f, Hex(0x7a7494), Hex(0x141426), 300.0f, 30.0f, 0.5f);
-    // Rolling wooded hills rather than peaks: a smooth crest with pines along it.
-    auto hillTop = [](float x) { return 440.0f - 60.0f * (0.5f + 0.5f * Fbm(x / 220.0f, 0.2f, 803u, 3)); };
+    // Rolling wooded hills rather than peaks, crossing on diagonals (a far ridge falling to the
+    // right, a near one rising towards the tree) with haze between them, so the slow pan never
+    // crosses a level crest; their pines in loose clumps a little darker than the hills.
+    auto farTop = [](float x) { return 372.0f + 0.12f * x - 26.0f * (0.5f + 0.5f * Fbm(x / 180.0f, 0.7f, 821u, 3)); };
+    const Mask farHills = RidgeMask(kW, kH, farTop);
+    PaintRange(c, farHills, {.lit = Hex(0x3a3458), .shadow = Hex(0x241e3c), .haze = Hex(0x2e2646), .distance = 0.55f, .lightSide = 1.0f, .depth = 60.0f},
+               822u);
+    AddMist(c, 420.0f, 30.0f, Hex(0x30284a), 0.5f, 823u);
+    auto hillTop = [](float x) { return 462.0f - 0.14f * x - 40.0f * (0.5f + 0.5f * Fbm(x / 240.0f, 0.2f, 803u, 3)); };
     const Mask hills = RidgeMask(kW, kH, hillTop);
-    PaintRange(c, hills, {.lit = Hex(0x2e2a50), .shadow = Hex(0x17112a), .haze = Hex(0x241c36), .distance = 0.3f, .lightSide = 1.0f, .depth = 90.0f},
+    PaintRange(c, hills, {.lit = Hex(0x2e2a50), .shadow = Hex(0x1b152e), .haze = Hex(0x241c36), .distance = 0.3f, .lightSide = 1.0f, .depth = 90.0f},
                804u);
-    const Mask wood = DrawMask(kW, kH, [&](cairo_t* cr) { PineStand(cr, kW, hillTop, 30.0f, 8.0f, 820u); });
-    Composite(c, wood, [](int, int) { return Hex(0x100c1c); });
+    const Mask wood = DrawMask(kW, kH, [&](cairo_t* cr) { PineStand(cr, kW, hillTop, 26.0f, 9.0f, 820u); });
+    Composite(c, wood, [](int, int) { return Hex(0x171228); });
     AddRimLight(c, wood, 0, -1, Hex(0x1e1c3a), 0);
-    AddMist(c, 430.0f, 34.0f, Hex(0x2e2440), 0.55f, 805u);
+    AddMist(c, 450.0f, 34.0f, Hex(0x2e2440), 0.5f, 805u);
     const float fx = 300.0f, fy = 512.0f;
-    const Mask ground = RangeMask(kW, kH, 806u, 500.0f, 16.0f, 150.0f);
+    // The ground, its far edge fading into the hills' haze rather than ending on a line.
+    auto groundTop = [](float x) { return 496.0f + 8.0f * Fbm(x / 90.0f, 0.4f, 806u, 3) + 0.03f * (x - 256.0f); };
+    const Mask ground = RidgeMask(kW, kH, groundTop);
     Composite(c, ground, [&](int x, int y) {
-        const float d = std::hypot(static_cast<float>(x) - fx, (static_cast<float>(y) - fy) * 2.5f) / 200.0f;
-        return Mix(Hex(0x0e0a0c), Hex(0x5a2c14), std::exp(-d * d * 2.0f)) * RockTexture(static_cast<float>(x), static_cast<float>(y), 807u, 7.0f);
+        const float px = static_cast<float>(x), py = static_cast<float>(y);
+        const float d = std::hypot(px - fx, (py - fy) * 2.5f) / 200.0f;
+        const float far = SmoothStep(groundTop(px) + 26.0f, groundTop(px), py);
+        const Rgb earth = Mix(Hex(0x0e0a0c), Hex(0x5a2c14), std::exp(-d * d * 2.0f)) * RockTexture(px, py, 807u, 7.0f);
+        return Mix(earth, c.at(x, y), far * 0.65f);
     });
     // Grass tufts along the ground.
     const Mask grass = DrawMask(kW, kH, [](cairo_t* cr) {

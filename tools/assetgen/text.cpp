@@ -58,23 +58,27 @@ Canvas PaintName(int w, int h, int baseline, const char* text) {
 Canvas PaintTitleCard() {
     constexpr int kW = 355, kH = 178;
     Canvas c(kW, kH);
-    // The title large and heavy with a wide soft halo that lifts it off the painting while the
-    // show fades out beneath it; the makers and the motto small beneath.
-    const Mask title = TextLine(kW, kH, "HARVELA", "P052-Bold", 56.0, -1.0, 82.0, 0.07);
-    Mask wide = title;
+    // The card settles while the show fades to black beneath it, and its own pixels fade too: so
+    // it carries as much light as it can. The title large and heavy, filled to white, in a wide
+    // warm halo of the camp fire's light that brightens the sky it is added to; the makers and
+    // the motto beneath in a larger italic than a credit line, each with its own glow.
+    const Mask title = TextLine(kW, kH, "HARVELA", "P052-Bold", 57.0, -1.0, 82.0, 0.05);
+    Mask wide = title, close = title;
     Blur(wide, 9);
-    ForEachPixel(c, [&](int x, int y, Rgb& p) { p = p + kHalo * (wide.at(x, y) * 0.55f); });
-    AddLetters(c, title, 0.7f);
-    AddLetters(c, TextLine(kW, kH, "a Tordune production", "P052-Italic", 20.0, -1.0, 116.0, 0.02), 0.3f);
+    Blur(close, 4);
+    const Rgb warm{0.95f, 0.62f, 0.3f};
+    ForEachPixel(c, [&](int x, int y, Rgb& p) { p = p + warm * (wide.at(x, y) * 0.9f) + Rgb{1.0f, 0.85f, 0.65f} * (close.at(x, y) * 0.6f); });
+    AddLetters(c, title, 0.5f);
+    AddLetters(c, TextLine(kW, kH, "a Tordune production", "P052-Italic", 23.0, -1.0, 120.0, 0.02), 0.45f);
     // A thin rule between the makers and the motto.
     const Mask rule = DrawMask(kW, kH, [](cairo_t* cr) {
-        cairo_set_line_width(cr, 1.0);
-        cairo_move_to(cr, 137, 130.5);
-        cairo_line_to(cr, 218, 130.5);
+        cairo_set_line_width(cr, 1.5);
+        cairo_move_to(cr, 127, 134.5);
+        cairo_line_to(cr, 228, 134.5);
         cairo_stroke(cr);
     });
-    AddLetters(c, rule, 0.2f);
-    AddLetters(c, TextLine(kW, kH, "the dark keeps its own light", "P052-Italic", 18.0, -1.0, 150.0, 0.01), 0.25f);
+    AddLetters(c, rule, 0.3f);
+    AddLetters(c, TextLine(kW, kH, "the dark keeps its own light", "P052-Italic", 21.0, -1.0, 158.0, 0.01), 0.45f);
     FadeBorder(c, 1, 2);
     return c;
 }

@@ -11,21 +11,24 @@
 
 Canvas PaintFire() {
     // Tongues of flame filling the square; the noise repeats every 256 pixels both ways, so the
-    // strips cut from it wrap without a seam.
+    // strips cut from it wrap without a seam. Each of the scene's 300 strips squeezes a whole
+    // row into anything from 256 pixels down to a few where the helix pinches, and neighbouring
+    // strips read rows a step apart: so the flames are broad and smooth in both directions (no
+    // detail finer than about 16 texels), or the pinches break into stair-steps and moire.
     Canvas c(256, 256);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
-        const float u = static_cast<float>(x) / 256.0f * 6.0f, v = static_cast<float>(y) / 256.0f * 2.0f;
-        const float warp = Fbm(u * 0.5f, v * 2.0f, 5u, 3, 0.5f, 3, 4);
-        const float n = Fbm(u + warp * 1.2f, v, 6u, 5, 0.55f, 6, 2);
+        const float u = static_cast<float>(x) / 256.0f * 3.0f, v = static_cast<float>(y) / 256.0f * 2.0f;
+        const float warp = Fbm(u * 0.66f, v * 2.0f, 5u, 2, 0.5f, 2, 4);
+        const float n = Fbm(u + warp * 1.0f, v, 6u, 3, 0.45f, 3, 2);
         // Flames: bright ridges where the noise crosses zero, dark gaps between them.
-        const float ridge = 1.0f - std::fabs(n) * 3.5f;
-        const float body = Fbm(u * 0.5f, v * 0.5f, 9u, 2, 0.5f, 3, 1) * 0.35f;
+        const float ridge = 1.0f - std::fabs(n) * 2.2f;
+        const float body = Fbm(u * 0.66f, v * 0.5f, 9u, 2, 0.5f, 2, 1) * 0.35f;
         // Mostly dark with bright tongues, so the layer does not wash the picture out when added.
-        const float heat = std::pow(Clamp01(ridge), 1.6f) * 0.95f + body * 0.6f + 0.05f;
+        const float heat = std::pow(Clamp01(ridge), 1.8f) * 0.95f + body * 0.6f + 0.05f;
         // Each strip of the scene's fire layer runs u = 0 ... 255 from one end to the other:
         // the first and last columns fade to black so the strips end softly, not on a cut edge.
         const float fx = static_cast<float>(x);
-        const float ends = SmoothStep(0.0f, 56.0f, fx) * SmoothStep(255.0f, 199.0f, fx);
+        const float ends = SmoothStep(0.0f, 64.0f, fx) * SmoothStep(255.0f, 191.0f, fx);
         p = FireRamp(heat) * ends;
     });
     return c;
@@ -106,62 +109,96 @@ Normal LitSphereNormal(int x, int y) {
 
 }  // namespace
 
-Canvas PaintMatcap(Rgb dark, Rgb mid, Rgb light, Rgb rim, unsigned seed) {
-    // A lit sphere seen from the front: how every facing of an environment-mapped object is lit.
+Canvas PaintFigureLight(const FigureLight& f) {
+    // The figure's coat seen as a lit sphere: every part of it looks its colour up here by its
+    // normal, so this is the whole of its light. Matte cloth, no plastic highlight: a wrapped key
+    // light, the sky's light from above, a dim bounce from the ground below, a rim of the second
+    // light at the grazing edge, and occlusion that darkens the faces turned down and away, so
+    // the hollow under the coat, the armpits and the soles read as shadow.
     Canvas c(256, 256);
+    const V3 key = Normalize3(f.key), rim = Normalize3(f.rim);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         const auto [nx, ny, nz] = LitSphereNormal(x, y);
-        // Key light from above left and in front; negative y is up.
-        const float diffuse = Clamp01(-0.45f * nx - 0.62f * ny + 0.64f * nz);
-        const float highlight = std::pow(Clamp01(-0.3f * nx - 0.45f * ny + 0.84f * nz), 24.0f);
-        const float rimK = std::pow(1.0f - nz, 2.5f) * Clamp01(0.5f + 0.6f * nx + 0.3f * ny);
-        const float n = Fbm(static_cast<float>(x) * 0.02f, static_cast<float>(y) * 0.02f, seed, 4) * 0.06f;
-        Rgb col = diffuse < 0.5f ? Mix(dark, mid, diffuse * 2.0f) : Mix(mid, light, (diffuse - 0.5f) * 2.0f);
-        p = col * (1.0f + n) + rim * rimK + Rgb{1, 1, 1} * (highlight * 0.35f);
+        // Negative y is up; nz faces the viewer.
+        const float lambert = nx * key.x + ny * key.y + nz * key.z;
+        const float wrapped = Clamp01((lambert + 0.15f) / 1.15f);
+        const float diffuse = wrapped * std::sqrt(wrapped);
+        const float up = Clamp01(-ny), down = Clamp01(ny);
+        const float edge = 1.0f - nz;
+        const float occlusion = 1.0f - 0.55f * down * down - 0.25f * edge * edge * (1.0f - diffuse);
+        // The rim only on the side its light comes from, and never in the hollows below.
+        const float rimK = std::pow(edge, 2.4f) * Clamp01(nx * rim.x + ny * rim.y) * (1.0f - 0.8f * down);
+        const float sheen = std::pow(Clamp01(lambert), 6.0f);
+        const float n = Fbm(static_cast<float>(x) * 0.03f, static_cast<float>(y) * 0.03f, f.seed, 4) * 0.03f;
+        const Rgb ambient = f.sky * (0.35f + 0.65f * up) + f.ground * down;
+        const Rgb lit = f.keyColour * diffuse + ambient * occlusion;
+        p = f.cloth * lit * (1.0f + n) + f.rimColour * rimK + f.keyColour * (0.08f * sheen);
     });
     return c;
 }
 
+Canvas PaintWalkerLight() {
+    // A dusty violet travelling coat under the lilac moon, high on the left and in front; the
+    // low warm glow on the far horizon rims the right and lower edges; the sky's blue fills
+    // from above and the dark meadow gives almost nothing back.
+    return PaintFigureLight({Hex(0xb490d0), {-0.62f, -0.6f, 0.5f}, Rgb{1.25f, 1.15f, 1.3f}, Rgb{0.22f, 0.24f, 0.42f},
+                             Rgb{0.06f, 0.05f, 0.07f}, {0.8f, 0.45f, 0.0f}, Rgb{0.9f, 0.55f, 0.28f}, 61u});
+}
+
+Canvas PaintHopperLight() {
+    // The same coat by the camp fire: warm light from low on the left, where the fire burns,
+    // the violet night from above, the moon's cool rim on the upper right.
+    return PaintFigureLight({Hex(0xb494cc), {-0.8f, 0.25f, 0.45f}, Rgb{1.35f, 0.9f, 0.6f}, Rgb{0.2f, 0.17f, 0.38f},
+                             Rgb{0.16f, 0.08f, 0.05f}, {0.7f, -0.7f, 0.0f}, Rgb{0.5f, 0.58f, 1.0f}, 63u});
+}
+
 Canvas PaintLiquidBlob() {
-    // Scene three's blob looks this picture up by its corners' normals, so it is what a smooth
-    // liquid surface reflects: the night sky above darkening toward the zenith, a pale band at
-    // the horizon, the dark lake below, brighter toward the grazing rim, and one warm soft
-    // highlight high on the left. Only slow gradients, so the facets blend into one surface.
+    // Scene three's blob looks this picture up by its corners' normals (each face only adds a
+    // constant tint), so it is what a smooth liquid surface reflects: the night sky darkening
+    // to the zenith, a pale band at the horizon that runs on without a break into the dark
+    // lake below, a brighter grazing rim, and the spire's blue star as one broad soft highlight
+    // high on the right. Every term is continuous and slow: the faces interpolate the normals
+    // linearly, and anything sharper than a facet would draw the facet's outline.
     Canvas c(256, 256);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         const auto [nx, ny, nz] = LitSphereNormal(x, y);
-        // Negative y is up.
-        const float up = Clamp01(-ny), down = Clamp01(ny);
-        const Rgb sky = Mix(Hex(0x5a74b4), Hex(0x1e2c5c), std::sqrt(up));
-        const Rgb lake = Mix(Hex(0x34487c), Hex(0x0c1226), std::sqrt(down));
-        const Rgb env = ny < 0.0f ? sky : lake;
-        const float rim = std::pow(1.0f - nz, 3.0f);
-        const float h = Clamp01(-0.38f * nx - 0.5f * ny + 0.78f * nz);
-        const float spot = std::pow(h, 60.0f), sheen = std::pow(h, 8.0f);
-        p = env + Hex(0x5a78c0) * (0.35f * rim) + Hex(0xffd4a0) * (0.85f * spot + 0.1f * sheen);
+        // Negative y is up; the reflected view ray rises where the normal leans up.
+        const float up = SmoothStep(0.0f, 1.0f, Clamp01(-ny)), down = SmoothStep(0.0f, 1.0f, Clamp01(ny));
+        const Rgb horizon = Hex(0x34508a);
+        const Rgb env = ny < 0.0f ? Mix(horizon, Hex(0x142352), up) : Mix(horizon, Hex(0x0a1430), std::sqrt(down));
+        const float band = std::exp(-(ny + 0.05f) * (ny + 0.05f) / 0.02f);
+        const float rim = std::pow(1.0f - nz, 2.0f);
+        const float star = Clamp01(0.42f * nx - 0.55f * ny + 0.72f * nz);
+        const float glint = std::pow(star, 14.0f), sheen = std::pow(star, 4.0f);
+        // The ice range's cold light from the upper left, as a wide faint lift on that side.
+        const float ice = std::pow(Clamp01(-0.6f * nx - 0.5f * ny + 0.6f * nz), 3.0f);
+        p = env + Hex(0x5a78b0) * (0.4f * band) + Hex(0x6a88c8) * (0.35f * rim) + Hex(0xd8e8ff) * (0.85f * glint) +
+            Hex(0x3a5aa0) * (0.25f * sheen) + Hex(0x2a3a5a) * (0.3f * ice);
     });
     return c;
 }
 
 Canvas PaintEmberShape() {
-    // Scene six's five-armed shape rises out of the fire and stays in front of all three
-    // paintings, so its light is theirs: charred red-brown lit faintly from the moon above
-    // left, a broad ember rim from the fire below right, and a soft warm sheen instead of a
-    // white plastic highlight. The darkest side keeps a deep red so it never turns to a hole.
-    const Rgb dark = Hex(0x120506), mid = Hex(0x321410), lit = Hex(0x7a4436), moon = Hex(0x9088c0), ember = Hex(0xff7a28);
+    // Scene six's five-armed shape is the slain beast's ember heart: it rises out of the wound,
+    // stays in front of all three paintings and scatters sparks. Looked up by normal, so this is
+    // a lit sphere of glowing coal: a charred crust broken by cracks of fire that run white-hot
+    // where they face the viewer and deep red toward the edge, the crust lit faintly by the moon
+    // from above left and rimmed by its own heat. Wide cracks and a slow crust, so they stay
+    // smooth when the faces stretch them.
+    const Rgb crustDark = Hex(0x140605), crustLit = Hex(0x4a2a26), moon = Hex(0x8a84b8);
     Canvas c(256, 256);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         const auto [nx, ny, nz] = LitSphereNormal(x, y);
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
         // Negative y is up.
         const float diffuse = Clamp01(-0.45f * nx - 0.62f * ny + 0.64f * nz);
-        const float sheen = std::pow(Clamp01(-0.3f * nx - 0.45f * ny + 0.84f * nz), 10.0f);
-        const float edge = 1.0f - nz;
-        const float fire = Clamp01(0.35f + 0.55f * nx + 0.45f * ny);
-        const float rimK = std::pow(edge, 2.2f) * fire;
-        const float coolRim = std::pow(edge, 3.0f) * Clamp01(-0.6f * nx - 0.5f * ny);
-        const float n = Fbm(static_cast<float>(x) * 0.02f, static_cast<float>(y) * 0.02f, 62u, 4) * 0.08f;
-        const Rgb body = diffuse < 0.5f ? Mix(dark, mid, diffuse * 2.0f) : Mix(mid, lit, (diffuse - 0.5f) * 2.0f);
-        p = body * (1.0f + n) + ember * (1.4f * rimK) + Hex(0xffc890) * (0.22f * sheen) + moon * (0.4f * coolRim);
+        const CellDistances cell = CellNoise(fx / 34.0f, fy / 34.0f, 64u);
+        const float crack = 1.0f - SmoothStep(0.0f, 0.16f, cell.f2 - cell.f1);
+        const float heat = Clamp01(0.55f + 0.45f * nz + 0.15f * Fbm(fx * 0.03f, fy * 0.03f, 62u, 3));
+        const Rgb fire = FireRamp(0.45f + 0.55f * heat * heat);
+        const float edge = std::pow(1.0f - nz, 2.0f);
+        const Rgb crust = Mix(crustDark, crustLit, diffuse) * (0.85f + 0.3f * static_cast<float>(cell.cell >> 24) / 255.0f);
+        p = Mix(crust, fire, crack * 0.95f) + FireRamp(0.55f) * (0.9f * edge) + moon * (0.25f * std::pow(diffuse, 3.0f));
     });
     return c;
 }
@@ -194,25 +231,28 @@ Canvas PaintCloudyTexture() {
 }
 
 Canvas PaintStreaks() {
-    // The tunnel's wall: the scene reads columns as depth and rows as the angle round the
-    // tunnel, so this is a wall of riveted blue panels (eight by eight, both ways repeating
-    // every 256 pixels) with a light strip every two panels along the depth. Seams and bevels
-    // are a few pixels soft, wide enough to stay crisp where the tunnel compresses them.
+    // The tunnel's wall. The scene reads columns as depth (3000 / radius on its screen, so the
+    // 256 columns run from the screen's edge deep into the middle, scrolling outward as the
+    // tunnel flies on) and rows as the angle round it; the screen shows it at half size. So
+    // every shape is broad and soft-edged (no feature under eight texels, which the half-size
+    // screen and the squeezed far end would turn to moire): ribs every 32 columns, each lit on
+    // its near face and falling into shadow at its far edge, so the wall reads in relief;
+    // grooves every 64 rows; one cold light ring every 128 columns; and one bright stretch in
+    // every 256 columns, so pools of light rush out of the depth as the tunnel scrolls.
+    constexpr float kTwoPi = 6.2831853f;
     Canvas c(256, 256);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
-        const int px = x / 32, py = y / 32;
-        const float fx = static_cast<float>(x % 32), fy = static_cast<float>(y % 32);
-        const float seam = SmoothStep(0.0f, 3.0f, fx) * SmoothStep(32.0f, 29.0f, fx) * SmoothStep(0.0f, 3.0f, fy) * SmoothStep(32.0f, 29.0f, fy);
-        // A bevel lit along one edge of every panel.
-        const float bevel = SmoothStep(3.0f, 5.0f, fx) * SmoothStep(7.0f, 5.0f, fx) + SmoothStep(3.0f, 5.0f, fy) * SmoothStep(7.0f, 5.0f, fy);
-        const float tone = 0.65f + 0.35f * HashUnit(px, py, 53u);
-        const float grime = 0.85f + 0.15f * Fbm(static_cast<float>(x) / 32.0f, static_cast<float>(y) / 32.0f, 51u, 3, 0.5f, 8, 8);
-        const float rx = fx - 16.0f, ry = fy - 16.0f;
-        const float rivet = std::max(0.0f, 1.0f - (std::fabs(rx) - 10.0f) * (std::fabs(rx) - 10.0f) / 4.0f - (std::fabs(ry) - 10.0f) * (std::fabs(ry) - 10.0f) / 4.0f);
-        Rgb col = Hex(0x183c8c) * (tone * grime * seam) + Hex(0x4a7ad0) * (0.5f * bevel * seam) + Hex(0x8ab0f0) * (0.6f * rivet);
-        // The light strip: a soft band across every second panel column.
-        const float strip = std::exp(-std::pow((static_cast<float>(x % 64) - 48.0f) / 3.5f, 2.0f));
-        p = col + Hex(0xa0d4ff) * (0.9f * strip) + Hex(0x02040c);
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+        const float t = static_cast<float>(x % 32) / 32.0f;
+        const float relief = (0.15f + 0.85f * std::pow(SmoothStep(0.0f, 0.75f, t), 1.3f)) * (1.0f - 0.85f * SmoothStep(0.75f, 0.97f, t));
+        const float s = static_cast<float>(y % 64);
+        const float groove = SmoothStep(0.0f, 8.0f, s) * SmoothStep(64.0f, 56.0f, s);
+        const float grooveLight = std::exp(-std::pow((s - 10.0f) / 3.0f, 2.0f));
+        const float pool = 0.35f + 0.65f * std::pow(0.5f + 0.5f * std::cos((fx - 60.0f) * kTwoPi / 256.0f), 2.0f);
+        const float grime = 0.88f + 0.12f * Fbm(fx / 32.0f, fy / 32.0f, 51u, 2, 0.5f, 8, 8);
+        const float ring = std::exp(-std::pow((static_cast<float>(x % 128) - 100.0f) / 4.5f, 2.0f));
+        const Rgb wall = Mix(Hex(0x0c1c48), Hex(0x3c78d8), relief * pool) * (grime * (0.45f + 0.55f * groove));
+        p = wall + Hex(0x4a80d0) * (0.35f * grooveLight * relief * pool) + Hex(0x90d0ff) * (0.9f * ring) + Hex(0x02040c);
     });
     return c;
 }

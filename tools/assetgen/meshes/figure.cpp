@@ -28,12 +28,11 @@ void AddLimb(MeshBuilder& m, Vec3 origin, Vec3 dir, Vec3 a, Vec3 b, const std::v
 
 // Everything below is for the figure standing with its feet on y = 0 and the top of its head
 // at y = -184, facing the viewer (-z), arms stretched out along x; its left side is +x.
-// `lift` moves the whole figure down by that many units. `coveredHips` widens the torso's
-// lowest rings and slims the thighs' tops so the hip joints lie wholly inside the torso: where
-// the two surfaces nearly touch, the depth buffer cuts a jagged seam across the hips in close-ups.
+// `lift` moves the whole figure down by that many units. The torso's lowest rings are wide and
+// the thighs' tops slim, so the hip joints lie wholly inside the coat: where the two surfaces
+// nearly touch, the depth buffer cuts a jagged seam across the hips in close-ups.
 struct FigureBuilder {
     double lift;
-    bool coveredHips;
     // The walker's arms, set for scene four's swing. Its motion turns each upper arm out and
     // back from the shoulder and bends the forearm up to 34 units (1/256 turn) above its stored
     // line; stored straight out along x, the elbows splay wide and the forearms rise to the
@@ -41,6 +40,9 @@ struct FigureBuilder {
     // lie anywhere on the forearm's hinge axis (z through its pivot), so it sits elbowForward
     // toward the viewer, which brings the swung elbow in to the waist; the forearm is stored
     // turned forearmForward toward the viewer and forearmDown below the upper arm's line.
+    // The hopper's forearms are stored raised instead (forearmDown negative): its wave turns
+    // the right one further up, over toward its head, rather than out across the caption
+    // beside it, and its tuck brings both hands round its knees.
     double elbowForward, forearmForward, forearmDown;
 
     Vec3 P(double x, double y, double z) const { return {x, y + lift, z}; }
@@ -53,18 +55,17 @@ struct FigureBuilder {
         // Dressed in a travelling coat: a stand-up collar round the neck, a belt at the waist
         // and skirts that flare over the hips to a hem at mid-thigh, which also hides where the
         // thighs meet the body.
-        std::vector<Section> rings{{-158, 6.5, 6, 0.5},   {-155, 7.5, 7, 0.5},   {-152, 11.5, 7.5, 0.5},
+        const std::vector<Section> rings{{-158, 6.5, 6, 0.5},   {-155, 7.5, 7, 0.5},   {-152, 11.5, 7.5, 0.5},
                                    {-148, 19, 9.5, 0},    {-143, 22.5, 11, -0.5}, {-136, 21.5, 12, -1},
                                    {-126, 18.5, 11.5, -0.5}, {-116, 15.5, 10, 0}, {-113, 16.5, 10.8, 0},
-                                   {-110, 16.5, 10.8, 0}, {-107, 15.5, 10, 0},   {-96, 19, 12, 0},
-                                   {-86, 21.5, 13.5, 0},  {-78, 23, 14.5, 0},    {-76.5, 20.5, 12.8, 0},
-                                   {-76, 16, 10, 0}};
-        if (coveredHips) {
-            // Wide enough to hold the thighs (centred 9 off the middle) with a margin all round.
-            rings[11] = {-96, 20, 12.5};
-            rings[12] = {-86, 22, 14};
-        }
-        AddLimb(m, P(0, 0, 0), kY, kX, kZ, rings, -159, -77.5, 14);
+                                   // Below the belt wide enough to hold the thighs (centred 9
+                                   // off the middle) with a margin all round.
+                                   {-110, 16.5, 10.8, 0}, {-107, 15.5, 10, 0},   {-96, 20, 12.5, 0},
+                                   {-86, 22, 14, 0},  {-78, 23, 14.5, 0},    {-77, 22.6, 14.2, 0},
+                                   // The hem turns up inside the skirts, so from below the coat
+                                   // is hollow and dark instead of a lit lid.
+                                   {-78.5, 20, 12.2, 0},  {-82, 16, 9.5, 0}};
+        AddLimb(m, P(0, 0, 0), kY, kX, kZ, rings, -159, -84, 14);
         return m.Take();
     }
 
@@ -81,6 +82,12 @@ struct FigureBuilder {
                 {{-185, 5, 6, 1.5}, {-182.5, 8.2, 9.8, 1}, {-178.5, 9.8, 11.6, 0.5}, {-174, 10, 12, 0},
                  {-170, 9.4, 11.2, -1}, {-166.5, 8.4, 10, -2}, {-163.5, 6.8, 8, -3}, {-161.5, 4.6, 5.4, -4}},
                 -186, -160.5, 14);
+        // Hair over the crown and the back of the skull, down to the nape: its front runs inside
+        // the forehead, so a hairline crosses the brow and the face stays bare.
+        AddLimb(m, P(0, 0, 0), kY, kX, kZ,
+                {{-186.2, 5.8, 6.8, 2}, {-183.5, 9.2, 10.8, 1.8}, {-179, 10.7, 12.3, 2.2}, {-173.5, 10.5, 11.6, 3},
+                 {-168.5, 8.6, 9.4, 3.8}},
+                -187, -166.5, 12);
         // A nose and a brow give the face a front; ears give the head its sides.
         AddLimb(m, P(0, -174.5, -10.5), Normalize({0, 0.35, -1}), kX, Cross(Normalize({0, 0.35, -1}), kX),
                 {{0, 1.7, 1.5}, {2.5, 1.5, 1.3}, {4, 0.9, 0.8}}, -0.5, 4.6, 6);
@@ -93,8 +100,8 @@ struct FigureBuilder {
     // side = +1 for the left leg (+x), -1 for the right.
     MeshObjectDesc Thigh(const char* name, double side) const {
         MeshBuilder m(name, "torso", P(9 * side, -92, 0));
-        // With covered hips the top section narrows so its cap stays inside the torso.
-        const Section top = coveredHips ? Section{-99, 6.5, 7} : Section{-99, 8, 8.5};
+        // The top section narrows so its cap stays inside the torso.
+        const Section top{-99, 6.5, 7};
         AddLimb(m, P(9 * side, 0, 0), kY, kX, kZ, {top, {-90, 8.5, 9}, {-72, 7, 7.5}, {-54, 5.5, 6}}, -100, -47,
                 10);
         return m.Take();
@@ -103,7 +110,9 @@ struct FigureBuilder {
     MeshObjectDesc Shin(const char* name, const char* parent, double side) const {
         MeshBuilder m(name, parent, P(9 * side, -50, 0));  // the knee
         AddLimb(m, P(9 * side, 0, 0), kY, kX, kZ,
-                {{-54, 5.5, 6}, {-42, 5.5, 6.5, 0.5}, {-24, 4.2, 4.7}, {-21, 5, 5.4}, {-19, 4.8, 5.2}, {-8, 4, 4.4}}, -56, -4,
+                // Trousers to the knee and down the shin, tucked into a boot whose turned-down
+                // top stands out as a ledge.
+                {{-54, 5.5, 6}, {-42, 5.5, 6.5, 0.5}, {-25.5, 4.2, 4.7}, {-25, 5.4, 5.9}, {-21, 5.2, 5.6}, {-8, 4.3, 4.7}}, -56, -4,
                 10);
         // The foot, a shoe from heel to toe along -z, its sole on the ground.
         AddLimb(m, P(9 * side, 0, 0), Scale(kZ, -1), kX, kY,
@@ -201,12 +210,12 @@ MeshObjectDesc Skyline() {
 std::vector<MeshObjectDesc> BuildSkylineWalker() {
     std::vector<MeshObjectDesc> objects;
     objects.push_back(Skyline());
-    FigureBuilder{20, false, 12, 20, 20}.Append(objects, "skyline");  // feet near y = 20, below the ring's ground
+    FigureBuilder{20, 12, 20, 20}.Append(objects, "skyline");  // feet near y = 20, below the ring's ground
     return objects;
 }
 
 std::vector<MeshObjectDesc> BuildHopper() {
     std::vector<MeshObjectDesc> objects;
-    FigureBuilder{0, true, 0, 0, 0}.Append(objects, "");
+    FigureBuilder{0, 0, 0, -40}.Append(objects, "");  // forearms raised by 56 degrees
     return objects;
 }

@@ -28,8 +28,9 @@ void AddFinLeaf(MeshBuilder& m, double z0, double z1, double w) {
 // tip, on the body's axis), bends the outer piece about its own joint, then turns two of the
 // fins a third and two thirds of a turn about z, so they fan out evenly around the axis.
 std::vector<MeshObjectDesc> BuildSwimmer() {
-    constexpr double kRadius = 11.5, kFront = 21, kBack = -26;  // 47 units long, 23 across
-    constexpr double kJoint = -46, kTip = -67;  // fins reach 41 units past the tip
+    // Large enough to read as a creature 40 to 90 pixels long at the scene's distances.
+    constexpr double kRadius = 19, kFront = 46, kBack = -38;  // 84 units long, 38 across
+    constexpr double kJoint = -72, kTip = -108;  // fins reach 70 units past the tip
     std::vector<MeshObjectDesc> objects;
 
     MeshBuilder body("body", "", {0, 0, 0});
@@ -47,10 +48,10 @@ std::vector<MeshObjectDesc> BuildSwimmer() {
         const std::string inner = "fin" + std::to_string(i) + "_1";
         const std::string outer = "fin" + std::to_string(i) + "_2";
         MeshBuilder a(inner.c_str(), "body", {0, 0, kBack});
-        AddFinLeaf(a, kBack, kJoint, 7.5);
+        AddFinLeaf(a, kBack, kJoint, 13);
         objects.push_back(a.Take());
         MeshBuilder b(outer.c_str(), inner.c_str(), {0, 0, kJoint});
-        AddFinLeaf(b, kJoint, kTip, 5.5);
+        AddFinLeaf(b, kJoint, kTip, 10);
         objects.push_back(b.Take());
     }
     return objects;
