@@ -8,12 +8,15 @@ namespace {
 
 const Rgb kLetters{0.96f, 0.95f, 0.92f};
 const Rgb kHalo{0.45f, 0.55f, 0.85f};
+// The closing scene's type: lit by its camp fire, cream letters in a warm halo.
+const Rgb kWarmLetters{1.0f, 0.93f, 0.8f};
+const Rgb kWarmHalo{0.85f, 0.5f, 0.25f};
 
-void AddLetters(Canvas& c, const Mask& m, float glow, int radius = 3) {
+void AddLetters(Canvas& c, const Mask& m, float glow, int radius = 3, Rgb letters = kLetters, Rgb haloColour = kHalo) {
     Mask halo = m;
     Blur(halo, radius);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
-        p = p + kLetters * m.at(x, y) + kHalo * (halo.at(x, y) * glow);
+        p = p + letters * m.at(x, y) + haloColour * (halo.at(x, y) * glow);
     });
 }
 
@@ -50,7 +53,7 @@ Canvas PaintName(int w, int h, int baseline, const char* text) {
     // The closing list: every name at one size, left-aligned, so the lines read as one column
     // however tall each picture is.
     Canvas c(w, h);
-    AddLetters(c, TextLine(w, h, text, "P052-Roman", 31.0, 22.0, baseline, 0.04), 0.3f);
+    AddLetters(c, TextLine(w, h, text, "P052-Roman", 31.0, 22.0, baseline, 0.04), 0.45f, 3, kWarmLetters, kWarmHalo);
     FadeBorder(c, 1, 2);
     return c;
 }
@@ -69,7 +72,7 @@ Canvas PaintTitleCard() {
     const Rgb warm{0.95f, 0.62f, 0.3f};
     ForEachPixel(c, [&](int x, int y, Rgb& p) { p = p + warm * (wide.at(x, y) * 0.9f) + Rgb{1.0f, 0.85f, 0.65f} * (close.at(x, y) * 0.6f); });
     AddLetters(c, title, 0.5f);
-    AddLetters(c, TextLine(kW, kH, "a Tordune production", "P052-Italic", 23.0, -1.0, 120.0, 0.02), 0.45f);
+    AddLetters(c, TextLine(kW, kH, "a Tordune production", "P052-Italic", 23.0, -1.0, 120.0, 0.02), 0.45f, 3, kWarmLetters, kWarmHalo);
     // A thin rule between the makers and the motto.
     const Mask rule = DrawMask(kW, kH, [](cairo_t* cr) {
         cairo_set_line_width(cr, 1.5);
@@ -77,8 +80,8 @@ Canvas PaintTitleCard() {
         cairo_line_to(cr, 228, 134.5);
         cairo_stroke(cr);
     });
-    AddLetters(c, rule, 0.3f);
-    AddLetters(c, TextLine(kW, kH, "the dark keeps its own light", "P052-Italic", 21.0, -1.0, 158.0, 0.01), 0.45f);
+    AddLetters(c, rule, 0.3f, 3, kWarmLetters, kWarmHalo);
+    AddLetters(c, TextLine(kW, kH, "the dark keeps its own light", "P052-Italic", 21.0, -1.0, 158.0, 0.01), 0.45f, 3, kWarmLetters, kWarmHalo);
     FadeBorder(c, 1, 2);
     return c;
 }
