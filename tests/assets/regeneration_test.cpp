@@ -1,5 +1,5 @@
 // The committed resources are what the asset generator writes, but for the pictures its ray
-// marcher lights: those are about 110 of its 115 seconds on one core, and the whole
+// marcher lights: those take 15 to 40 s each on one core, nearly all of its time, and the whole
 // regeneration, them included, is regeneration_whole_test.cpp (scripts/tests.d/15-regeneration.sh).
 // Here every other picture, the palettes, the meshes and the icons are made again into a fresh
 // folder and must match their committed copies byte for byte, and the resource script lists
@@ -15,8 +15,9 @@
 
 namespace {
 
-// The backdrops painted with PaintTerrainView (tools/assetgen/terrain.h).
-const std::set<int> kRayMarched = {202, 215, 221, 235, 240};
+// The pictures painted over the ray marcher's terrain (tools/assetgen/terrain.h), each of them
+// seconds where the others take a fraction of one. A new one belongs here too.
+const std::set<int> kRayMarched = {202, 215, 221, 233, 235, 236, 240};
 
 TEST(AssetRegeneration, EveryFileButTheRayMarchedPicturesIsTheCommittedOne) {
     // The committed script without the ray-marched pictures, and the other pictures' ids.

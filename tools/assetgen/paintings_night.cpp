@@ -477,10 +477,15 @@ Canvas PaintBears() {
     // Rolling wooded hills rather than peaks, crossing on diagonals (a far ridge falling to the
     // right, a near one rising towards the tree) with haze between them, so the slow pan never
     // crosses a level crest; their pines in loose clumps a little darker than the hills.
-    auto farTop = [](float x) { return 372.0f + 0.12f * x - 26.0f * (0.5f + 0.5f * Fbm(x / 180.0f, 0.7f, 821u, 3)); };
+    auto farTop = [](float x) { return 344.0f + 0.24f * x - 26.0f * (0.5f + 0.5f * Fbm(x / 180.0f, 0.7f, 821u, 3)); };
     const Mask farHills = RidgeMask(kW, kH, farTop);
-    PaintRange(c, farHills, {.lit = Hex(0x3a3458), .shadow = Hex(0x241e3c), .haze = Hex(0x2e2646), .distance = 0.55f, .lightSide = 1.0f, .depth = 60.0f},
-               822u);
+    // Close to the sky's own value, its crest soft: the faintest of the edges the pan crosses.
+    Mask softFar = farHills;
+    Blur(softFar, 2);
+    Composite(c, softFar, [&](int x, int y) {
+        const float below = static_cast<float>(y) - farTop(static_cast<float>(x));
+        return Mix(Hex(0x2c2648), Hex(0x221c3a), SmoothStep(0.0f, 60.0f, below));
+    });
     AddMist(c, 420.0f, 30.0f, Hex(0x30284a), 0.5f, 823u);
     auto hillTop = [](float x) { return 462.0f - 0.14f * x - 40.0f * (0.5f + 0.5f * Fbm(x / 240.0f, 0.2f, 803u, 3)); };
     const Mask hills = RidgeMask(kW, kH, hillTop);

@@ -182,8 +182,8 @@ Canvas PaintLiquidBlob() {
     // Scene three's blob looks this picture up by its corners' normals (each face only adds a
     // constant tint), so it is what a smooth liquid surface reflects: the night sky darkening
     // to the zenith, a pale band at the horizon that runs on without a break into the dark
-    // lake below, a brighter grazing rim, and the spire's blue star as one broad soft highlight
-    // high on the right. Every term is continuous and slow: the faces interpolate the normals
+    // lake below, the ice range standing on that horizon, a teal glow at the grazing rim, and
+    // the spire's blue star as one broad soft highlight high on the right. Every term is continuous and slow: the faces interpolate the normals
     // linearly, and anything sharper than a facet would draw the facet's outline.
     Canvas c(256, 256);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
@@ -191,40 +191,47 @@ Canvas PaintLiquidBlob() {
         // Negative y is up; the reflected view ray rises where the normal leans up.
         const float up = SmoothStep(0.0f, 1.0f, Clamp01(-ny)), down = SmoothStep(0.0f, 1.0f, Clamp01(ny));
         const Rgb horizon = Hex(0x34508a);
-        const Rgb env = ny < 0.0f ? Mix(horizon, Hex(0x142352), up) : Mix(horizon, Hex(0x0a1430), std::sqrt(down));
+        Rgb env = ny < 0.0f ? Mix(horizon, Hex(0x142352), up) : Mix(horizon, Hex(0x0a1430), std::sqrt(down));
+        // The ice range standing on the horizon all round, lit pale on its crests; its outline
+        // soft, so no facet cuts it into steps.
+        const float crest = 0.2f + 0.1f * Fbm(nx * 1.4f + 4.0f, nz * 1.4f, 65u, 2);
+        const float range = SmoothStep(crest + 0.1f, crest - 0.1f, -ny) * SmoothStep(-0.1f, 0.04f, -ny);
+        env = Mix(env, Mix(Hex(0x2a3e64), Hex(0x6a84b4), Clamp01(-ny / crest)), range * 0.7f);
         const float band = std::exp(-(ny + 0.05f) * (ny + 0.05f) / 0.02f);
         const float rim = std::pow(1.0f - nz, 2.0f);
         const float star = Clamp01(0.42f * nx - 0.55f * ny + 0.72f * nz);
         const float glint = std::pow(star, 14.0f), sheen = std::pow(star, 4.0f);
         // The ice range's cold light from the upper left, as a wide faint lift on that side.
         const float ice = std::pow(Clamp01(-0.6f * nx - 0.5f * ny + 0.6f * nz), 3.0f);
-        p = env + Hex(0x5a78b0) * (0.4f * band) + Hex(0x6a88c8) * (0.35f * rim) + Hex(0xd8e8ff) * (0.85f * glint) +
+        p = env + Hex(0x5a78b0) * (0.3f * band) + Hex(0x48b4c4) * (0.45f * rim) + Hex(0xd8e8ff) * (0.85f * glint) +
             Hex(0x3a5aa0) * (0.25f * sheen) + Hex(0x2a3a5a) * (0.3f * ice);
     });
     return c;
 }
 
 Canvas PaintEmberShape() {
-    // Scene six's five-armed shape is the slain beast's ember heart: it rises out of the wound,
-    // stays in front of all three paintings and scatters sparks. Looked up by normal, so this is
-    // a lit sphere of glowing coal: a charred crust broken by cracks of fire that run white-hot
-    // where they face the viewer and deep red toward the edge, the crust lit faintly by the moon
-    // from above left and rimmed by its own heat. Wide cracks and a slow crust, so they stay
-    // smooth when the faces stretch them.
-    const Rgb crustDark = Hex(0x140605), crustLit = Hex(0x4a2a26), moon = Hex(0x8a84b8);
+    // Scene six's five-armed shape is the slain beast's ember heart, a charred seed pod: it
+    // rises out of the wound, stays in front of all three paintings and scatters sparks. Looked
+    // up by normal, so this is a lit sphere of glowing coal: the faces turned to the viewer burn
+    // through the cracks between charred plates, the plates darkening to red-brown where the
+    // faces turn away, lit faintly by the moon from above left, and the edge keeps an ember rim.
+    // Plates large and cracks wide, so they read at the size the shape is shown.
+    const Rgb crustDark = Hex(0x180706), crustLit = Hex(0x4a2a26), moon = Hex(0x8a84b8);
     Canvas c(256, 256);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         const auto [nx, ny, nz] = LitSphereNormal(x, y);
         const float fx = static_cast<float>(x), fy = static_cast<float>(y);
         // Negative y is up.
         const float diffuse = Clamp01(-0.45f * nx - 0.62f * ny + 0.64f * nz);
-        const CellDistances cell = CellNoise(fx / 34.0f, fy / 34.0f, 64u);
-        const float crack = 1.0f - SmoothStep(0.0f, 0.16f, cell.f2 - cell.f1);
-        const float heat = Clamp01(0.55f + 0.45f * nz + 0.15f * Fbm(fx * 0.03f, fy * 0.03f, 62u, 3));
-        const Rgb fire = FireRamp(0.45f + 0.55f * heat * heat);
-        const float edge = std::pow(1.0f - nz, 2.0f);
-        const Rgb crust = Mix(crustDark, crustLit, diffuse) * (0.85f + 0.3f * static_cast<float>(cell.cell >> 24) / 255.0f);
-        p = Mix(crust, fire, crack * 0.95f) + FireRamp(0.55f) * (0.9f * edge) + moon * (0.25f * std::pow(diffuse, 3.0f));
+        // The crust breaks into plates; the cracks between them glow, hottest facing the viewer.
+        const CellDistances plate = CellNoise(fx / 52.0f, fy / 52.0f, 64u);
+        const float crack = 1.0f - SmoothStep(0.0f, 0.22f, plate.f2 - plate.f1);
+        const float heat = SmoothStep(0.2f, 0.95f, nz);
+        const float glow = Clamp01(crack * (0.45f + 0.55f * heat) + 0.35f * heat * heat);
+        const Rgb fire = FireRamp(0.45f + 0.5f * glow);
+        const float edge = std::pow(1.0f - nz, 2.2f);
+        const Rgb coal = Mix(crustDark, crustLit, diffuse * diffuse) * (0.85f + 0.3f * static_cast<float>(plate.cell >> 24) / 255.0f);
+        p = Mix(coal, fire, glow) + FireRamp(0.6f) * (0.6f * edge) + moon * (0.25f * std::pow(diffuse, 3.0f));
     });
     return c;
 }
