@@ -37,8 +37,9 @@ std::vector<PaletteJob> AllPalettes() {
         {"PART3", 216, Ramp({{0.0f, Hex(0x04060e)}, {1.0f, Hex(0x04060e)}})},
         // The striding figure: black, deep purple, violet, lavender highlight.
         {"PART4", 220, Ramp({{0.0f, Hex(0x000000)}, {0.35f, Hex(0x2a0c40)}, {0.75f, Hex(0x7a3cb0)}, {1.0f, Hex(0xe8c8ff)}})},
-        // The swimmers' fins, added to the picture: black through violet to a pink-white edge.
-        {"PART5", 231, Ramp({{0.0f, Hex(0x000000)}, {0.4f, Hex(0x301050)}, {0.8f, Hex(0x8038c0)}, {1.0f, Hex(0xffd0ff)}})},
+        // The swimmers' fins, added to the picture: black through violet to lavender, never
+        // white, so a fin square to the light stays a violet wing and not a white chip.
+        {"PART5", 231, Ramp({{0.0f, Hex(0x000000)}, {0.4f, Hex(0x2a1050)}, {0.8f, Hex(0x7038b8)}, {1.0f, Hex(0xb488f0)}})},
         // The five-armed shape: black, forest green, leaf green, pale yellow-green.
         {"PART6", 237, Ramp({{0.0f, Hex(0x000000)}, {0.35f, Hex(0x0a2a10)}, {0.75f, Hex(0x3c9040)}, {1.0f, Hex(0xe0ffb0)}})},
     };

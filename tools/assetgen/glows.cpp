@@ -291,11 +291,20 @@ Canvas SoftGlow(Rgb colour, float power, float reach) {
 }  // namespace
 
 Canvas PaintSerpentGlow() {
-    // Scene five adds 95 of these, 30 to 70 pixels wide, along five arms of a twisting chain,
-    // and maps the swimmers' bodies with it by their normals. Deep violet, blue far ahead of
-    // red and red far ahead of green: where a few overlap the body glows violet, where a dozen
-    // overlap (the head) it goes blue-violet and hot, and only the densest knot whitens.
-    return SoftGlow({0.1f, 0.03f, 0.3f}, 2.6f, 0.95f);
+    // Scene five adds 95 of these, 30 to 70 pixels wide, along five arms of a twisting chain
+    // whose neighbouring points lie about a seventh of a sprite apart, and maps the swimmers'
+    // bodies with it by their normals. A narrow core over a faint wide halo: along one arm a
+    // few cores overlap into a thin violet ribbon, where the arms converge (the head, and the
+    // body trailing behind it when it darts) a dozen pile into one bright blue-violet mass, so
+    // the head and body outshine the trailing wisps. Blue far ahead of red and red far ahead
+    // of green, so the pile whitens through violet, never through pink.
+    Canvas c = SoftGlow({0.06f, 0.018f, 0.18f}, 2.2f, 0.95f);
+    ForEachPixel(c, [&](int x, int y, Rgb& p) {
+        const float dx = (static_cast<float>(x) + 0.5f - 128.0f) / 60.0f, dy = (static_cast<float>(y) + 0.5f - 128.0f) / 60.0f;
+        const float d2 = dx * dx + dy * dy;
+        if (d2 < 1.0f) p = p + Rgb{0.07f, 0.02f, 0.2f} * ((1.0f - d2) * (1.0f - d2));
+    });
+    return c;
 }
 
 Canvas PaintRingGlow(Rgb colour) {

@@ -97,14 +97,16 @@ Canvas PaintClaws() {
     };
     auto legPath = [](cairo_t* cr, const Foot& f) {
         TaperedCurve(cr, {f.x + 60 * f.s, -40}, {f.x + 46 * f.s, 40}, {f.x + 16 * f.s, 120}, {f.x, 178}, 200.0f * f.s, 140.0f * f.s);
-        NoisyBlob(cr, f.x - 4 * f.s, 198, 98 * f.s, 34 * f.s, 0.08f, f.seed);
+        NoisyBlob(cr, f.x - 4 * f.s, 192, 80 * f.s, 34 * f.s, 0.08f, f.seed);
     };
     auto toePath = [&](cairo_t* cr, const Foot& f, int k) {
         const Toe t = toeOf(f, k);
         const Point e = toeEnd(f, t);
         TaperedCurve(cr, {f.x + std::sin(t.a) * 40 * f.s, 204 - t.lift * 0.5f}, {f.x + std::sin(t.a) * 80 * t.reach * f.s, 214 - t.lift},
-                     {e.x - 4 * f.s, e.y - 14}, e, 56.0f * f.s * t.girth, 30.0f * f.s * t.girth);
-        NoisyBlob(cr, e.x, e.y - 6, 16 * f.s * t.girth, 12 * f.s * t.girth, 0.1f, f.seed + static_cast<unsigned>(k));  // the knuckle
+                     {e.x - 4 * f.s, e.y - 14}, e, 62.0f * f.s * t.girth, 40.0f * f.s * t.girth);
+        NoisyBlob(cr, e.x, e.y - 8, 21 * f.s * t.girth, 15 * f.s * t.girth, 0.08f, f.seed + static_cast<unsigned>(k));  // the last knuckle
+        const Point mid{f.x + std::sin(t.a) * 78 * t.reach * f.s, 222 - t.lift * 0.8f};
+        NoisyBlob(cr, mid.x, mid.y, 24 * f.s * t.girth, 17 * f.s * t.girth, 0.08f, f.seed + 10u + static_cast<unsigned>(k));  // the middle one
     };
     // Each talon leaves its toe, arcs forward and down over the ledge; its own length and hook.
     auto talonCurve = [&](const Foot& f, int k, Point* p0, Point* p1, Point* p2, Point* p3, float* w0) {
@@ -138,11 +140,11 @@ Canvas PaintClaws() {
                 toePath(cr, f, k);
                 cairo_fill(cr);
             });
-            ShadeBody(c, toe, 7, Hex(0x100806) * f.haze, Hex(0x8a4422) * f.haze, -0.7f, 0.5f, [&](int x, int y) {
+            ShadeBody(c, toe, 11, Hex(0x100806) * f.haze, Hex(0x8a4422) * f.haze, -0.7f, 0.5f, [&](int x, int y) {
                 return Scales(static_cast<float>(x), static_cast<float>(y), f.seed + 9u + static_cast<unsigned>(k), 6.0f * f.s);
             });
             AddRimLight(c, toe, -2, 2, Rgb{0.9f, 0.4f, 0.1f} * lightHere, 1);
-            AddRimLight(c, toe, 0, -3, Hex(0x1a1018) * f.haze, 1);
+            AddRimLight(c, toe, 2, -3, Hex(0x140c12) * f.haze, 2);
             // This toe's talon: dark horn, paler toward the tip, an ember edge on the fire's side.
             Point p0, p1, p2, p3;
             float w0;
@@ -302,8 +304,8 @@ Canvas PaintAlienWorld() {
     // The giant. The scene opens on 128 x 75 texels round the picture's centre, each shown as a
     // 4 x 4 block, so its face is made of large shapes with edges a texel or two soft: broad
     // bands with scalloped borders that bend round a great storm, the storm a spiral of cream
-    // and rust arms round a dark eye, just left of the centre. Lit from the upper left and a
-    // little from the front, a thin bright limb on the left, the night side to the lower right.
+    // and rust arms round a dark eye, just left of the centre. Lit from the right and the front,
+    // its bright limb turned toward the serpent in the middle, its left side falling into night.
     constexpr float kGx = 430.0f, kGy = 236.0f, kGr = 188.0f;
     constexpr float kSx = 500.0f, kSy = 300.0f, kSa = 62.0f, kSb = 32.0f;  // the storm: centre, half axes
     AddGlow(c, kGx, kGy, kGr * 1.35f, kGr * 1.35f, Rgb{0.1f, 0.05f, 0.05f}, 2.0f);
@@ -317,11 +319,11 @@ Canvas PaintAlienWorld() {
         const float sx = (fx - kSx) / kSa, sy = (fy - kSy) / kSb, sr2 = sx * sx + sy * sy, sr = std::sqrt(sr2);
         const float around = std::exp(-std::max(0.0f, sr - 1.0f) * 1.6f);  // 1 at the storm, falling off
         const float lat = std::asin(std::clamp(dy, -1.0f, 1.0f)) * 7.0f;
-        const float flow = lat + 0.35f * Fbm(dx * 3.0f, lat * 0.5f, 530u, 3) + 0.25f * std::sin(dx * 9.0f + lat * 1.3f) +
+        const float flow = lat + 0.5f * Fbm(dx * 2.5f, lat * 0.4f, 530u, 3) + 0.08f * std::sin(dx * 7.0f + lat * 1.3f) +
                            (sy > 0.0f ? 1.0f : -1.0f) * 0.9f * around * (1.0f - std::min(sr, 1.0f));
         const float band = flow - std::floor(flow);  // 0 ... 1 across each band
         const int index = static_cast<int>(std::floor(flow)) & 3;
-        const Rgb tones[4] = {Hex(0xb89670), Hex(0x8a4a2a), Hex(0xa87a52), Hex(0x4a2214)};
+        const Rgb tones[4] = {Hex(0xa89076), Hex(0x7a4430), Hex(0x967256), Hex(0x3e2218)};
         // Each band a flat tone with a two-texel border into the next, a faint streak inside it.
         const float edge = SmoothStep(0.86f, 0.96f, band);
         Rgb col = Mix(tones[index], tones[(index + 1) & 3], edge);
@@ -331,17 +333,17 @@ Canvas PaintAlienWorld() {
             const float a = std::atan2(sy, sx);
             const float arm = std::sin(a * 2.0f + std::log(std::max(sr, 0.05f)) * 5.0f + 1.0f);
             const float cream = SmoothStep(-0.2f, 0.2f, arm);
-            Rgb storm = Mix(Hex(0x7a2c16), Hex(0xc8a47c), cream);
+            Rgb storm = Mix(Hex(0x6a3020), Hex(0xb49a7a), cream);
             storm = Mix(Hex(0x3a0e0a), storm, SmoothStep(0.14f, 0.3f, sr));               // the eye
-            storm = storm + Hex(0xffb070) * (0.35f * std::exp(-sr2 * 30.0f));               // lit from within
+            storm = storm + Hex(0xffb070) * (0.2f * std::exp(-sr2 * 30.0f));               // lit from within
             const float collar = std::exp(-(sr - 1.08f) * (sr - 1.08f) * 60.0f);
             col = Mix(col, storm, SmoothStep(1.12f, 0.96f, sr));
             col = col * (1.0f - 0.55f * collar);
         }
-        const float lit = Clamp01(-0.45f * dx - 0.4f * dy + 0.8f * nz);
-        Rgb surface = col * (0.05f + 0.85f * std::pow(lit, 1.4f)) + Hex(0x4a7a80) * (0.1f * std::pow(1.0f - nz, 3.0f));
+        const float lit = Clamp01(0.85f * dx - 0.25f * dy + 0.46f * nz);
+        Rgb surface = col * (0.03f + 0.95f * std::pow(lit, 1.3f)) + Hex(0x4a7a80) * (0.1f * std::pow(1.0f - nz, 3.0f));
         // A thin bright limb on the lit side; the disc's edge soft over about two texels.
-        surface = surface + Hex(0xf0c090) * (0.5f * std::pow(1.0f - nz, 6.0f) * Clamp01(-dx - dy));
+        surface = surface + Hex(0xf0c090) * (0.5f * std::pow(1.0f - nz, 6.0f) * Clamp01(dx - dy));
         p = Mix(p, surface, Clamp01((1.0f - d) * kGr / 2.0f + 0.5f));
     });
     AddMist(c, 405.0f, 40.0f, Hex(0x1a5058), 0.6f, 505u);
