@@ -3,6 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
+#ifdef _WIN32
+#include <stdlib.h>  // _pgmptr
+#endif
+
 #ifndef HARVELA_DATA_DIR
 #define HARVELA_DATA_DIR ""
 #endif
@@ -39,6 +43,9 @@ std::string ProgramFolder(const char* argv0) {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error && !self.empty()) return Parent(self.string());
+#elif defined(_WIN32)
+    // The C runtime's full name of the program's own file, whatever the command line says.
+    if (_pgmptr && *_pgmptr) return Parent(_pgmptr);
 #endif
     const std::string given = argv0 ? argv0 : "";
     if (given.find_first_of(kSeparators) == std::string::npos) return {};

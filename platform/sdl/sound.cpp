@@ -6,14 +6,12 @@
 
 #include <dlfcn.h>
 
-#include <chrono>
 #include <cstring>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
+#include "platform/device_close.h"
 #include "platform/music_clock.h"
 #include "platform/sound.h"
 #include "platform/streamed_music.h"
@@ -21,11 +19,6 @@
 namespace {
 
 constexpr int kBufferFrames = 1024;  // about 23 ms at 44100 Hz
-// How long closing may wait for the device. SDL waits for its audio thread, which sleeps until
-// the sound server next asks for data: with PulseAudio that took 500 to 650 ms, and a stalled
-// server holds it for ever. The quit must not wait with it: a device still closing after this
-// is left to go with the process.
-constexpr int kDeviceCloseWaitMs = 150;
 
 // ALSA's library prints its own errors on stderr (nine lines when there is no sound card) before
 // SDL gives up on it; the show says what matters in one line of its own. SDL loads the library
@@ -43,23 +36,6 @@ void SilenceAlsa() {
     using SetHandler = int (*)(Handler);
     if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
         set(&SayNothing);
-}
-
-// Closes the device on a thread of its own and waits at most ms for it; false when it is still
-// closing (the thread is left to it).
-bool CloseDeviceWithin(SDL_AudioDeviceID device, int ms) {
-    auto closed = std::make_shared<std::promise<void>>();
-    std::future<void> done = closed->get_future();
-    std::thread closer([device, closed] {
-        SDL_CloseAudioDevice(device);
-        closed->set_value();
-    });
-    if (done.wait_for(std::chrono::milliseconds(ms)) == std::future_status::ready) {
-        closer.join();
-        return true;
-    }
-    closer.detach();
-    return false;
 }
 
 class SdlMusic : public StreamedMusic {
@@ -180,7 +156,8 @@ void SdlMusic::Close() {
         // SDL runs the callback under the device lock and skips it while paused: once paused,
         // the callback never touches the stream again, whatever becomes of the device.
         SDL_PauseAudioDevice(device_, 1);
-        if (!CloseDeviceWithin(device_, kDeviceCloseWaitMs)) deviceLeftOpen_ = true;
+        const SDL_AudioDeviceID device = device_;
+        if (!FinishWithin(kDeviceCloseWaitMs, [device] { SDL_CloseAudioDevice(device); })) deviceLeftOpen_ = true;
     }
     device_ = 0;
     ForgetPlay();
