@@ -621,6 +621,13 @@ Canvas PaintRoast() {
         p = p + Hex(0x40302a) * (std::exp(-d * d) * n * 0.4f * SmoothStep(fy - 20.0f, fy - 90.0f, fyp));
     });
     AddCampfire(c, fx, fy, 44.0f, 50.0f, 608u);
+    // The flames' yellow pulled toward orange: faded in over the cold battlefield, a yellow
+    // flame would pass through olive green.
+    ForEachPixel(c, [&](int x, int y, Rgb& p) {
+        if (std::fabs(static_cast<float>(x) - fx) > 60.0f || y > fy + 8.0f || y < fy - 80.0f) return;
+        const float yellow = Clamp01((p.g - p.b) * 1.5f) * Clamp01((p.r - 0.4f) * 2.0f);
+        p.g -= 0.4f * yellow * p.g;
+    });
     FinishPainting(c, 609u, 0.07f, 0.35f);
     return c;
 }
