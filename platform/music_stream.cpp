@@ -350,13 +350,3 @@ void MusicStream::Close() {
     read_ = 0;
 }
 
-MusicStart NextMusicStart(const MusicStream& stream, std::string* why) {
-    switch (stream.GetState()) {
-        case MusicStream::State::Opening: return MusicStart::Wait;
-        case MusicStream::State::Open: return MusicStart::OpenDevice;
-        case MusicStream::State::Refused: *why = stream.Why(); return MusicStart::Clock;
-        case MusicStream::State::Closed: break;
-    }
-    *why = "no music";
-    return MusicStart::Clock;
-}

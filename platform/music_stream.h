@@ -88,9 +88,3 @@ private:
     std::thread decoder_;
     int64_t read_ = 0;  // frames handed to the reader (reader only)
 };
-
-// What a player does once play is asked, from how the stream's opening went: wait (the
-// position stays 0 until the outcome is known), open its device, or run on the clock, with
-// why for its one line on stderr.
-enum class MusicStart { Wait, OpenDevice, Clock };
-MusicStart NextMusicStart(const MusicStream& stream, std::string* why);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/fixed.h"
+
 ScaledPicture FitPicture(int32_t screenWidth, int32_t screenHeight, int32_t pictureWidth, int32_t pictureHeight) {
     ScaledPicture s;
     if (screenWidth <= 0 || screenHeight <= 0 || pictureWidth <= 0 || pictureHeight <= 0) return s;
@@ -47,9 +49,9 @@ std::vector<PictureScaler::Tap> PictureScaler::Taps(int32_t size, int32_t whole,
     for (int32_t i = 0; i < outSize; ++i) {
         const double p = (i + 0.5) * step - 0.5;
         const double below = p < 0 ? 0 : p;
-        const int32_t e = static_cast<int32_t>(below);
+        const int32_t e = TruncToInt32(below);
         const int32_t first = std::min(e / whole, size - 1), second = std::min((e + 1) / whole, size - 1);
-        const uint32_t weight = first == second ? 0 : static_cast<uint32_t>((below - e) * 256 + 0.5);
+        const uint32_t weight = first == second ? 0 : static_cast<uint32_t>(TruncToInt32((below - e) * 256 + 0.5));
         taps[static_cast<size_t>(i)] = {first, second, std::min<uint32_t>(weight, 256)};
     }
     return taps;

@@ -11,6 +11,7 @@ prefix=${HARVELA_WIN32_PREFIX:-/opt/harvela-win32}
 build=${HARVELA_WIN32_BUILD:-$root/build-win32}
 toolchain=$root/cmake/mingw-i686.cmake
 jobs=$(nproc)
+. "$root/scripts/debian-packages.sh"
 say() { echo "build-win32: $*"; }
 fail() { echo "build-win32: FAILED: $*" >&2; exit 1; }
 
@@ -20,18 +21,7 @@ fail() { echo "build-win32: FAILED: $*" >&2; exit 1; }
 # font libraries it loads.
 packages=(g++-mingw-w64-i686 libz-mingw-w64-dev googletest nasm dpkg-dev wine wine32:i386
           xvfb xauth openbox xdotool x11-utils imagemagick zip unzip)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  [ "$(id -u)" -eq 0 ] || fail "missing packages (run as root, or install them): ${missing[*]}"
-  say "installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
-  apt-get update -q
-  apt-get install -y -q "${missing[@]}"
-fi
+need_packages --with-recommends build-win32 "${packages[@]}"
 
 # The libraries, built once with the same toolchain file (SSE2, no contraction) as the show.
 stamp=$prefix/.harvela-libs-1
@@ -40,17 +30,7 @@ if [ ! -e "$stamp" ]; then
   mkdir -p "$prefix"
   src=$prefix/src
   rm -rf "$src" && mkdir -p "$src"
-  sources=/etc/apt/sources.list.d/debian.sources
-  # From the release itself: the security archive's sources are not always on the mirror.
-  fetch() { (cd "$src" && apt-get source -q libjpeg-turbo/bookworm libogg/bookworm libvorbis/bookworm libpng1.6/bookworm); }
-  if ! fetch >"$src/fetch.log" 2>&1; then
-    # Source packages need deb-src entries: add them for the fetch, then take them away again.
-    [ "$(id -u)" -eq 0 ] && [ -f "$sources" ] || fail "apt-get source failed (see $src/fetch.log)"
-    sed -i 's/^Types: deb$/Types: deb deb-src/' "$sources"
-    apt-get update -q >>"$src/fetch.log" 2>&1
-    fetch >>"$src/fetch.log" 2>&1 || { sed -i 's/^Types: deb deb-src$/Types: deb/' "$sources"; fail "apt-get source failed (see $src/fetch.log)"; }
-    sed -i 's/^Types: deb deb-src$/Types: deb/' "$sources"
-  fi
+  fetch_sources "$src" libjpeg-turbo libogg libvorbis libpng1.6 || fail "apt-get source failed (see $src/fetch.log)"
   one() { find "$src" -maxdepth 1 -type d -name "$1" | head -1; }
   cmake_lib() {  # source dir, build dir, extra options
     local s=$1 b=$2; shift 2

@@ -1,9 +1,12 @@
 # Shared by the cross-build scripts (sourced): Debian packages installed when missing, and
 # Debian's source packages fetched for libraries built for a target Debian has no build of.
 
-# need_packages NAME PACKAGE...: installs the packages not installed yet (as root), adding the
-# foreign architectures they name (libc6:arm64 adds arm64).
+# need_packages [--with-recommends] NAME PACKAGE...: installs the packages not installed yet (as
+# root), adding the foreign architectures they name (libc6:arm64 adds arm64); without their
+# Recommends unless asked for.
 need_packages() {
+  local recommends=--no-install-recommends
+  if [ "$1" = --with-recommends ]; then recommends=--install-recommends; shift; fi
   local who=$1; shift
   local missing=() p
   for p in "$@"; do
@@ -21,7 +24,7 @@ need_packages() {
   done
   # Another apt run may hold the lock: wait for it rather than fail.
   apt-get -o DPkg::Lock::Timeout=900 update -q
-  apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${missing[@]}"
+  apt-get -o DPkg::Lock::Timeout=900 install -y -q "$recommends" "${missing[@]}"
 }
 
 # fetch_sources DIR SOURCE...: unpacks the release's source packages into DIR (log: DIR/fetch.log).

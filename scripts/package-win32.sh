@@ -33,7 +33,7 @@ dialog asks for the display: "Windowed mode" or a full-screen mode (512x384 32bp
 picture's own size), and whether to wait for the vertical blank (VSync). Press Run (or Enter)
 to start, Quit (or Escape) to leave. The show ends by itself after its 253 seconds.
 It is a 32-bit program that needs nothing installed and writes no files.
-Under Wine on Linux: wine harvela.exe (in the folder with Harvela.ogg).
+Under Wine on Linux: wine harvela.exe (from any folder: the music is found beside it).
 
 Keys
 ----

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "parts/parts.h"
-#include "platform/data_file.h"
+#include "core/data_file.h"
 #include "platform/dialog.h"
 #include "platform/display.h"
 #include "platform/show_loop.h"

@@ -6,26 +6,19 @@
 
 #include <dlfcn.h>
 
-#include <chrono>
 #include <cstring>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
+#include "platform/device_close.h"
 #include "platform/music_clock.h"
-#include "platform/music_stream.h"
 #include "platform/sound.h"
+#include "platform/streamed_music.h"
 
 namespace {
 
 constexpr int kBufferFrames = 1024;  // about 23 ms at 44100 Hz
-// How long closing may wait for the device. SDL waits for its audio thread, which sleeps until
-// the sound server next asks for data: with PulseAudio that took 500 to 650 ms, and a stalled
-// server holds it for ever. The quit must not wait with it: a device still closing after this
-// is left to go with the process.
-constexpr int kDeviceCloseWaitMs = 150;
 
 // ALSA's library prints its own errors on stderr (nine lines when there is no sound card) before
 // SDL gives up on it; the show says what matters in one line of its own. SDL loads the library
@@ -45,26 +38,9 @@ void SilenceAlsa() {
         set(&SayNothing);
 }
 
-// Closes the device on a thread of its own and waits at most ms for it; false when it is still
-// closing (the thread is left to it).
-bool CloseDeviceWithin(SDL_AudioDeviceID device, int ms) {
-    auto closed = std::make_shared<std::promise<void>>();
-    std::future<void> done = closed->get_future();
-    std::thread closer([device, closed] {
-        SDL_CloseAudioDevice(device);
-        closed->set_value();
-    });
-    if (done.wait_for(std::chrono::milliseconds(ms)) == std::future_status::ready) {
-        closer.join();
-        return true;
-    }
-    closer.detach();
-    return false;
-}
-
-class SdlMusic : public MusicPlayer {
+class SdlMusic : public StreamedMusic {
 public:
-    explicit SdlMusic(SilentDrivers silent) : silent_(silent) {}
+    explicit SdlMusic(SilentDrivers silent) : StreamedMusic(&Counter, &Frequency), silent_(silent) {}
     ~SdlMusic() override {
         Close();
         CloseLibrary();
@@ -72,19 +48,18 @@ public:
     void InitLibrary() override;
     void CloseLibrary() override;
     void Open(const char* path) override;
-    void Play() override;
     int32_t Position() override;
-    bool Settled() override;
     void Close() override;
     bool DeviceLeftOpen() const override { return deviceLeftOpen_; }
 
 private:
     static void Callback(void* self, Uint8* stream, int len) { static_cast<SdlMusic*>(self)->Fill(stream, len); }
     void Fill(Uint8* stream, int len);
-    void StartClock(int32_t fromMs, const std::string& why);
-    // Once play is asked: the device as soon as the stream is open, the clock if it is refused.
-    void TryStart();
-    void OpenDevice();
+    std::string NoOutput() const override {
+        return libraryUp_ ? std::string() : missing_.empty() ? std::string("no music") : missing_;
+    }
+    bool DeviceOpen() const override { return device_ != 0; }
+    void OpenDevice() override;
     static int64_t Counter() { return static_cast<int64_t>(SDL_GetPerformanceCounter()); }
     static int64_t Frequency() { return static_cast<int64_t>(SDL_GetPerformanceFrequency()); }
 
@@ -92,16 +67,11 @@ private:
     bool libraryUp_ = false;
     std::string missing_;  // why nothing will be heard, said once when play is asked
 
-    MusicStream stream_;
-
     // Playback.
-    bool playAsked_ = false;
     bool deviceLeftOpen_ = false;
     SDL_AudioDeviceID device_ = 0;
     CallbackRecord record_;   // written by the callback, read under the device lock
     std::optional<HeardClock> heard_;
-    FallbackClock fallback_;
-    bool onClock_ = false;
 };
 
 void SdlMusic::InitLibrary() {
@@ -147,36 +117,6 @@ void SdlMusic::Fill(Uint8* stream, int len) {
     record_.called = true;
 }
 
-void SdlMusic::StartClock(int32_t fromMs, const std::string& why) {
-    std::fprintf(stderr, "harvela: %s; the show runs on the clock\n", why.c_str());
-    fallback_.Start(Counter(), Frequency(), fromMs);
-    onClock_ = true;
-}
-
-void SdlMusic::Play() {
-    playAsked_ = true;
-    TryStart();
-}
-
-void SdlMusic::TryStart() {
-    if (!playAsked_ || device_ || onClock_) return;
-    if (!libraryUp_) {
-        StartClock(0, missing_.empty() ? std::string("no music") : missing_);
-        return;
-    }
-    std::string why;
-    switch (NextMusicStart(stream_, &why)) {
-        case MusicStart::Wait: return;
-        case MusicStart::OpenDevice: OpenDevice(); return;
-        case MusicStart::Clock: StartClock(0, why); return;
-    }
-}
-
-bool SdlMusic::Settled() {
-    TryStart();
-    return device_ || onClock_;
-}
-
 void SdlMusic::OpenDevice() {
     SDL_AudioSpec want{}, have{};
     want.freq = stream_.Rate();
@@ -197,13 +137,13 @@ void SdlMusic::OpenDevice() {
 
 int32_t SdlMusic::Position() {
     TryStart();
-    if (onClock_) return fallback_.Position(Counter());
+    if (OnClock()) return ClockPosition();
     if (!device_ || !heard_) return 0;
     if (SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED) {
         // The device went away during the show: carry on from here on the clock.
         const int32_t here = heard_->Position(record_, Counter());
         StartClock(here, "the audio device was lost");
-        return fallback_.Position(Counter());
+        return ClockPosition();
     }
     SDL_LockAudioDevice(device_);
     const CallbackRecord last = record_;
@@ -216,10 +156,11 @@ void SdlMusic::Close() {
         // SDL runs the callback under the device lock and skips it while paused: once paused,
         // the callback never touches the stream again, whatever becomes of the device.
         SDL_PauseAudioDevice(device_, 1);
-        if (!CloseDeviceWithin(device_, kDeviceCloseWaitMs)) deviceLeftOpen_ = true;
+        const SDL_AudioDeviceID device = device_;
+        if (!FinishWithin(kDeviceCloseWaitMs, [device] { SDL_CloseAudioDevice(device); })) deviceLeftOpen_ = true;
     }
     device_ = 0;
-    playAsked_ = false;
+    ForgetPlay();
     stream_.Close();
     record_ = {};
     heard_.reset();

@@ -1,8 +1,11 @@
 // The program on Windows: the DirectDraw object, the start-up dialog, then the show in the window
-// or full screen, its music from Harvela.ogg in the current directory.
+// or full screen, its music from Harvela.ogg in the current folder or else beside the program.
 #include <windows.h>
 #include <ddraw.h>
 
+#include <string>
+
+#include "core/data_file.h"
 #include "parts/parts.h"
 #include "platform/show_loop.h"
 #include "platform/win32/win32_dialog.h"
@@ -24,5 +27,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // The window, the DrawDib context and the DirectDraw object last until the process ends.
     std::unique_ptr<Display> display = CreateWin32Display(instance, directDraw);
     std::unique_ptr<MusicPlayer> music = CreateWaveOutMusic();
-    return RunShow(*display, *music, ShowParts(), choice, kMusicFile);
+    // As on Linux: when the music is nowhere, the current folder's name goes on, for the one
+    // line saying it is missing.
+    const std::string found = FindDataFile(kMusicFile, ProgramFolder(nullptr));
+    return RunShow(*display, *music, ShowParts(), choice, found.empty() ? kMusicFile : found.c_str());
 }

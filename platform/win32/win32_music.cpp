@@ -8,14 +8,16 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/device_close.h"
 #include "platform/music_clock.h"
-#include "platform/music_stream.h"
+#include "platform/streamed_music.h"
 
 namespace {
 
@@ -37,40 +39,81 @@ int64_t Frequency() {
     return f.QuadPart;
 }
 
-class WaveOutMusic : public MusicPlayer {
+// The device and what it and the refill thread use while the music plays, shared with the
+// thread that closes it: a close left to finish on its own keeps it, so a device that hands a
+// buffer back late never writes into freed memory.
+struct Playback {
+    HWAVEOUT device = nullptr;
+    HANDLE wake = nullptr;  // signalled by waveOut whenever a buffer is done
+    WAVEHDR headers[kBuffers] = {};
+    std::vector<int16_t> data[kBuffers];
+    std::thread refill;
+    // Held while the refill thread reads the stream: once stop is set under it, the thread
+    // never reads the stream again, so the player may close it whatever the device does.
+    std::mutex reading;
+    bool stop = false;
+
+    // Stops the refill thread and gives the device back; blocks as long as a stuck device does.
+    void Finish();
+};
+
+// Takes the next frames of the stream into a free buffer and queues it; false when it had none
+// to give or the music is closing.
+bool Queue(Playback* p, MusicStream* stream, WAVEHDR* header, std::vector<int16_t>* data) {
+    {
+        const std::lock_guard<std::mutex> lock(p->reading);
+        if (p->stop) return false;
+        int64_t frames = stream->Read(data->data(), kBufferFrames);
+        if (frames == 0) {
+            // The decoder is behind (only ever at the very start): wait for it rather than play
+            // silence the position would count as music. Past the end, silence keeps the
+            // position growing.
+            if (!stream->Ended()) return false;
+            std::fill(data->begin(), data->end(), int16_t{0});
+            frames = kBufferFrames;
+        }
+        header->dwBufferLength = static_cast<DWORD>(frames * stream->Channels() * 2);
+    }
+    // Outside the lock: a stuck device may hold this call, never the player's close.
+    header->dwFlags &= ~static_cast<DWORD>(WHDR_DONE);
+    waveOutWrite(p->device, header, sizeof(WAVEHDR));
+    return true;
+}
+
+// Keeps the device's buffers queued until the music closes. The stream, which the player owns,
+// is read only under the lock and never once stop is set; everything else it uses is p's.
+void Refill(Playback* p, MusicStream* stream) {
+    for (;;) {
+        for (int i = 0; i < kBuffers; ++i)
+            if ((p->headers[i].dwFlags & WHDR_DONE) && !Queue(p, stream, &p->headers[i], &p->data[i])) break;
+        {
+            const std::lock_guard<std::mutex> lock(p->reading);
+            if (p->stop) return;
+        }
+        WaitForSingleObject(p->wake, kRefillWaitMs);
+    }
+}
+
+class WaveOutMusic : public StreamedMusic {
 public:
+    WaveOutMusic() : StreamedMusic(&Counter, &Frequency) {}
     ~WaveOutMusic() override { Close(); }
     void InitLibrary() override;
     void CloseLibrary() override {}
     void Open(const char* path) override;
-    void Play() override;
     int32_t Position() override;
-    bool Settled() override;
     void Close() override;
+    bool DeviceLeftOpen() const override { return deviceLeftOpen_; }
 
 private:
-    // Once play is asked: the device as soon as the stream is open, the clock if it is refused.
-    void TryStart();
-    void OpenDevice();
-    void Refill();
-    // Takes the next frames into a free buffer and queues it; false when it had none to give.
-    bool Queue(WAVEHDR* header, std::vector<int16_t>* data);
-    void StartClock(int32_t fromMs, const std::string& why);
+    std::string NoOutput() const override { return missing_; }
+    bool DeviceOpen() const override { return p_ && p_->device; }
+    void OpenDevice() override;
 
     std::string missing_;  // why nothing will be heard, said once when play is asked
-    MusicStream stream_;
-
-    bool playAsked_ = false;
-    HWAVEOUT device_ = nullptr;
-    HANDLE wake_ = nullptr;  // signalled by waveOut whenever a buffer is done
-    WAVEHDR headers_[kBuffers] = {};
-    std::vector<int16_t> data_[kBuffers];
-    std::thread refill_;
-    std::atomic<bool> stop_{false};
-
+    std::shared_ptr<Playback> p_;  // from the device's opening to its close
     std::optional<HeardClock> heard_;
-    FallbackClock fallback_;
-    bool onClock_ = false;
+    bool deviceLeftOpen_ = false;
 };
 
 void WaveOutMusic::InitLibrary() {
@@ -83,36 +126,6 @@ void WaveOutMusic::Open(const char* path) {
     stream_.Start(path);
 }
 
-void WaveOutMusic::StartClock(int32_t fromMs, const std::string& why) {
-    std::fprintf(stderr, "harvela: %s; the show runs on the clock\n", why.c_str());
-    fallback_.Start(Counter(), Frequency(), fromMs);
-    onClock_ = true;
-}
-
-void WaveOutMusic::Play() {
-    playAsked_ = true;
-    TryStart();
-}
-
-void WaveOutMusic::TryStart() {
-    if (!playAsked_ || device_ || onClock_) return;
-    if (!missing_.empty()) {
-        StartClock(0, missing_);
-        return;
-    }
-    std::string why;
-    switch (NextMusicStart(stream_, &why)) {
-        case MusicStart::Wait: return;
-        case MusicStart::OpenDevice: OpenDevice(); return;
-        case MusicStart::Clock: StartClock(0, why); return;
-    }
-}
-
-bool WaveOutMusic::Settled() {
-    TryStart();
-    return device_ || onClock_;
-}
-
 void WaveOutMusic::OpenDevice() {
     WAVEFORMATEX format{};
     format.wFormatTag = WAVE_FORMAT_PCM;
@@ -121,65 +134,54 @@ void WaveOutMusic::OpenDevice() {
     format.wBitsPerSample = 16;
     format.nBlockAlign = static_cast<WORD>(format.nChannels * 2);
     format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
-    wake_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-    const MMRESULT rc = waveOutOpen(&device_, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(wake_), 0,
+    auto p = std::make_shared<Playback>();
+    p->wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    const MMRESULT rc = waveOutOpen(&p->device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(p->wake), 0,
                                     CALLBACK_EVENT);
     if (rc != MMSYSERR_NOERROR) {
-        device_ = nullptr;
+        p->device = nullptr;
+        p->Finish();
         StartClock(0, "no audio output (waveOutOpen error " + std::to_string(rc) + ")");
         return;
     }
     for (int i = 0; i < kBuffers; ++i) {
-        data_[i].assign(static_cast<size_t>(kBufferFrames * stream_.Channels()), 0);
-        headers_[i] = {};
-        headers_[i].lpData = reinterpret_cast<LPSTR>(data_[i].data());
-        headers_[i].dwBufferLength = static_cast<DWORD>(data_[i].size() * 2);
-        waveOutPrepareHeader(device_, &headers_[i], sizeof(WAVEHDR));
-        headers_[i].dwFlags |= WHDR_DONE;  // free to fill
+        p->data[i].assign(static_cast<size_t>(kBufferFrames * stream_.Channels()), 0);
+        p->headers[i] = {};
+        p->headers[i].lpData = reinterpret_cast<LPSTR>(p->data[i].data());
+        p->headers[i].dwBufferLength = static_cast<DWORD>(p->data[i].size() * 2);
+        waveOutPrepareHeader(p->device, &p->headers[i], sizeof(WAVEHDR));
+        p->headers[i].dwFlags |= WHDR_DONE;  // free to fill
     }
     heard_.emplace(stream_.Rate(), 0, Frequency());
-    stop_ = false;
-    refill_ = std::thread(&WaveOutMusic::Refill, this);
+    p->refill = std::thread(Refill, p.get(), &stream_);
+    p_ = std::move(p);
 }
 
-bool WaveOutMusic::Queue(WAVEHDR* header, std::vector<int16_t>* data) {
-    const int channels = stream_.Channels();
-    int64_t frames = stream_.Read(data->data(), kBufferFrames);
-    if (frames == 0) {
-        // The decoder is behind (only ever at the very start): wait for it rather than play
-        // silence the position would count as music. Past the end, silence keeps the
-        // position growing.
-        if (!stream_.Ended()) return false;
-        std::fill(data->begin(), data->end(), int16_t{0});
-        frames = kBufferFrames;
+void Playback::Finish() {
+    if (refill.joinable()) refill.join();
+    if (device) {
+        waveOutReset(device);  // every queued buffer comes back done
+        for (WAVEHDR& h : headers) waveOutUnprepareHeader(device, &h, sizeof(WAVEHDR));
+        waveOutClose(device);
     }
-    header->dwBufferLength = static_cast<DWORD>(frames * channels * 2);
-    header->dwFlags &= ~static_cast<DWORD>(WHDR_DONE);
-    waveOutWrite(device_, header, sizeof(WAVEHDR));
-    return true;
-}
-
-void WaveOutMusic::Refill() {
-    while (!stop_.load(std::memory_order_relaxed)) {
-        for (int i = 0; i < kBuffers && !stop_.load(std::memory_order_relaxed); ++i)
-            if ((headers_[i].dwFlags & WHDR_DONE) && !Queue(&headers_[i], &data_[i])) break;
-        WaitForSingleObject(wake_, kRefillWaitMs);
-    }
+    device = nullptr;
+    if (wake) CloseHandle(wake);
+    wake = nullptr;
 }
 
 int32_t WaveOutMusic::Position() {
     TryStart();
-    if (onClock_) return fallback_.Position(Counter());
-    if (!device_ || !heard_) return 0;
+    if (OnClock()) return ClockPosition();
+    if (!p_ || !heard_) return 0;
     MMTIME t{};
     t.wType = TIME_SAMPLES;
     CallbackRecord played;
     played.called = true;
     played.counter = Counter();
-    if (waveOutGetPosition(device_, &t, sizeof t) != MMSYSERR_NOERROR) {
+    if (waveOutGetPosition(p_->device, &t, sizeof t) != MMSYSERR_NOERROR) {
         // The device went away during the show: carry on from here on the clock.
         StartClock(heard_->Position(played, Counter()), "the audio device was lost");
-        return fallback_.Position(Counter());
+        return ClockPosition();
     }
     // A driver may answer in another unit than the one asked for.
     switch (t.wType) {
@@ -192,21 +194,17 @@ int32_t WaveOutMusic::Position() {
 }
 
 void WaveOutMusic::Close() {
-    stop_ = true;
-    if (refill_.joinable()) refill_.join();
-    if (device_) {
-        waveOutReset(device_);  // every queued buffer comes back done
-        for (WAVEHDR& h : headers_) waveOutUnprepareHeader(device_, &h, sizeof(WAVEHDR));
-        waveOutClose(device_);
+    if (p_) {
+        {
+            // From here on the refill thread never reads the stream.
+            const std::lock_guard<std::mutex> lock(p_->reading);
+            p_->stop = true;
+        }
+        // A stuck device keeps its playback state to itself, and the player goes on.
+        std::shared_ptr<Playback> p = std::move(p_);
+        if (!FinishWithin(kDeviceCloseWaitMs, [p] { p->Finish(); })) deviceLeftOpen_ = true;
     }
-    device_ = nullptr;
-    playAsked_ = false;
-    if (wake_) CloseHandle(wake_);
-    wake_ = nullptr;
-    for (auto& d : data_) {
-        d.clear();
-        d.shrink_to_fit();
-    }
+    ForgetPlay();
     heard_.reset();
     stream_.Close();
 }

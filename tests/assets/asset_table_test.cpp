@@ -228,20 +228,29 @@ TEST(SphereMap, LitFromTheUpperLeftWithADarkRim) {
     EXPECT_GT(upperLeft, rim * 1.8);
 }
 
-TEST(Palettes, AreSmoothRampsFromBlack) {
+TEST(Palettes, AreSmoothRampsFromBlackOrOneFaintTint) {
+    // Scene three's blob adds its ramp to a smooth reflection face by face: any slope in the ramp
+    // would mark every facet, so it is one faint tint at every level. The others light their
+    // objects from black up to a highlight.
     const struct {
         const char* type;
         int id;
-    } kPalettes[] = {{"PART3", 216}, {"PART4", 220}, {"PART5", 231}, {"PART6", 237}};
+        bool flat;
+    } kPalettes[] = {{"PART3", 216, true}, {"PART4", 220, false}, {"PART5", 231, false}, {"PART6", 237, false}};
     for (const auto& p : kPalettes) {
         const ResourceData r = FindResourceData(p.type, p.id);
         ASSERT_TRUE(r) << p.type << " " << p.id;
         ASSERT_EQ(r.size, 768u) << p.type << " " << p.id;
         uint32_t ramp[kColorRampSize];
         LoadColorRamp(p.type, p.id, ramp);
-        EXPECT_EQ(ramp[0], 0u) << p.type << " " << p.id;
         int maxStep = 0;
         for (int i = 1; i < kColorRampSize; ++i) maxStep = std::max(maxStep, ChannelDiff(ramp[i - 1], ramp[i]));
+        if (p.flat) {
+            EXPECT_EQ(maxStep, 0) << p.type << " " << p.id;
+            EXPECT_LE(MaxChannel(ramp[0]), 32) << p.type << " " << p.id << ": a faint tint";
+            continue;
+        }
+        EXPECT_EQ(ramp[0], 0u) << p.type << " " << p.id;
         EXPECT_LE(maxStep, 24) << p.type << " " << p.id;
         EXPECT_GT(MaxChannel(ramp[255]), 150) << p.type << " " << p.id << ": the top of the ramp is a highlight";
     }

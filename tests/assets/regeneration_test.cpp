@@ -1,41 +1,43 @@
-// The committed resources are exactly what the asset generator writes: it runs into a fresh
-// folder and every file it writes must match its committed copy byte for byte.
+// The committed resources are what the asset generator writes, but for the pictures its ray
+// marcher lights: those take 15 to 40 s each on one core, nearly all of its time, and the whole
+// regeneration, them included, is regeneration_whole_test.cpp (scripts/tests.d/15-regeneration.sh).
+// Here every other picture, the palettes, the meshes and the icons are made again into a fresh
+// folder and must match their committed copies byte for byte, and the resource script lists
+// them as the committed one does.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <unistd.h>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
+#include "tests/assets/regeneration.h"
 
 namespace {
 
-std::vector<char> ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+// The pictures painted over the ray marcher's terrain (tools/assetgen/terrain.h), each of them
+// seconds where the others take a fraction of one. A new one belongs here too.
+const std::set<int> kRayMarched = {202, 215, 221, 233, 235, 236, 240};
 
-TEST(AssetRegeneration, GeneratorWritesTheCommittedFiles) {
-    const fs::path out = fs::temp_directory_path() / ("harvela-assets-" + std::to_string(::getpid()));
-    fs::remove_all(out);
-    const std::string command = std::string("\"") + HARVELA_ASSETGEN + "\" \"" + out.string() + "\"";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    const fs::path committed = HARVELA_RESOURCES_DIR;
-    int files = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(out)) {
-        if (!entry.is_regular_file()) continue;
-        const fs::path rel = fs::relative(entry.path(), out);
-        ++files;
-        ASSERT_TRUE(fs::exists(committed / rel)) << rel << " is generated but not committed";
-        EXPECT_TRUE(ReadAll(entry.path()) == ReadAll(committed / rel)) << rel << " differs from the committed file: regenerate";
+TEST(AssetRegeneration, EveryFileButTheRayMarchedPicturesIsTheCommittedOne) {
+    // The committed script without the ray-marched pictures, and the other pictures' ids.
+    std::vector<std::string> script;
+    std::string only;
+    for (const std::string& line : assettest::Lines(std::string(HARVELA_RESOURCES_DIR) + "/harvela.rc")) {
+        std::istringstream fields(line);
+        std::string type, file;
+        int id = 0;
+        const bool picture = (fields >> type >> id >> file) && file.size() > 4 && file.substr(file.size() - 4) == ".jpg";
+        if (picture && kRayMarched.count(id)) continue;
+        script.push_back(line);
+        if (picture) only += (only.empty() ? "" : ",") + std::to_string(id);
     }
-    // The script names the pictures, palettes and icon at least.
-    EXPECT_GT(files, 50);
-    fs::remove_all(out);
+    ASSERT_FALSE(only.empty());
+
+    const assettest::Generated run("--only " + only);
+    ASSERT_TRUE(run.Ok()) << run.Command();
+    EXPECT_GT(run.ExpectCommitted({"harvela.rc"}), 50);
+    EXPECT_EQ(assettest::Lines(run.Folder() / "harvela.rc"), script);
 }
 
 }  // namespace

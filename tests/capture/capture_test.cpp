@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -177,18 +178,38 @@ TEST(FrameHash, IsFnv1aOverTheBytesOfThePixelWordsInMemoryOrder) {
     EXPECT_NE(HashFrame(words.data(), words.size()), before);
 }
 
-// The 32-bit build hashes two frames to an SSE2 register; here it is checked on its own
-// against the plain definition, four different frames at once.
+// The 32-bit build hashes two frames to an SSE2 register in split halves; here it is checked
+// on its own against the plain definition: seeded random words over the whole 32-bit range,
+// runs of every length up to a few words and a whole frame, words of all zeros and all ones,
+// for two, four and eight frames at once.
 #ifdef __SSE2__
+template <size_t K>
+void CheckSse2Hashes(const std::vector<uint32_t>& words, size_t count) {
+    const uint32_t* frames[K];
+    for (size_t k = 0; k < K; ++k) frames[k] = words.data() + k * count;
+    uint64_t hashes[K];
+    HashFramesSse2<K>(frames, count, hashes);
+    for (size_t k = 0; k < K; ++k)
+        EXPECT_EQ(hashes[k], ReferenceFnv(frames[k], count * 4)) << "frame " << k << " of " << K << ", " << count << " words";
+}
+
 TEST(FrameHash, TwoChainsToAnSse2RegisterGiveTheSameHashes) {
-    std::vector<uint32_t> words(4 * kScreenPixels);
-    uint32_t x = 777;
-    for (uint32_t& w : words) w = x = x * 1664525u + 1013904223u;
-    const uint32_t* frames[4];
-    for (size_t k = 0; k < 4; ++k) frames[k] = words.data() + k * kScreenPixels;
-    uint64_t hashes[4];
-    HashFramesSse2<4>(frames, kScreenPixels, hashes);
-    for (size_t k = 0; k < 4; ++k) EXPECT_EQ(hashes[k], ReferenceFnv(frames[k], kScreenPixels * 4)) << k;
+    std::mt19937 random(20270102);
+    for (size_t count : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, size_t{5}, size_t{17}, size_t{kScreenPixels}}) {
+        std::vector<uint32_t> words(8 * count);
+        for (uint32_t& w : words) w = static_cast<uint32_t>(random());
+        // Extremes among the random words: all bits clear, all bits set.
+        if (count > 1) {
+            words[1] = 0;
+            words[count] = 0xFFFFFFFFu;
+        }
+        CheckSse2Hashes<2>(words, count);
+        CheckSse2Hashes<4>(words, count);
+        CheckSse2Hashes<8>(words, count);
+    }
+    const std::vector<uint32_t> zeros(8 * 64, 0), ones(8 * 64, 0xFFFFFFFFu);
+    CheckSse2Hashes<8>(zeros, 64);
+    CheckSse2Hashes<8>(ones, 64);
 }
 #endif
 

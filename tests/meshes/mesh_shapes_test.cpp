@@ -41,6 +41,7 @@ std::vector<double> PieceVolumes(const MeshObjectDesc& o) {
     }
     std::map<int, double> volume;
     for (const FaceDesc& f : o.faces) {
+        if (!f.edges[0] && !f.edges[1] && !f.edges[2]) continue;  // hidden inside, not skin
         const Vec3 a = o.vertices[f.v[0]], b = o.vertices[f.v[1]], c = o.vertices[f.v[2]];
         volume[find(f.v[0])] += a.x * (b.y * c.z - b.z * c.y) + a.y * (b.z * c.x - b.x * c.z) + a.z * (b.x * c.y - b.y * c.x);
     }
@@ -137,14 +138,16 @@ TEST(SkylineMesh, RingOfRadius1280FromTheGroundUpFacingItsAxis) {
     }
 }
 
-// Both figures stand upright facing the viewer, arms out along x; the scenes place them by
-// their feet and head: 20 and -164 in scene four, 0 and -184 in scene eight.
+// Both figures stand upright facing the viewer, upper arms out along x; the scenes place them
+// by their feet and head: 20 and -164 in scene four, 0 and -184 in scene eight. The walker's
+// forearms continue outward; the hopper's are raised from the elbow, hands above the shoulders.
 TEST(FigureMesh, FeetHeadAndArmsWhereTheScenesExpectThem) {
     struct Case {
         std::vector<MeshObjectDesc> objects;
         double feet, head;
+        bool forearmsRaised;
     };
-    for (const Case& c : {Case{BuildSkylineWalker(), 20, -164}, Case{BuildHopper(), 0, -184}}) {
+    for (const Case& c : {Case{BuildSkylineWalker(), 20, -164, false}, Case{BuildHopper(), 0, -184, true}}) {
         Extent all;
         for (const MeshObjectDesc& o : c.objects)
             if (o.name != "skyline")
@@ -155,13 +158,76 @@ TEST(FigureMesh, FeetHeadAndArmsWhereTheScenesExpectThem) {
             for (const Vec3& v : Object(c.objects, name).vertices) EXPECT_GT(v.x, 0) << name;
         for (const char* name : {"right arm", "right hand"})
             for (const Vec3& v : Object(c.objects, name).vertices) EXPECT_LT(v.x, 0) << name;
-        // Arms stretched out: much wider than deep or high.
-        EXPECT_GT(all.hi.x - all.lo.x, 160);
+        // Upper arms stretched out to the elbows (50 off the middle), the whole figure wider than
+        // it is deep.
+        for (const char* name : {"left arm", "right arm"}) {
+            Extent arm;
+            for (const Vec3& v : Object(c.objects, name).vertices) arm.Take(v);
+            EXPECT_GT(std::max(arm.hi.x, -arm.lo.x), 50) << name;
+            EXPECT_LT(arm.hi.y - arm.lo.y, 16) << name;
+        }
+        if (c.forearmsRaised) {
+            for (const char* name : {"left hand", "right hand"}) {
+                Extent hand;
+                for (const Vec3& v : Object(c.objects, name).vertices) hand.Take(v);
+                EXPECT_LT(hand.lo.y, Object(c.objects, "left arm").pivot.y - 20) << name;
+            }
+        } else {
+            EXPECT_GT(all.hi.x - all.lo.x, 160);
+        }
+        EXPECT_GT(all.hi.x - all.lo.x, 2 * (all.hi.z - all.lo.z));
         // The joints: each child's pivot lies where it meets its parent.
         const MeshObjectDesc& knee = Object(c.objects, "left bottom leg");
         const MeshObjectDesc& thigh = Object(c.objects, "left leg");
         EXPECT_GT(knee.pivot.y, thigh.pivot.y);
         EXPECT_GT(std::fabs(Object(c.objects, "left hand").pivot.x), std::fabs(Object(c.objects, "left arm").pivot.x));
+    }
+}
+
+// The renderer picks each corner's texel by the sum of its faces' normals. The hair and the
+// boots carry hidden faces that turn those sums down, toward the texture's dark underside, so
+// they read as a darker material than the face and the coat (only the very crown, which the low
+// cameras hardly see, keeps a sheen); the face keeps its own normals.
+TEST(FigureMesh, HairAndBootsLookTheirTextureUpAsIfTurnedDown) {
+    const std::vector<MeshObjectDesc> hopper = BuildHopper();
+    auto sums = [](const MeshObjectDesc& o) {
+        std::vector<Vec3> n(o.vertices.size(), Vec3{0, 0, 0});
+        for (const FaceDesc& f : o.faces) {
+            const Vec3 fn = Normal(o.vertices, f);
+            for (int k = 0; k < 3; ++k) n[f.v[k]] = {n[f.v[k]].x + fn.x, n[f.v[k]].y + fn.y, n[f.v[k]].z + fn.z};
+        }
+        for (Vec3& v : n) {
+            const double len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+            if (len > 0) v = {v.x / len, v.y / len, v.z / len};
+        }
+        return n;
+    };
+    const MeshObjectDesc& head = Object(hopper, "head");
+    const std::vector<Vec3> headNormals = sums(head);
+    int back = 0, face = 0;
+    for (size_t i = 0; i < head.vertices.size(); ++i) {
+        const Vec3 p = head.vertices[i];
+        if (p.z > 12.8) {  // behind the skull (at most 12.1 deep), only hair: turned down
+            EXPECT_GT(headNormals[i].y, 0.5) << i;
+            ++back;
+        }
+        if (p.z < -9.5 && p.y > -171.5 && p.y < -166 && std::fabs(p.x) < 3) {  // below the nose: facing the viewer
+            EXPECT_LT(headNormals[i].z, -0.6) << i;
+            ++face;
+        }
+    }
+    EXPECT_GE(back, 3);
+    EXPECT_GT(face, 2);
+    for (const char* name : {"left bottom leg", "right bottom leg"}) {
+        const MeshObjectDesc& shin = Object(hopper, name);
+        const std::vector<Vec3> n = sums(shin);
+        int boot = 0;
+        for (size_t i = 0; i < shin.vertices.size(); ++i)
+            if (shin.vertices[i].y > -20 && shin.vertices[i].y < -10) {
+                EXPECT_GT(n[i].y, 0.6) << name << " " << i;
+                ++boot;
+            }
+        EXPECT_GT(boot, 8) << name;
     }
 }
 

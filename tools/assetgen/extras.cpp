@@ -32,14 +32,14 @@ std::vector<uint8_t> Ramp(const std::vector<std::pair<float, Rgb>>& stops) {
 
 std::vector<PaletteJob> AllPalettes() {
     return {
-        // The blob: added to its painted texels by each face's light level, so it stays a faint
-        // tint over most levels (a steep ramp shows every facet as a step; its surroundings
-        // picture already carries the light), rising to a sheen only on faces square to the light.
-        {"PART3", 216, Ramp({{0.0f, Hex(0x000000)}, {0.6f, Hex(0x080c1c)}, {0.92f, Hex(0x1a2448)}, {1.0f, Hex(0x6a80b8)}})},
+        // The blob: every face adds the same faint tint whatever its light level, so no face
+        // steps away from its neighbour; all of its light comes from the smooth reflection.
+        {"PART3", 216, Ramp({{0.0f, Hex(0x04060e)}, {1.0f, Hex(0x04060e)}})},
         // The striding figure: black, deep purple, violet, lavender highlight.
         {"PART4", 220, Ramp({{0.0f, Hex(0x000000)}, {0.35f, Hex(0x2a0c40)}, {0.75f, Hex(0x7a3cb0)}, {1.0f, Hex(0xe8c8ff)}})},
-        // The swimmers' fins, added to the picture: black through violet to a pink-white edge.
-        {"PART5", 231, Ramp({{0.0f, Hex(0x000000)}, {0.4f, Hex(0x301050)}, {0.8f, Hex(0x8038c0)}, {1.0f, Hex(0xffd0ff)}})},
+        // The swimmers' fins, added to the picture: black through violet to lavender, never
+        // white, so a fin square to the light stays a violet wing and not a white chip.
+        {"PART5", 231, Ramp({{0.0f, Hex(0x000000)}, {0.4f, Hex(0x2a1050)}, {0.8f, Hex(0x7038b8)}, {1.0f, Hex(0xb488f0)}})},
         // The five-armed shape: black, forest green, leaf green, pale yellow-green.
         {"PART6", 237, Ramp({{0.0f, Hex(0x000000)}, {0.35f, Hex(0x0a2a10)}, {0.75f, Hex(0x3c9040)}, {1.0f, Hex(0xe0ffb0)}})},
     };

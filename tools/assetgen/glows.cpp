@@ -269,3 +269,55 @@ Canvas PaintEmblem() {
     FadeBorder(c, 3, 6);
     return c;
 }
+
+namespace {
+
+// A glow with no core: colour × (1 − d²)^power, d = 1 at `reach` of the half size. Drawn in
+// long overlapping chains, copies a fraction of their width apart sum to one smooth band (a
+// bright core would show each copy as a bead), and the sum stays in its hue until the
+// strongest channel clips, because the weaker channels are far below it.
+Canvas SoftGlow(Rgb colour, float power, float reach) {
+    Canvas c(256, 256);
+    ForEachPixel(c, [&](int x, int y, Rgb& p) {
+        const float dx = (static_cast<float>(x) + 0.5f - 128.0f) / (128.0f * reach);
+        const float dy = (static_cast<float>(y) + 0.5f - 128.0f) / (128.0f * reach);
+        const float d2 = dx * dx + dy * dy;
+        if (d2 < 1.0f) p = colour * std::pow(1.0f - d2, power);
+    });
+    FadeBorder(c, kBlackMargin, 4);
+    return c;
+}
+
+}  // namespace
+
+Canvas PaintSerpentGlow() {
+    // Scene five adds 95 of these, 30 to 70 pixels wide, along five arms of a twisting chain
+    // whose neighbouring points lie about a seventh of a sprite apart, and maps the swimmers'
+    // bodies with it by their normals. A narrow core over a faint wide halo: along one arm a
+    // few cores overlap into a thin violet ribbon, where the arms converge (the head, and the
+    // body trailing behind it when it darts) a dozen pile into one bright blue-violet mass, so
+    // the head and body outshine the trailing wisps. Blue far ahead of red and red far ahead
+    // of green, so the pile whitens through violet, never through pink.
+    Canvas c = SoftGlow({0.06f, 0.018f, 0.18f}, 2.2f, 0.95f);
+    ForEachPixel(c, [&](int x, int y, Rgb& p) {
+        const float dx = (static_cast<float>(x) + 0.5f - 128.0f) / 60.0f, dy = (static_cast<float>(y) + 0.5f - 128.0f) / 60.0f;
+        const float d2 = dx * dx + dy * dy;
+        if (d2 < 1.0f) p = p + Rgb{0.07f, 0.02f, 0.2f} * ((1.0f - d2) * (1.0f - d2));
+    });
+    return c;
+}
+
+Canvas PaintRingGlow(Rgb colour) {
+    // Scene seven's rings: sixteen of these round each circle, 0.6 to 1.3 of their own width
+    // apart as the rings turn and recede. A broad faint halo, so neighbours merge into one
+    // luminous band, carrying a small lamp in the halo's hue, so even where the band thins the
+    // points still trace a clean circle instead of a loose swarm.
+    Canvas c = SoftGlow(colour * 0.7f, 1.4f, 0.95f);
+    const Rgb lamp = Mix(colour, Rgb{0.9f, 0.95f, 1.0f} * std::max({colour.r, colour.g, colour.b}), 0.35f) * 0.55f;
+    ForEachPixel(c, [&](int x, int y, Rgb& p) {
+        const float dx = (static_cast<float>(x) + 0.5f - 128.0f) / 30.0f, dy = (static_cast<float>(y) + 0.5f - 128.0f) / 30.0f;
+        const float d2 = dx * dx + dy * dy;
+        if (d2 < 1.0f) p = p + lamp * ((1.0f - d2) * (1.0f - d2));
+    });
+    return c;
+}

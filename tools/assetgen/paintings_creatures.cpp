@@ -1,5 +1,6 @@
 // The firelit and alien paintings: the claws of scene two, the alien world of scene five and the
 // three story paintings of scene six.
+#include <algorithm>
 #include <cmath>
 
 #include "tools/assetgen/noise.h"
@@ -24,31 +25,34 @@ void Teeth(cairo_t* cr, Point a, Point b, int count, float length, float dx, flo
 }  // namespace
 
 Canvas PaintClaws() {
-    // A creature far too big for the picture: its two forefeet stand on a rocky ledge, scaled
-    // legs rising out of the top, toes splayed, long black claws hooked over the rock. Left of
-    // them the camp's fire lights everything from below; to the right its tail and spines.
+    // One beast far too big for the picture, met part by part as the panorama slides: the camp
+    // fire on the ledge (the scene's key light, low on the left), the beast's near forefoot
+    // planted beside it, its far foot in the haze behind, and at the end its horned head laid
+    // low on the rock, one amber eye on the fire. Everything is lit from the fire: an ember rim
+    // on the sides facing left and down, a faint cool rim from the night sky above, the far
+    // sides deep umber.
     constexpr int kW = 1600, kH = 300;
+    constexpr float kFireX = 372.0f, kFireY = 262.0f;
     Canvas c(kW, kH);
     SkyGradient(c, {{0.0f, Hex(0x07040a)}, {0.45f, Hex(0x1c0c10)}, {0.72f, Hex(0x3a1810)}, {1.0f, Hex(0x100604)}});
     AddStars(c, 314u, 500, 120.0f, 0.5f);
     AddClouds(c, 0.0f, 170.0f, 301u, 150.0f, -0.12f, Hex(0x7a3418), Hex(0x12080a), 150.0f, 320.0f, 0.55f);
-    AddGlow(c, 150.0f, 300.0f, 800.0f, 280.0f, Rgb{0.32f, 0.11f, 0.03f}, 1.5f);
-    AddGlow(c, 1450.0f, 260.0f, 380.0f, 170.0f, Rgb{0.2f, 0.06f, 0.02f}, 2.0f);
+    AddGlow(c, kFireX, 300.0f, 700.0f, 280.0f, Rgb{0.32f, 0.11f, 0.03f}, 1.5f);
     const Mask far = RangeMask(kW, kH, 302u, 205.0f, 80.0f, 180.0f);
     PaintRange(c, far, {.lit = Hex(0x5a2812), .shadow = Hex(0x1a0a08), .haze = Hex(0x3a1810), .distance = 0.3f, .lightSide = -1.0f, .depth = 80.0f},
                303u);
     AddMist(c, 205.0f, 28.0f, Hex(0x3a1810), 0.5f, 304u);
-    // The ledge the feet grip, and boulders on the left.
+    // The ledge everything stands on, and boulders by the fire.
     const Mask rock = DrawMask(kW, kH, [](cairo_t* cr) {
         std::vector<Point> edge;
         for (int x = -10; x <= kW + 10; x += 8)
-            edge.push_back({static_cast<float>(x), 246.0f + 12.0f * Fbm(static_cast<float>(x) * 0.01f, 0.5f, 305u, 4)});
+            edge.push_back({static_cast<float>(x), 250.0f + 10.0f * Fbm(static_cast<float>(x) * 0.01f, 0.5f, 305u, 4)});
         edge.push_back({kW + 10, kH + 10});
         edge.push_back({-10, kH + 10});
         Polygon(cr, edge);
         cairo_fill(cr);
-        NoisyBlob(cr, 120, 250, 90, 40, 0.3f, 306u);
-        NoisyBlob(cr, 330, 262, 60, 30, 0.3f, 307u);
+        NoisyBlob(cr, 120, 252, 90, 40, 0.3f, 306u);
+        NoisyBlob(cr, 250, 266, 50, 24, 0.3f, 307u);
         cairo_fill(cr);
     });
     ShadeBody(c, rock, 6, Hex(0x080504), Hex(0x4a2414), -0.6f, -0.5f, [](int x, int y) {
@@ -56,98 +60,201 @@ Canvas PaintClaws() {
         const float depth = 1.0f - 0.5f * SmoothStep(250.0f, 300.0f, static_cast<float>(y));
         return depth * (0.75f + 0.2f * SmoothStep(0.0f, 0.2f, d.f2 - d.f1) + 0.3f * Fbm(static_cast<float>(x) * 0.04f, static_cast<float>(y) * 0.12f, 309u, 4));
     });
+    // Firelight on the ledge, falling off with distance from the fire.
+    ForEachPixel(c, [&](int x, int y, Rgb& p) {
+        const float k = rock.at(x, y);
+        if (k <= 0.0f) return;
+        const float d = std::fabs(static_cast<float>(x) - kFireX) / 300.0f;
+        p = p + Rgb{0.22f, 0.08f, 0.02f} * (k * std::exp(-d * d) * (1.0f - 0.6f * SmoothStep(255.0f, 300.0f, static_cast<float>(y))));
+    });
     AddRimLight(c, rock, -2, -3, Rgb{0.6f, 0.25f, 0.07f}, 1);
-    // One foreleg with its foot: leg from the top, ankle, four toes fanning out and down.
+    // How strongly the fire lights a point: falls off with distance, a little from the side.
+    auto fireLight = [&](float x) { return std::exp(-std::pow((x - kFireX) / 700.0f, 2.0f)); };
+
+    // A foot: the leg from above the picture, a wrinkled ankle, four toes of their own length
+    // and girth, and talons of dark horn that differ in length, curve and wear.
     struct Foot {
         float x, s;
         unsigned seed;
+        float haze;  // 1 near ... darker and duller far
     };
-    auto legPath = [](cairo_t* cr, const Foot& f) {
-        TaperedCurve(cr, {f.x + 70 * f.s, -30}, {f.x + 50 * f.s, 40}, {f.x + 20 * f.s, 110}, {f.x, 170}, 190.0f * f.s, 130.0f * f.s);
-        NoisyBlob(cr, f.x - 6 * f.s, 192, 104 * f.s, 44 * f.s, 0.08f, f.seed);
-    };
-    // Every toe its own: spread, reach and girth vary per foot and toe; the innermost is a
-    // short thumb-like toe carried high, its claw a stub; the others' claws differ in length
-    // and hook, and one on each foot is broken off short.
     struct Toe {
-        float a, reach, girth, clawLength, hook;
+        float a, reach, girth, claw, hook, lift;
     };
     auto toeOf = [](const Foot& f, int k) {
-        const float j = HashUnit(k, 0, f.seed + 40u), l = HashUnit(k, 1, f.seed + 40u), h = HashUnit(k, 2, f.seed + 40u);
-        Toe t{(static_cast<float>(k) - 1.5f) * 0.42f + (j - 0.5f) * 0.16f, 0.86f + 0.26f * l, 0.85f + 0.3f * h, 0.8f + 0.45f * l,
-              0.7f + 0.6f * h};
-        if (k == 0) t = {t.a - 0.08f, 0.6f, 0.8f, 0.45f, 0.6f};
-        if (k == 1 + static_cast<int>(f.seed % 3u)) t.clawLength = 0.42f;  // broken
+        // Inner dewclaw short and carried high; the middle toes longest; the outer toe splayed.
+        static const Toe base[4] = {{-0.78f, 0.55f, 0.75f, 0.55f, 1.3f, 22.0f}, {-0.28f, 0.95f, 1.0f, 1.0f, 0.9f, 0.0f},
+                                    {0.14f, 1.08f, 1.08f, 1.2f, 0.7f, 0.0f}, {0.6f, 0.88f, 0.9f, 0.85f, 1.1f, 4.0f}};
+        Toe t = base[k];
+        const float j = HashUnit(k, 0, f.seed + 40u) - 0.5f;
+        t.a += 0.1f * j;
+        t.reach *= 1.0f + 0.12f * j;
+        if (k == 1 + static_cast<int>(f.seed % 3u)) t.claw *= 0.55f;  // one worn down short
         return t;
     };
-    auto toePath = [toeOf](cairo_t* cr, const Foot& f, int k) {
+    auto toeEnd = [](const Foot& f, const Toe& t) {
+        return Point{f.x + std::sin(t.a) * 120.0f * t.reach * f.s, 244.0f - t.lift};
+    };
+    auto legPath = [](cairo_t* cr, const Foot& f) {
+        TaperedCurve(cr, {f.x + 60 * f.s, -40}, {f.x + 46 * f.s, 40}, {f.x + 16 * f.s, 120}, {f.x, 178}, 200.0f * f.s, 140.0f * f.s);
+        NoisyBlob(cr, f.x - 4 * f.s, 192, 80 * f.s, 34 * f.s, 0.08f, f.seed);
+    };
+    auto toePath = [&](cairo_t* cr, const Foot& f, int k) {
         const Toe t = toeOf(f, k);
-        const float ex = f.x + std::sin(t.a) * 120.0f * t.reach * f.s, ey = 236.0f - (k == 0 ? 16.0f : 0.0f);
-        TaperedCurve(cr, {f.x + std::sin(t.a) * 40 * f.s, 196}, {f.x + std::sin(t.a) * 80 * t.reach * f.s, 212 - (k == 0 ? 8.0f : 0.0f)},
-                     {ex - 6 * f.s, ey - 12}, {ex, ey}, 50.0f * f.s * t.girth, 30.0f * f.s * t.girth);
+        const Point e = toeEnd(f, t);
+        TaperedCurve(cr, {f.x + std::sin(t.a) * 40 * f.s, 204 - t.lift * 0.5f}, {f.x + std::sin(t.a) * 80 * t.reach * f.s, 214 - t.lift},
+                     {e.x - 4 * f.s, e.y - 14}, e, 62.0f * f.s * t.girth, 40.0f * f.s * t.girth);
+        NoisyBlob(cr, e.x, e.y - 8, 21 * f.s * t.girth, 15 * f.s * t.girth, 0.08f, f.seed + static_cast<unsigned>(k));  // the last knuckle
+        const Point mid{f.x + std::sin(t.a) * 78 * t.reach * f.s, 222 - t.lift * 0.8f};
+        NoisyBlob(cr, mid.x, mid.y, 24 * f.s * t.girth, 17 * f.s * t.girth, 0.08f, f.seed + 10u + static_cast<unsigned>(k));  // the middle one
     };
-    auto clawPath = [toeOf](cairo_t* cr, const Foot& f) {
-        for (int k = 0; k < 4; ++k) {
-            const Toe t = toeOf(f, k);
-            const float ex = f.x + std::sin(t.a) * 120.0f * t.reach * f.s, ey = 228.0f - (k == 0 ? 16.0f : 0.0f);
-            const float L = t.clawLength;
-            // Each claw leaves the toe forwards and hooks down over the ledge.
-            TaperedCurve(cr, {ex - 4 * f.s, ey}, {ex + 26 * f.s * L, ey + 4 * L}, {ex + 38 * f.s * L, ey + 30 * L * t.hook},
-                         {ex + (38 - 16 * t.hook) * f.s * L, ey + 64 * L}, 30.0f * f.s * t.girth, L < 0.5f ? 9.0f * f.s : 1.0f);
-        }
+    // Each talon leaves its toe, arcs forward and down over the ledge; its own length and hook.
+    auto talonCurve = [&](const Foot& f, int k, Point* p0, Point* p1, Point* p2, Point* p3, float* w0) {
+        const Toe t = toeOf(f, k);
+        const Point e = toeEnd(f, t);
+        const float L = t.claw * f.s, side = std::sin(t.a);
+        *p0 = {e.x - 2 * f.s + side * 6.0f, e.y - 4};
+        *p1 = {p0->x + (14 + 20 * side) * L, p0->y + 2 * L};
+        *p2 = {p0->x + (30 + 22 * side) * L, p0->y + 28 * L * t.hook};
+        *p3 = {p0->x + (30 + 14 * side - 12 * t.hook) * L, p0->y + 60 * L};
+        *w0 = 26.0f * f.s * t.girth;
     };
-    const Foot feet[] = {{1250.0f, 0.78f, 320u}, {740.0f, 1.0f, 321u}};
-    for (const Foot& f : feet) {
+    auto paintFoot = [&](const Foot& f) {
+        const float lightHere = fireLight(f.x) * f.haze;
         const Mask leg = DrawMask(kW, kH, [&](cairo_t* cr) {
             legPath(cr, f);
             cairo_fill(cr);
         });
-        const float haze = f.s < 0.9f ? 0.75f : 1.0f;
-        ShadeBody(c, leg, 12, Hex(0x160c08) * haze, Hex(0x6a3018) * haze, -0.75f, 0.45f, [&](int x, int y) {
-            // Plates grow larger up the leg; softened so the hide reads as one mass.
-            const float size = (10.0f + 10.0f * (1.0f - static_cast<float>(y) / kH)) * f.s;
-            return 0.45f + 0.55f * Scales(static_cast<float>(x), static_cast<float>(y), f.seed + 5u, size);
+        ShadeBody(c, leg, 16, Hex(0x120806) * f.haze, Hex(0x6a3018) * f.haze, -0.8f, 0.35f, [&](int x, int y) {
+            // Plates grow larger up the leg; wrinkles ring the ankle.
+            const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+            const float size = (9.0f + 12.0f * (1.0f - fy / kH)) * f.s;
+            const float wrinkle = 1.0f - 0.25f * std::pow(std::fabs(std::sin((fy - 150.0f) * 0.35f + Fbm(fx * 0.02f, 0.5f, f.seed, 2) * 3.0f)), 8.0f) *
+                                             SmoothStep(120.0f, 160.0f, fy) * SmoothStep(215.0f, 180.0f, fy);
+            return (0.5f + 0.5f * Scales(fx, fy, f.seed + 5u, size)) * wrinkle;
         });
-        AddRimLight(c, leg, -3, 2, Rgb{0.85f, 0.38f, 0.1f} * haze, 2);
-        AddRimLight(c, leg, 3, -4, Hex(0x2a2438), 2);
-        // Toes one by one, back to front, each with its own bulge and lit edge.
+        AddRimLight(c, leg, -4, 2, Rgb{0.95f, 0.42f, 0.1f} * lightHere, 3);
+        AddRimLight(c, leg, 3, -4, Hex(0x2a2438) * f.haze, 2);
         for (int k : {0, 3, 1, 2}) {
             const Mask toe = DrawMask(kW, kH, [&](cairo_t* cr) {
                 toePath(cr, f, k);
                 cairo_fill(cr);
             });
-            ShadeBody(c, toe, 6, Hex(0x120a08) * haze, Hex(0x8a4422) * haze, -0.7f, 0.5f, [&](int x, int y) {
-                return Scales(static_cast<float>(x), static_cast<float>(y), f.seed + 9u + static_cast<unsigned>(k), 7.0f * f.s);
+            ShadeBody(c, toe, 11, Hex(0x100806) * f.haze, Hex(0x8a4422) * f.haze, -0.7f, 0.5f, [&](int x, int y) {
+                return Scales(static_cast<float>(x), static_cast<float>(y), f.seed + 9u + static_cast<unsigned>(k), 6.0f * f.s);
             });
-            AddRimLight(c, toe, -2, 2, Rgb{0.8f, 0.36f, 0.1f} * haze, 1);
-            AddRimLight(c, toe, 0, -3, Hex(0x1a1018), 1);
+            AddRimLight(c, toe, -2, 2, Rgb{0.9f, 0.4f, 0.1f} * lightHere, 1);
+            AddRimLight(c, toe, 2, -3, Hex(0x140c12) * f.haze, 2);
+            // This toe's talon: dark horn, paler toward the tip, an ember edge on the fire's side.
+            Point p0, p1, p2, p3;
+            float w0;
+            talonCurve(f, k, &p0, &p1, &p2, &p3, &w0);
+            const Toe t = toeOf(f, k);
+            const Mask talon = DrawMask(kW, kH, [&](cairo_t* cr) {
+                TaperedCurve(cr, p0, p1, p2, p3, w0, t.claw < 0.6f ? 7.0f * f.s : 1.0f);
+                cairo_fill(cr);
+            });
+            ShadeBody(c, talon, 3, Hex(0x0a0604) * f.haze, Hex(0x5a3e2a) * f.haze, -0.7f, 0.2f, [&](int x, int y) {
+                const float along = Clamp01(std::hypot(static_cast<float>(x) - p0.x, static_cast<float>(y) - p0.y) / (62.0f * t.claw * f.s));
+                const float ridges = 0.9f + 0.1f * std::sin(along * 40.0f);
+                return (0.55f + 0.9f * along) * ridges;
+            });
+            AddRimLight(c, talon, -2, 1, Rgb{1.0f, 0.5f, 0.16f} * (0.8f * lightHere), 0);
         }
-        const Mask claws = DrawMask(kW, kH, [&](cairo_t* cr) {
-            clawPath(cr, f);
-            cairo_fill(cr);
-        });
-        ShadeBody(c, claws, 3, Hex(0x050404), Hex(0xb8a080) * haze, -0.6f, 0.3f, [](int x, int y) {
-            return 0.85f + 0.25f * Fbm(static_cast<float>(x) * 0.15f, static_cast<float>(y) * 0.03f, 311u, 3);
-        });
-        AddRimLight(c, claws, -2, 1, Rgb{1.0f, 0.6f, 0.25f} * haze, 0);
+    };
+    // The far foot first, hazed and duller, then the near forefoot by the fire.
+    paintFoot({1010.0f, 0.8f, 321u, 0.62f});
+    paintFoot({690.0f, 1.0f, 320u, 1.0f});
+
+    // The head, laid low on the ledge at the end of the panorama and facing the fire: a long
+    // scaled snout, a heavy brow over one amber eye, two swept horns, a lipless jaw with teeth.
+    auto headPath = [](cairo_t* cr) {
+        cairo_move_to(cr, 1226, 238);
+        cairo_curve_to(cr, 1244, 218, 1272, 208, 1300, 202);  // the nose
+        cairo_curve_to(cr, 1336, 194, 1366, 166, 1398, 150);  // up the face
+        cairo_curve_to(cr, 1420, 138, 1440, 120, 1468, 118);  // the brow
+        cairo_curve_to(cr, 1520, 110, 1580, 60, 1640, 30);    // the neck, out of the picture
+        cairo_line_to(cr, 1640, 320);
+        cairo_line_to(cr, 1540, 300);
+        cairo_curve_to(cr, 1460, 292, 1340, 284, 1262, 272);  // under the jaw
+        cairo_curve_to(cr, 1238, 268, 1220, 256, 1226, 238);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    };
+    auto hornPath = [](cairo_t* cr, float dx, float dy, float scale) {
+        TaperedCurve(cr, {1452 + dx, 132 + dy}, {1482 + dx, 70 + dy}, {1540 + dx, 30 + dy * 0.5f}, {1600 + dx * 0.5f, -12}, 44.0f * scale, 4.0f);
+        cairo_fill(cr);
+    };
+    const Mask farHorn = DrawMask(kW, kH, [&](cairo_t* cr) { hornPath(cr, 40, 16, 0.85f); });
+    ShadeBody(c, farHorn, 6, Hex(0x0c0806), Hex(0x3a2a1c), -0.7f, 0.3f,
+              [](int x, int y) { return 0.8f + 0.25f * std::sin(static_cast<float>(x + y) * 0.3f); });
+    const Mask head = DrawMask(kW, kH, headPath);
+    ShadeBody(c, head, 18, Hex(0x100806), Hex(0x74361a), -0.85f, 0.3f, [](int x, int y) {
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+        const float size = 6.0f + 10.0f * SmoothStep(1240.0f, 1560.0f, fx);  // small scales on the snout
+        const float fire = std::exp(-std::pow((fx - 1226.0f) / 260.0f, 2.0f));
+        return (0.55f + 0.45f * Scales(fx, fy, 340u, size)) * (0.7f + 0.5f * fire);
+    });
+    AddRimLight(c, head, -4, 3, Rgb{0.95f, 0.42f, 0.1f} * 0.8f, 3);
+    AddRimLight(c, head, 2, -4, Hex(0x2a2438), 2);
+    // The mouth: a dark line with teeth from nose to cheek, and the nostril with a wisp of smoke.
+    const Mask mouth = DrawMask(kW, kH, [](cairo_t* cr) {
+        TaperedCurve(cr, {1236, 256}, {1300, 262}, {1380, 262}, {1440, 252}, 5.0f, 2.0f);
+        NoisyBlob(cr, 1252, 226, 9, 4, 0.2f, 343u, -0.5f);
+        cairo_fill(cr);
+    });
+    Composite(c, mouth, [](int x, int) { return x % 2 == 0 ? Hex(0x120604) : Hex(0x160806); });
+    const Mask teeth = DrawMask(kW, kH, [](cairo_t* cr) {
+        Teeth(cr, {1248, 259}, {1330, 262}, 4, 15.0f, -0.15f, 1.0f, 344u);
+        Teeth(cr, {1340, 262}, {1420, 258}, 3, 9.0f, -0.1f, 1.0f, 345u);
+        Teeth(cr, {1262, 262}, {1318, 263}, 2, 10.0f, 0.2f, -1.0f, 346u);
+        cairo_fill(cr);
+    });
+    ShadeBody(c, teeth, 2, Hex(0x3a2418), Hex(0xc8a078), -0.7f, 0.2f, [](int, int) { return 1.0f; });
+    for (int i = 0; i < 14; ++i) {
+        const float t = static_cast<float>(i) / 14.0f;
+        AddGlow(c, 1248.0f - 30.0f * t + 8.0f * std::sin(t * 9.0f), 222.0f - 60.0f * t, 8.0f + 20.0f * t, 6.0f + 14.0f * t,
+                Rgb{0.08f, 0.05f, 0.04f} * (1.0f - t), 2.0f);
     }
-    // The tail: a long scaled coil along the ground on the right with a row of spines.
-    const Mask tail = DrawMask(kW, kH, [](cairo_t* cr) {
-        TaperedCurve(cr, {1700, 120}, {1560, 150}, {1480, 250}, {1380, 262}, 110.0f, 26.0f);
-        for (int i = 0; i < 8; ++i) {
-            const float t = static_cast<float>(i) / 8.0f;
-            const float x = 1640.0f - 220.0f * t, y = 96.0f + 120.0f * t * t;
-            TaperedCurve(cr, {x, y + 24}, {x - 4, y}, {x - 10, y - 20}, {x - 22, y - 44 + 20 * t}, 26.0f - 12 * t, 1.0f);
+    // The brow's shadow over the eye, then the eye: amber, hot, a dark slit, a lit rim.
+    AddGlow(c, 1408.0f, 170.0f, 40.0f, 22.0f, Rgb{-0.12f, -0.07f, -0.04f}, 1.5f);
+    const Mask eye = DrawMask(kW, kH, [](cairo_t* cr) {
+        cairo_save(cr);
+        cairo_translate(cr, 1408, 176);
+        cairo_rotate(cr, -0.32);
+        cairo_scale(cr, 1.0, 0.45);
+        cairo_arc(cr, 0, 0, 17, 0, 6.2831853);
+        cairo_restore(cr);
+        cairo_fill(cr);
+    });
+    Composite(c, eye, [](int x, int y) {
+        const float dx = (static_cast<float>(x) - 1408.0f) / 17.0f, dy = (static_cast<float>(y) - 176.0f) / 8.0f;
+        const float slit = SmoothStep(0.12f, 0.22f, std::fabs(dx + 0.15f * dy));
+        const Rgb iris = Mix(Hex(0xffd070), Hex(0xc04a10), Clamp01(std::sqrt(dx * dx + dy * dy)));
+        return Mix(Hex(0x100402), iris, slit);
+    });
+    AddGlow(c, 1408.0f, 176.0f, 30.0f, 16.0f, Rgb{0.35f, 0.14f, 0.02f}, 2.0f);
+    AddRimLight(c, eye, 0, 2, Hex(0x8a4a20), 0);
+    const Mask nearHorn = DrawMask(kW, kH, [&](cairo_t* cr) { hornPath(cr, 0, 0, 1.0f); });
+    ShadeBody(c, nearHorn, 7, Hex(0x120a06), Hex(0x6a5038), -0.75f, 0.3f, [](int x, int y) {
+        return 0.8f + 0.2f * std::sin(static_cast<float>(x) * 0.25f + static_cast<float>(y) * 0.45f);  // growth rings
+    });
+    AddRimLight(c, nearHorn, -3, 2, Rgb{0.8f, 0.36f, 0.1f} * 0.6f, 1);
+    // A few spines down the back of the jaw.
+    const Mask spines = DrawMask(kW, kH, [](cairo_t* cr) {
+        for (int i = 0; i < 5; ++i) {
+            const float x = 1470.0f + 32.0f * static_cast<float>(i), y = 290.0f - 4.0f * static_cast<float>(i);
+            TaperedCurve(cr, {x, y}, {x + 10, y + 2}, {x + 24, y - 4}, {x + 36, y - 14 - 3.0f * static_cast<float>(i)}, 14.0f, 1.0f);
         }
         cairo_fill(cr);
     });
-    ShadeBody(c, tail, 10, Hex(0x080506), Hex(0x5a2a16), -0.6f, 0.4f,
-              [](int x, int y) { return Scales(static_cast<float>(x), static_cast<float>(y), 330u, 11.0f); });
-    AddRimLight(c, tail, -3, 1, Rgb{0.6f, 0.25f, 0.07f}, 1);
-    // Embers drifting up from the fire on the left.
+    ShadeBody(c, spines, 3, Hex(0x0c0604), Hex(0x4a3020), -0.7f, 0.3f, [](int, int) { return 1.0f; });
+
+    // The camp fire, the brightest thing in the panorama, and embers drifting up from it.
+    AddCampfire(c, kFireX, kFireY, 70.0f, 110.0f, 315u);
     for (int i = 0; i < 220; ++i) {
         const float x = HashUnit(i, 0, 312u) * kW, y = HashUnit(i, 1, 312u) * 250.0f;
-        const float b = std::pow(HashUnit(i, 2, 312u), 3.0f) * std::exp(-x / 800.0f);
+        const float b = std::pow(HashUnit(i, 2, 312u), 3.0f) * std::exp(-std::fabs(x - kFireX) / 600.0f);
         AddGlow(c, x, y, 2.5f, 2.5f, Rgb{1.0f, 0.5f, 0.15f} * b, 2.0f);
     }
     FinishPainting(c, 313u, 0.07f, 0.0f);
@@ -194,20 +301,50 @@ Canvas PaintAlienWorld() {
     addRing(ringBack);
     AddPlanet(c, 860.0f, 110.0f, 46.0f, Hex(0x061820), Hex(0x7ad0d8), -0.7f, -0.3f, 504u, 3.0f);
     addRing(ringFront);
-    AddGlow(c, 420.0f, 230.0f, 240.0f, 240.0f, Rgb{0.12f, 0.05f, 0.03f}, 2.0f);
-    AddPlanet(c, 420.0f, 230.0f, 170.0f, Hex(0x2a0c06), Hex(0xf0a868), 0.85f, -0.45f, 503u, 7.0f, 8.0f);
-    // A great storm on the giant's face where the scene opens, enlarged four times: an oval of
-    // bands winding into a pale eye, made only of broad smooth gradients so it holds up there.
+    // The giant. The scene opens on 128 x 75 texels round the picture's centre, each shown as a
+    // 4 x 4 block, so its face is made of large shapes with edges a texel or two soft: broad
+    // bands with scalloped borders that bend round a great storm, the storm a spiral of cream
+    // and rust arms round a dark eye, just left of the centre. Lit from the right and the front,
+    // its bright limb turned toward the serpent in the middle, its left side falling into night.
+    constexpr float kGx = 430.0f, kGy = 236.0f, kGr = 188.0f;
+    constexpr float kSx = 500.0f, kSy = 300.0f, kSa = 62.0f, kSb = 32.0f;  // the storm: centre, half axes
+    AddGlow(c, kGx, kGy, kGr * 1.35f, kGr * 1.35f, Rgb{0.1f, 0.05f, 0.05f}, 2.0f);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
-        const float dx = (static_cast<float>(x) - 486.0f) / 40.0f, dy = (static_cast<float>(y) - 292.0f) / 20.0f;
-        const float r2 = dx * dx + dy * dy;
-        if (r2 >= 1.0f) return;
-        const float r = std::sqrt(r2);
-        const float swirl = std::sin(r * 9.0f - std::atan2(dy, dx) * 1.0f + 1.3f);
-        const float k = (1.0f - r2) * (1.0f - r2);
-        // Lit by lightning deep inside as much as by the sun, so it reads on the dim side too.
-        const Rgb tint = Mix(Rgb{0.8f, 0.6f, 0.5f}, Rgb{1.8f, 1.45f, 1.15f}, 0.5f + 0.5f * swirl);
-        p = Mix(p, p * tint + Rgb{0.16f, 0.09f, 0.05f} * (0.4f + 0.6f * std::exp(-r2 * 8.0f)) * (0.6f + 0.4f * swirl), k);
+        const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+        const float dx = (fx - kGx) / kGr, dy = (fy - kGy) / kGr, d2 = dx * dx + dy * dy;
+        const float d = std::sqrt(d2);
+        if (d >= 1.04f) return;
+        const float nz = std::sqrt(std::max(0.0f, 1.0f - d2));
+        // Latitude along the surface; the bands' borders wander, more near the storm.
+        const float sx = (fx - kSx) / kSa, sy = (fy - kSy) / kSb, sr2 = sx * sx + sy * sy, sr = std::sqrt(sr2);
+        const float around = std::exp(-std::max(0.0f, sr - 1.0f) * 1.6f);  // 1 at the storm, falling off
+        const float lat = std::asin(std::clamp(dy, -1.0f, 1.0f)) * 7.0f;
+        const float flow = lat + 0.5f * Fbm(dx * 2.5f, lat * 0.4f, 530u, 3) + 0.08f * std::sin(dx * 7.0f + lat * 1.3f) +
+                           (sy > 0.0f ? 1.0f : -1.0f) * 0.9f * around * (1.0f - std::min(sr, 1.0f));
+        const float band = flow - std::floor(flow);  // 0 ... 1 across each band
+        const int index = static_cast<int>(std::floor(flow)) & 3;
+        const Rgb tones[4] = {Hex(0xa89076), Hex(0x7a4430), Hex(0x967256), Hex(0x3e2218)};
+        // Each band a flat tone with a two-texel border into the next, a faint streak inside it.
+        const float edge = SmoothStep(0.86f, 0.96f, band);
+        Rgb col = Mix(tones[index], tones[(index + 1) & 3], edge);
+        col = col * (0.92f + 0.1f * std::sin(band * 6.2831853f * 2.0f + dx * 4.0f));
+        // The storm: two spiral arms winding into the eye, cream on rust, a dark collar round it.
+        if (sr < 1.6f) {
+            const float a = std::atan2(sy, sx);
+            const float arm = std::sin(a * 2.0f + std::log(std::max(sr, 0.05f)) * 5.0f + 1.0f);
+            const float cream = SmoothStep(-0.2f, 0.2f, arm);
+            Rgb storm = Mix(Hex(0x6a3020), Hex(0xb49a7a), cream);
+            storm = Mix(Hex(0x3a0e0a), storm, SmoothStep(0.14f, 0.3f, sr));               // the eye
+            storm = storm + Hex(0xffb070) * (0.2f * std::exp(-sr2 * 30.0f));               // lit from within
+            const float collar = std::exp(-(sr - 1.08f) * (sr - 1.08f) * 60.0f);
+            col = Mix(col, storm, SmoothStep(1.12f, 0.96f, sr));
+            col = col * (1.0f - 0.55f * collar);
+        }
+        const float lit = Clamp01(0.85f * dx - 0.25f * dy + 0.46f * nz);
+        Rgb surface = col * (0.03f + 0.95f * std::pow(lit, 1.3f)) + Hex(0x4a7a80) * (0.1f * std::pow(1.0f - nz, 3.0f));
+        // A thin bright limb on the lit side; the disc's edge soft over about two texels.
+        surface = surface + Hex(0xf0c090) * (0.5f * std::pow(1.0f - nz, 6.0f) * Clamp01(dx - dy));
+        p = Mix(p, surface, Clamp01((1.0f - d) * kGr / 2.0f + 0.5f));
     });
     AddMist(c, 405.0f, 40.0f, Hex(0x1a5058), 0.6f, 505u);
     // Table mountains: flat tops cut off by steep walls, a landscape of their own.
@@ -224,11 +361,11 @@ Canvas PaintAlienWorld() {
     const Mask mesas = mesaMask(506u, 450.0f, 50.0f, 90.0f);
     PaintRange(c, mesas, {.lit = Hex(0x6a4638), .shadow = Hex(0x0c1418), .haze = Hex(0x12262e), .distance = 0.1f, .lightSide = 1.0f, .depth = 60.0f},
                507u);
-    // The rock needle, crossing the big planet's limb.
+    // The rock needle, crossing the big planet's limb just right of where the scene opens.
     Mask needle = DrawMask(kW, kH, [](cairo_t* cr) {
-        TaperedCurve(cr, {560, 480}, {544, 390}, {570, 260}, {548, 110}, 96.0f, 10.0f);
-        TaperedCurve(cr, {600, 480}, {612, 440}, {604, 410}, {618, 350}, 44.0f, 6.0f);
-        NoisyBlob(cr, 566, 470, 90, 30, 0.2f, 518u);
+        TaperedCurve(cr, {630, 480}, {614, 390}, {640, 260}, {618, 110}, 96.0f, 10.0f);
+        TaperedCurve(cr, {670, 480}, {682, 440}, {674, 410}, {688, 350}, 44.0f, 6.0f);
+        NoisyBlob(cr, 636, 470, 90, 30, 0.2f, 518u);
         cairo_fill(cr);
     });
     // The scene opens enlarged four times about the centre with nearest-neighbour sampling:
@@ -292,69 +429,144 @@ Canvas PaintAlienWorld() {
     return c;
 }
 
-Canvas PaintRoast() {
-    // The slain creature turned on a spit over a fire between two forked posts, on a ledge in a
-    // dark wood lit from below. The camp keeps to the left third and the upper rows: the green
-    // shape rises over the middle of the lower half, where the ledge drops into a dark gully.
-    // The sword that felled the beast stands in the ground on the right.
-    constexpr int kW = 512, kH = 300;
-    Canvas c(kW, kH);
-    SkyGradient(c, {{0.0f, Hex(0x050508)}, {0.6f, Hex(0x120a0c)}, {1.0f, Hex(0x0a0604)}});
-    const float fx = 132.0f, fy = 190.0f;
-    AddGlow(c, fx, fy - 30.0f, 330.0f, 220.0f, Rgb{0.3f, 0.1f, 0.03f}, 1.6f);
-    // Two rows of trunks: far ones faint, near ones dark with the fire on their inner sides.
-    for (int row = 0; row < 2; ++row) {
-        const Mask trees = DrawMask(kW, kH, [&](cairo_t* cr) {
-            for (int i = 0; i < 12; ++i) {
-                const float x = -20.0f + static_cast<float>(i) * 48.0f + 30.0f * HashUnit(i, row, 601u);
-                if (row == 1 && x > 10 && x < 250) continue;
-                const float w = (row == 0 ? 8.0f : 16.0f) + 12.0f * HashUnit(i, 3 + row, 601u);
-                TaperedCurve(cr, {x, 240}, {x + 3, 160}, {x - 4, 80}, {x + 4, -20}, w * 1.5f, w);
-                if (HashUnit(i, 6, 601u) > 0.4f) {
-                    const float by = 30.0f + 60.0f * HashUnit(i, 7, 601u), dir = HashUnit(i, 8, 601u) > 0.5f ? 1.0f : -1.0f;
-                    TaperedCurve(cr, {x, by + 20}, {x + dir * 20, by}, {x + dir * 45, by - 15}, {x + dir * 70, by - 40}, w * 0.5f, 1.0f);
-                }
-            }
-            cairo_fill(cr);
-        });
-        const float fade = row == 0 ? 0.55f : 1.0f;
-        ShadeBody(c, trees, 5, Hex(0x060404), Hex(0x4a2414) * fade, -0.2f, 0.6f,
-                  [](int x, int y) { return 0.8f + 0.35f * Fbm(static_cast<float>(x) * 0.15f, static_cast<float>(y) * 0.01f, 612u, 3); });
-    }
-    // The ledge: flat where the camp stands, its rock face falling into the dark below.
-    auto edge = [](float x) { return 194.0f + 5.0f * Fbm(x * 0.02f, 0.5f, 602u, 3) + 26.0f * SmoothStep(300.0f, 512.0f, x); };
-    const Mask ground = RidgeMask(kW, kH, edge);
+namespace {
+
+// Scene six's three paintings are one place at three moments, so that each dissolve changes what
+// happens there and not where it is: the battlefield under the moon with the sword standing in
+// it (the first painting, panned down), the same ground at night with the slain beast roasting
+// by the sword (the middle painting, the first one's last 300 rows), and the same ground again
+// with a man eating there while the beast's kin leans down out of the sky (the last painting,
+// panned up, which passes the middle painting's window half way through the second dissolve).
+constexpr int kBattlefieldRows = 768;
+constexpr int kRoastTop = 468;                    // the first painting's row at the top of the middle one
+constexpr int kJawsShift = 662 - kRoastTop;        // the last painting's rows below the first painting's
+constexpr float kCampFireX = 132.0f, kCampFireY = 238.0f;  // in the middle painting
+
+// The battlefield: sky, moon, cloud banks and the ray-marched mountains, before anything stands on
+// it. Painted once and shared by the three paintings.
+const Canvas& Battlefield() {
+    static const Canvas field = [] {
+        Canvas c(512, kBattlefieldRows);
+        SkyGradient(c, {{0.0f, Hex(0x070912)}, {0.35f, Hex(0x161a30)}, {0.6f, Hex(0x2c2638)}, {0.7f, Hex(0x231c2a)}, {1.0f, Hex(0x120c16)}});
+        AddStars(c, 701u, 300, 400.0f, 0.7f);
+        AddMoon(c, 262.0f, 140.0f, 62.0f, Hex(0xeceae4), 1.1f, 915u, 0.0f);
+        AddClouds(c, 180.0f, 420.0f, 702u, 110.0f, 0.02f, Hex(0xb4aec8), Hex(0x1c1a2c), 262.0f, 140.0f, 0.85f);
+        // The mountains, ray marched: the moon stands ahead and high, so the ridges face the
+        // viewer in their own shadow and only snow turned to the sky catches its light.
+        Terrain t;
+        t.height = [](float x, float z) {
+            const float m = RidgedFbm(x / 4200.0f + 11.0f, z / 4200.0f, 718u, 6);
+            const float swell = 0.3f + 0.7f * Clamp01(0.5f + 0.8f * Fbm(x / 7000.0f, z / 7000.0f, 723u, 2));
+            return SmoothStep(2500.0f, 6000.0f, z) * (100.0f + 3600.0f * m * std::sqrt(m) * swell) + 25.0f * Fbm(x / 300.0f, z / 300.0f, 719u, 3);
+        };
+        t.albedo = [](float x, float y, float z, float, float ny, float) {
+            const Rgb rock = Mix(Hex(0x5a5874), Hex(0x74708a), Clamp01(0.5f + Fbm(x / 300.0f, z / 300.0f, 721u, 3)));
+            const float snow = SmoothStep(900.0f, 1200.0f, y + 250.0f * Fbm(x / 500.0f, z / 500.0f, 722u, 3)) * SmoothStep(0.3f, 0.6f, ny);
+            return Mix(Mix(Hex(0x2a2236), rock, SmoothStep(80.0f, 500.0f, y)), Hex(0xd4d6ec), snow);
+        };
+        t.sky = [](V3 d) { return Mix(Hex(0x3a3650), Hex(0x2c2638), SmoothStep(0.0f, 0.2f, d.y)); };
+        t.toLight = Normalize3({0.35f, 0.85f, 0.4f});
+        t.light = Rgb{1.1f, 1.1f, 1.2f};
+        t.skyLight = Rgb{0.4f, 0.38f, 0.58f};
+        t.hazeDistance = 9000.0f;
+        t.nearDistance = 300.0f;
+        t.farDistance = 35000.0f;
+        t.maxHeight = 3800.0f;
+        PaintTerrainView(c, t, {0.0f, 500.0f, 0.0f}, 545.0f, 380.0f, 0.0f, 380);
+        AddMist(c, 522.0f, 34.0f, Hex(0x2a2434), 0.6f, 705u);
+        return c;
+    }();
+    return field;
+}
+
+// Copies the battlefield into c with its row r on c's row r + dy; rows above it take its top row.
+void CopyBattlefield(Canvas& c, int dy) {
+    const Canvas& b = Battlefield();
+    ForEachPixel(c, [&](int x, int y, Rgb& p) { p = b.at(x, std::clamp(y - dy, 0, b.h - 1)); });
+}
+
+// The sword's blade, standing in the ground, its rows moved by dy from the first painting's.
+void AddBlade(Canvas& c, float dy) {
+    const Mask blade = DrawMask(c.w, c.h, [dy](cairo_t* cr) {
+        Polygon(cr, {{244, 250 + dy}, {268, 250 + dy}, {265, 640 + dy}, {256, 664 + dy}, {247, 640 + dy}});
+        cairo_fill(cr);
+    });
+    Composite(c, blade, [dy](int x, int y) {
+        const float d = (static_cast<float>(x) - 256.0f) / 11.0f;
+        // Bevels: the left face catches the moon, the right stays dark; a fuller down the middle.
+        Rgb col = d < 0.0f ? Mix(Hex(0xc8ccd8), Hex(0x6a7080), Clamp01(-d)) : Mix(Hex(0x4a4e5a), Hex(0x2a2c34), Clamp01(d));
+        if (std::fabs(d) < 0.18f) col = col * 0.75f;
+        return col * (0.92f + 0.12f * Fbm(static_cast<float>(x) * 0.3f, (static_cast<float>(y) - dy) * 0.01f, 717u, 3));
+    });
+}
+
+// The camp's ground in the middle painting's rows moved by dy: the near field from below the
+// far valley floor down, lit by the camp fire, a dark stain where the beast fell by the sword.
+void AddCampGround(Canvas& c, float dy) {
+    auto edge = [dy](float x) { return 146.0f + dy + 10.0f * Fbm(x * 0.008f, 0.5f, 602u, 3) - 0.04f * (x - 256.0f); };
+    const Mask ground = RidgeMask(c.w, c.h, edge);
+    const float fx = kCampFireX, fy = kCampFireY + dy;
     Composite(c, ground, [&](int x, int y) {
         const float px = static_cast<float>(x), py = static_cast<float>(y);
-        const float d = std::hypot(px - fx, (py - fy) * 2.0f) / 200.0f;
-        const float below = SmoothStep(0.0f, 70.0f, py - edge(px));
-        return Mix(Hex(0x0a0604), Hex(0x5a2a10), std::exp(-d * d * 2.0f) * (1.0f - 0.85f * below)) *
-               RockTexture(px, py, 613u, 6.0f);
+        const float d = std::hypot(px - fx, (py - fy) * 1.6f) / 160.0f;
+        // The ground fades up into the valley's haze over 60 rows instead of ending on a line.
+        const float far = SmoothStep(edge(px) + 60.0f, edge(px), py);
+        const float stain = std::exp(-std::pow((px - 262.0f) / 60.0f, 2.0f) - std::pow((py - 166.0f - dy) / 14.0f, 2.0f));
+        const Rgb earth = Mix(Hex(0x100a10), Hex(0x6a3414), std::exp(-d * d * 2.0f)) * RockTexture(px, py - dy, 613u, 6.0f);
+        return Mix(Mix(earth, Hex(0x1a0606), stain * 0.7f), c.at(x, y), far * 0.85f);
     });
-    AddRimLight(c, ground, 0, -2, Rgb{0.35f, 0.13f, 0.03f}, 1);
-    // Everything of the camp is drawn at 0.72 of the size it was laid out at, centred on the fire.
-    constexpr float kS = 0.72f;
-    auto place = [&](cairo_t* cr) {
-        cairo_translate(cr, fx - 256.0 * kS, fy - 268.0 * kS);
-        cairo_scale(cr, kS, kS);
-    };
-    auto at = [&](float x, float y) { return Point{fx + (x - 256.0f) * kS, fy + (y - 268.0f) * kS}; };
-    // Forked posts and the spit.
-    const Mask wood = DrawMask(kW, kH, [&](cairo_t* cr) {
-        place(cr);
-        for (float px : {118.0f, 394.0f}) {
-            const float d = px < 256 ? -1.0f : 1.0f;
-            TaperedCurve(cr, {px, 282}, {px + 2 * d, 230}, {px - 2 * d, 180}, {px, 148}, 13.0f, 9.0f);
-            TaperedCurve(cr, {px, 156}, {px + 6 * d, 146}, {px + 12 * d, 136}, {px + 18 * d, 124}, 8.0f, 3.0f);
-            TaperedCurve(cr, {px, 156}, {px - 4 * d, 146}, {px - 8 * d, 136}, {px - 12 * d, 126}, 8.0f, 3.0f);
-        }
-        TaperedCurve(cr, {84, 150}, {200, 148}, {320, 148}, {440, 146}, 7.0f, 7.0f);
-        TaperedCurve(cr, {440, 146}, {452, 146}, {456, 160}, {448, 168}, 6.0f, 5.0f);
+}
+
+// The spit over the camp fire: two forked posts and the pole, `s` times the size it was laid out
+// at around the fire (layout: fire at 256, 268).
+void SpitPath(cairo_t* cr, float fx, float fy, float s) {
+    cairo_save(cr);
+    cairo_translate(cr, fx - 256.0 * s, fy - 268.0 * s);
+    cairo_scale(cr, s, s);
+    for (float px : {118.0f, 394.0f}) {
+        const float d = px < 256 ? -1.0f : 1.0f;
+        TaperedCurve(cr, {px, 282}, {px + 2 * d, 230}, {px - 2 * d, 180}, {px, 148}, 13.0f, 9.0f);
+        TaperedCurve(cr, {px, 156}, {px + 6 * d, 146}, {px + 12 * d, 136}, {px + 18 * d, 124}, 8.0f, 3.0f);
+        TaperedCurve(cr, {px, 156}, {px - 4 * d, 146}, {px - 8 * d, 136}, {px - 12 * d, 126}, 8.0f, 3.0f);
+    }
+    TaperedCurve(cr, {84, 150}, {200, 148}, {320, 148}, {440, 146}, 7.0f, 7.0f);
+    TaperedCurve(cr, {440, 146}, {452, 146}, {456, 160}, {448, 168}, 6.0f, 5.0f);
+    cairo_restore(cr);
+}
+
+constexpr float kSpitScale = 0.6f;
+
+void AddSpit(Canvas& c, float dy) {
+    const Mask wood = DrawMask(c.w, c.h, [dy](cairo_t* cr) {
+        SpitPath(cr, kCampFireX, kCampFireY + dy, kSpitScale);
         cairo_fill(cr);
     });
     ShadeBody(c, wood, 2, Hex(0x0c0604), Hex(0x7a3a14), 0.0f, 1.0f, [](int x, int y) {
         return 0.85f + 0.3f * Fbm(static_cast<float>(x) * 0.02f, static_cast<float>(y) * 0.3f, 614u, 3);
     });
+}
+
+}  // namespace
+
+Canvas PaintRoast() {
+    // The battlefield of the first painting's last window, later that night: the sword still
+    // stands where the beast fell, and the beast turns on a spit over a camp fire on the left,
+    // on the same ground that the man of the last painting sits on by the same fire. The middle
+    // of the lower half stays open for the shape that rises there.
+    constexpr int kW = 512, kH = 300;
+    Canvas c(kW, kH);
+    CopyBattlefield(c, -kRoastTop);
+    const float fx = kCampFireX, fy = kCampFireY;
+    AddBlade(c, -static_cast<float>(kRoastTop));
+    AddCampGround(c, 0.0f);
+    AddGlow(c, fx, fy - 30.0f, 220.0f, 140.0f, Rgb{0.24f, 0.08f, 0.02f}, 1.8f);
+    AddSpit(c, 0.0f);
+    constexpr float kS = kSpitScale;
+    auto place = [&](cairo_t* cr) {
+        cairo_translate(cr, fx - 256.0 * kS, fy - 268.0 * kS);
+        cairo_scale(cr, kS, kS);
+    };
+    auto at = [&](float x, float y) { return Point{fx + (x - 256.0f) * kS, fy + (y - 268.0f) * kS}; };
     // The carcass: a long scaled body, horned head hanging at the left, tail at the right,
     // legs tied up along the spit.
     const Mask beast = DrawMask(kW, kH, [&](cairo_t* cr) {
@@ -387,20 +599,6 @@ Canvas PaintRoast() {
         const Point g = at(190.0f + 150.0f * HashUnit(i, 0, 615u), 196.0f + 12.0f * HashUnit(i, 1, 615u));
         AddGlow(c, g.x, g.y, 1.4f, 2.6f, Rgb{1.0f, 0.8f, 0.4f}, 2.0f);
     }
-    // The sword, driven into the ground on the right, its blade catching the fire.
-    const Mask sword = DrawMask(kW, kH, [](cairo_t* cr) {
-        Polygon(cr, {{421, 72}, {429, 72}, {428, 200}, {425, 208}, {422, 200}});
-        TaperedCurve(cr, {402, 74}, {414, 80}, {436, 80}, {448, 74}, 6.0f, 6.0f);
-        Polygon(cr, {{422, 74}, {428, 74}, {429, 44}, {421, 44}});
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, 425, 40, 5, 0, 6.2831853);
-        cairo_fill(cr);
-    });
-    Composite(c, sword, [](int x, int y) {
-        const float d = (static_cast<float>(x) - 425.0f) / 4.0f;
-        return Mix(Hex(0x8a5a3a), Hex(0x1e1410), Clamp01(0.5f + d * 0.5f)) * (y < 82 ? 0.8f : 1.0f);
-    });
-    AddRimLight(c, sword, -1, 0, Rgb{0.8f, 0.4f, 0.12f}, 0);
     // Smoke rising from the fire past the carcass and drifting right into the trees.
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         const float fxp = static_cast<float>(x), fyp = static_cast<float>(y);
@@ -410,7 +608,7 @@ Canvas PaintRoast() {
         const float n = Clamp01(0.5f + Fbm(fxp * 0.015f, fyp * 0.02f, 607u, 5));
         p = p + Hex(0x40302a) * (std::exp(-d * d) * n * 0.4f * SmoothStep(fy - 20.0f, fy - 90.0f, fyp));
     });
-    AddCampfire(c, fx, fy, 50.0f, 58.0f, 608u);
+    AddCampfire(c, fx, fy, 44.0f, 50.0f, 608u);
     FinishPainting(c, 609u, 0.07f, 0.35f);
     return c;
 }
@@ -419,49 +617,10 @@ Canvas PaintSword() {
     // Panned downwards: the pommel against a haloed moon, the crossguard, the long blade through
     // moonlit cloud banks past snowy far ridges, and at the bottom the slain creature it stands
     // in: its neck slumped to the left, the head on the ground, blood where the blade went in.
-    constexpr int kW = 512, kH = 768;
-    Canvas c(kW, kH);
-    SkyGradient(c, {{0.0f, Hex(0x070912)}, {0.35f, Hex(0x161a30)}, {0.6f, Hex(0x2c2638)}, {0.7f, Hex(0x140e14)}, {1.0f, Hex(0x060406)}});
-    AddStars(c, 701u, 300, 400.0f, 0.7f);
-    AddMoon(c, 262.0f, 140.0f, 62.0f, Hex(0xeceae4), 1.1f, 915u, 0.0f);
-    AddClouds(c, 180.0f, 420.0f, 702u, 110.0f, 0.02f, Hex(0xb4aec8), Hex(0x1c1a2c), 262.0f, 140.0f, 0.85f);
-    // The battlefield's mountains, ray marched: the moon stands ahead and high, so the ridges
-    // face the viewer in their own shadow and only snow turned to the sky catches its light.
-    {
-        Terrain t;
-        t.height = [](float x, float z) {
-            const float m = RidgedFbm(x / 4200.0f + 11.0f, z / 4200.0f, 718u, 6);
-            const float swell = 0.3f + 0.7f * Clamp01(0.5f + 0.8f * Fbm(x / 7000.0f, z / 7000.0f, 723u, 2));
-            return SmoothStep(2500.0f, 6000.0f, z) * (100.0f + 3600.0f * m * std::sqrt(m) * swell) + 25.0f * Fbm(x / 300.0f, z / 300.0f, 719u, 3);
-        };
-        t.albedo = [](float x, float y, float z, float, float ny, float) {
-            const Rgb rock = Mix(Hex(0x5a5874), Hex(0x74708a), Clamp01(0.5f + Fbm(x / 300.0f, z / 300.0f, 721u, 3)));
-            const float snow = SmoothStep(900.0f, 1200.0f, y + 250.0f * Fbm(x / 500.0f, z / 500.0f, 722u, 3)) * SmoothStep(0.3f, 0.6f, ny);
-            return Mix(Mix(Hex(0x14101c), rock, SmoothStep(80.0f, 500.0f, y)), Hex(0xd4d6ec), snow);
-        };
-        t.sky = [](V3 d) { return Mix(Hex(0x3a3650), Hex(0x2c2638), SmoothStep(0.0f, 0.2f, d.y)); };
-        t.toLight = Normalize3({0.35f, 0.85f, 0.4f});
-        t.light = Rgb{1.1f, 1.1f, 1.2f};
-        t.skyLight = Rgb{0.4f, 0.38f, 0.58f};
-        t.hazeDistance = 9000.0f;
-        t.nearDistance = 300.0f;
-        t.farDistance = 35000.0f;
-        t.maxHeight = 3800.0f;
-        PaintTerrainView(c, t, {0.0f, 500.0f, 0.0f}, 545.0f, 380.0f, 0.0f, 380);
-    }
-    AddMist(c, 522.0f, 34.0f, Hex(0x2a2434), 0.6f, 705u);
+    constexpr int kW = 512, kH = kBattlefieldRows;
+    Canvas c = Battlefield();
     // The sword: its blade first, so that the body it stands in covers the buried end.
-    const Mask blade = DrawMask(kW, kH, [](cairo_t* cr) {
-        Polygon(cr, {{244, 250}, {268, 250}, {265, 640}, {256, 664}, {247, 640}});
-        cairo_fill(cr);
-    });
-    Composite(c, blade, [](int x, int y) {
-        const float d = (static_cast<float>(x) - 256.0f) / 11.0f;
-        // Bevels: the left face catches the moon, the right stays dark; a fuller down the middle.
-        Rgb col = d < 0.0f ? Mix(Hex(0xc8ccd8), Hex(0x6a7080), Clamp01(-d)) : Mix(Hex(0x4a4e5a), Hex(0x2a2c34), Clamp01(d));
-        if (std::fabs(d) < 0.18f) col = col * 0.75f;
-        return col * (0.92f + 0.12f * Fbm(static_cast<float>(x) * 0.3f, static_cast<float>(y) * 0.01f, 717u, 3));
-    });
+    AddBlade(c, 0.0f);
     // The creature: a great body across the bottom, spines along its back, its head and horn
     // sunk on the left, a limp clawed forelimb in front.
     const Mask body = DrawMask(kW, kH, [](cairo_t* cr) {
@@ -477,7 +636,7 @@ Canvas PaintSword() {
         }
         cairo_fill(cr);
     });
-    ShadeBody(c, body, 14, Hex(0x070608), Hex(0x46445c), 0.15f, -1.0f, [](int x, int y) {
+    ShadeBody(c, body, 14, Hex(0x16121e), Hex(0x7a7898), 0.15f, -1.0f, [](int x, int y) {
         // Scales larger along the back than on the flank, a paler belly band low down.
         const float fy = static_cast<float>(y);
         const float size = 10.0f + 12.0f * SmoothStep(740.0f, 620.0f, fy);
@@ -498,11 +657,17 @@ Canvas PaintSword() {
         TaperedCurve(cr, {128, 702}, {146, 676}, {170, 660}, {200, 652}, 13.0f, 1.0f);
         cairo_fill(cr);
     });
-    ShadeBody(c, neck, 10, Hex(0x060508), Hex(0x4a4862), -0.3f, -1.0f,
+    ShadeBody(c, neck, 10, Hex(0x0e0a14), Hex(0x706e8e), -0.3f, -1.0f,
               [](int x, int y) { return 0.45f + 0.55f * Scales(static_cast<float>(x), static_cast<float>(y), 724u, 9.0f); });
     AddRimLight(c, neck, 0, -3, Hex(0x9a9cc4), 1);
     AddRimLight(c, neck, 3, 0, Hex(0x100e18) * -1.0f, 1);
     AddGlow(c, 104.0f, 720.0f, 4.0f, 2.0f, Rgb{0.25f, 0.26f, 0.3f}, 1.5f);   // the dull open eye
+    // The tongue lolling out of the fallen jaw onto the ground: the beast is dead, not asleep.
+    const Mask tongue = DrawMask(kW, kH, [](cairo_t* cr) {
+        TaperedCurve(cr, {84, 746}, {70, 752}, {62, 760}, {66, 770}, 11.0f, 7.0f);
+        cairo_fill(cr);
+    });
+    ShadeBody(c, tongue, 2, Hex(0x2a0608), Hex(0x9a3038), -0.3f, -1.0f, [](int, int) { return 1.0f; });
     const Mask limb = DrawMask(kW, kH, [](cairo_t* cr) {
         TaperedCurve(cr, {150, 700}, {180, 740}, {220, 756}, {270, 764}, 44.0f, 26.0f);
         for (int k = 0; k < 3; ++k) {
@@ -511,7 +676,7 @@ Canvas PaintSword() {
         }
         cairo_fill(cr);
     });
-    ShadeBody(c, limb, 6, Hex(0x070608), Hex(0x34324a), 0.2f, -1.0f,
+    ShadeBody(c, limb, 6, Hex(0x0e0a14), Hex(0x56546e), 0.2f, -1.0f,
               [](int x, int y) { return 0.4f + 0.6f * Scales(static_cast<float>(x), static_cast<float>(y), 716u, 11.0f); });
     AddRimLight(c, limb, 0, -3, Hex(0x8a88a8), 1);
     // The hilt above the body.
@@ -544,28 +709,27 @@ Canvas PaintSword() {
         cairo_fill(cr);
     });
     Composite(c, blood, [](int x, int y) {
-        return Mix(Hex(0x140204), Hex(0x300608), 0.5f + 0.5f * Fbm(static_cast<float>(x) * 0.2f, static_cast<float>(y) * 0.1f, 723u, 2));
-    }, 0.85f);
-    AddRimLight(c, blood, -1, -1, Hex(0x4a2a34), 0);
+        return Mix(Hex(0x3a0408), Hex(0x8a1014), 0.5f + 0.5f * Fbm(static_cast<float>(x) * 0.2f, static_cast<float>(y) * 0.1f, 723u, 2));
+    }, 0.9f);
+    // The wet blood catches the moon along its upper edges.
+    AddRimLight(c, blood, -1, -2, Hex(0xb05a64), 0);
     AddGlow(c, 256.0f, 622.0f, 30.0f, 10.0f, Rgb{-0.06f, -0.07f, -0.07f}, 1.5f);
     FinishPainting(c, 712u, 0.07f, 0.3f);
     return c;
 }
 
 Canvas PaintJaws() {
-    // Panned upwards: at the bottom a man sits by his small fire eating; above him, filling the
-    // sky, a monster's head leans down with its jaws wide open, teeth and a burning eye. The man
-    // and his fire keep to the left third, clear of the green shape over the middle, and high
-    // enough that the pan holds him for three seconds.
+    // Panned upwards: at the bottom the man sits eating by the camp fire of the middle painting,
+    // on the same ground, the spit and the sword beside him; above him, filling the sky, the
+    // slain beast's kin leans down with its jaws wide open, teeth and a burning eye, the moon
+    // of the first painting behind its head.
     constexpr int kW = 512, kH = 1024;
+    constexpr float kShift = static_cast<float>(kJawsShift);
+    constexpr float kCamp = static_cast<float>(kJawsShift + kRoastTop);  // the middle painting's row 0
     Canvas c(kW, kH);
-    SkyGradient(c, {{0.0f, Hex(0x08060c)}, {0.4f, Hex(0x1a1020)}, {0.75f, Hex(0x22141a)}, {0.88f, Hex(0x0e0808)}, {1.0f, Hex(0x050303)}});
-    AddStars(c, 911u, 300, 800.0f, 0.6f);
-    AddMoon(c, 424.0f, 704.0f, 28.0f, Hex(0xf0b090), 0.8f, 916u, -0.35f);
-    AddClouds(c, 640.0f, 820.0f, 912u, 110.0f, -0.15f, Hex(0x7a5a60), Hex(0x1a1018), 424.0f, 704.0f, 0.6f);
-    const Mask hills = RangeMask(kW, kH, 913u, 846.0f, 56.0f, 110.0f);
-    PaintRange(c, hills, {.lit = Hex(0x3a2a36), .shadow = Hex(0x0c0808), .haze = Hex(0x1c1418), .distance = 0.2f, .lightSide = 1.0f, .depth = 70.0f},
-               914u);
+    CopyBattlefield(c, kJawsShift);
+    AddStars(c, 911u, 140, 230.0f, 0.6f);
+    AddBlade(c, kShift);
     // The maw: the throat's red glow between the jaws.
     const Mask maw = DrawMask(kW, kH, [](cairo_t* cr) {
         Polygon(cr, {{600, 300}, {480, 330}, {390, 360}, {290, 395}, {180, 420}, {130, 440}, {170, 640}, {230, 600}, {320, 530}, {420, 460}, {600, 400}});
@@ -625,18 +789,17 @@ Canvas PaintJaws() {
         const float d = (fxp - cx) / (12.0f + (fy - 380.0f) * 0.12f);
         p = p + Hex(0x3a2a30) * (std::exp(-d * d) * 0.45f * Clamp01(0.5f + Fbm(fxp * 0.03f, fy * 0.02f, 917u, 4)) * SmoothStep(760.0f, 420.0f, fy));
     });
-    // Ground and the man by his fire, a leg of meat raised to his mouth.
-    // Laid out for a man at column 234 on the ground at row 946, drawn 175 columns to the left
-    // and 60 rows higher.
-    constexpr float kDx = -175.0f, kDy = -60.0f;
-    const Mask ground = RangeMask(kW, kH, 906u, 940.0f + kDy, 12.0f, 120.0f);
-    Composite(c, ground, [](int x, int y) {
-        const float fire = std::exp(-std::pow((static_cast<float>(x) - 125.0f) / 110.0f, 2.0f)) * SmoothStep(960.0f, 886.0f, static_cast<float>(y));
-        return Mix(Hex(0x0e0806), Hex(0x4a2410), fire) * RockTexture(static_cast<float>(x), static_cast<float>(y), 918u, 8.0f);
-    });
-    const float fx = 300.0f + kDx, fy = 948.0f + kDy;
+    // Ground, spit and the man by the fire, a leg of meat raised to his mouth. Laid out for a man
+    // at column 234 on the ground at row 946 with the fire at (300, 948), drawn where the middle
+    // painting's fire burns.
+    AddCampGround(c, kCamp);
+    AddSpit(c, kCamp);
+    const float fx = kCampFireX, fy = kCampFireY + kCamp;
+    constexpr float kManScale = 0.62f;  // the size of the spit and the fire of the middle painting
     const Mask man = DrawMask(kW, kH, [&](cairo_t* cr) {
-        cairo_translate(cr, kDx, kDy);
+        cairo_translate(cr, fx, fy);
+        cairo_scale(cr, kManScale, kManScale);
+        cairo_translate(cr, -300.0, -948.0);
         // Hooded and cloaked, sitting hunched towards the fire with his knees drawn up, biting
         // into a leg of meat held to his mouth.
         Polygon(cr, {{214, 874}, {240, 870}, {252, 888}, {262, 912}, {280, 922}, {288, 934}, {284, 946}, {198, 947}, {200, 916}, {206, 890}});
@@ -655,8 +818,8 @@ Canvas PaintJaws() {
     });
     AddRimLight(c, man, 3, 0, Rgb{1.0f, 0.55f, 0.18f}, 0);
     AddRimLight(c, man, -2, -2, Hex(0x3a3040), 0);
-    AddGlow(c, 245.0f + kDx, 866.0f + kDy, 4.0f, 5.0f, Rgb{0.5f, 0.24f, 0.08f}, 1.5f);   // his face in the firelight
-    AddCampfire(c, fx, fy, 30.0f, 34.0f, 909u);
+    AddGlow(c, fx - 55.0f * kManScale, fy - 82.0f * kManScale, 3.0f, 3.5f, Rgb{0.5f, 0.24f, 0.08f}, 1.5f);   // his face in the firelight
+    AddCampfire(c, fx, fy, 44.0f, 50.0f, 909u);
     FinishPainting(c, 910u, 0.07f, 0.3f);
     return c;
 }

@@ -16,6 +16,21 @@ Canvas PaintMoonSky() {
                     {1.0f, Hex(0x1a1424)}});
     AddMilkyWay(c, {-40.0f, 330.0f}, {560.0f, 860.0f}, 70.0f, 114u, 0.8f);
     AddStars(c, 101u, 900, 1000.0f, 0.9f);
+    // High cirrus streaming on a slant across the long middle stretch of sky, silvered by the
+    // moon above and thinning away from it, so the pan passes shapes that lead the eye up
+    // toward the moon instead of an even field of stars.
+    ForEachPixel(c, [](int x, int y, Rgb& p) {
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+        if (fy < 300.0f || fy > 960.0f) return;
+        const float u = fx * 0.86f - fy * 0.5f, v = fx * 0.5f + fy * 0.86f;
+        const float warp = Fbm(u * 0.003f, v * 0.006f, 117u, 3) * 40.0f;
+        const float streak = Fbm(u * 0.0035f, (v + warp) * 0.035f, 118u, 5);
+        const float band = SmoothStep(300.0f, 420.0f, fy) * SmoothStep(960.0f, 820.0f, fy);
+        const float patches = Clamp01(0.3f + 1.6f * Fbm(fx * 0.004f, fy * 0.003f, 119u, 2));
+        const float k = SmoothStep(0.05f, 0.45f, streak) * band * patches;
+        const float moonward = std::exp(-std::max(0.0f, fy - 300.0f) / 500.0f);
+        p = p + Mix(Hex(0x3a3c66), Hex(0x8088b4), moonward) * (0.4f * k);
+    });
     // A comet across the middle of the sky, where the pan runs longest over stars alone: a
     // bright head low on the left, a straight blue ion tail and a wider, curving dust tail
     // streaming up to the right.
@@ -77,18 +92,26 @@ Canvas PaintMoonSky() {
     t.maxHeight = 4600.0f;
     PaintTerrainView(c, t, {0.0f, 900.0f, 0.0f}, kHorizon, kFocal, 0.04f, 860);
     AddMist(c, 1150.0f, 36.0f, Hex(0x4a4666), 0.45f, 107u);
-    auto ground = [](float x) { return 1236.0f - 24.0f * Fbm(x / 140.0f, 0.3f, 111u, 3); };
-    const Mask near = DrawMask(kW, kH, [&](cairo_t* cr) {
+    // The near slope falls away to the right under the moon, so the pan crosses a diagonal edge
+    // broken by pines instead of a level black band; it is dark violet, not black, its crest
+    // softened into the mist and touched by the moon.
+    auto ground = [](float x) { return 1168.0f + 0.2f * x + 16.0f * Fbm(x / 140.0f, 0.3f, 111u, 3); };
+    const Mask slope = DrawMask(kW, kH, [&](cairo_t* cr) {
         std::vector<Point> g;
         for (int x = 0; x <= kW; x += 4) g.push_back({static_cast<float>(x), ground(static_cast<float>(x))});
         g.push_back({kW, kH});
         g.push_back({0, kH});
         Polygon(cr, g);
         cairo_fill(cr);
-        PineStand(cr, kW, ground, 84.0f, 11.0f, 112u);
     });
-    Composite(c, near, [](int, int) { return Hex(0x06060c); });
-    AddRimLight(c, near, 1, -1, Hex(0x2a2a44), 0);
+    Composite(c, slope, [&](int x, int y) {
+        const float below = static_cast<float>(y) - ground(static_cast<float>(x));
+        return Mix(Hex(0x22243a), Hex(0x0c0c18), SmoothStep(0.0f, 60.0f, below));
+    });
+    AddRimLight(c, slope, -2, -2, Hex(0x30324e), 2);
+    const Mask pines = DrawMask(kW, kH, [&](cairo_t* cr) { PineStand(cr, kW, ground, 96.0f, 13.0f, 112u); });
+    Composite(c, pines, [](int, int) { return Hex(0x0a0a14); });
+    AddRimLight(c, pines, -1, -1, Hex(0x2a2c48), 0);
     FinishPainting(c, 113u, 0.07f, 0.0f);
     return c;
 }
@@ -141,6 +164,24 @@ Canvas PaintValley() {
     AddGlow(c, 220.0f, 85.0f, 170.0f, 130.0f, Rgb{0.05f, 0.12f, 0.25f}, 2.0f);
     AddGlow(c, 220.0f, 85.0f, 28.0f, 28.0f, Rgb{0.5f, 0.62f, 1.0f}, 2.0f);
     AddGlow(c, 220.0f, 85.0f, 6.0f, 6.0f, Rgb{0.8f, 0.95f, 1.0f}, 1.5f);
+    // The star's rays: six soft spikes of uneven length on slants (never level, so the scroll
+    // does not tick on them), and a faint ring of light around it, so the sky the scene opens on
+    // is the star's and gives the eye its shape to follow.
+    ForEachPixel(c, [](int x, int y, Rgb& p) {
+        const float dx = static_cast<float>(x) - 220.0f, dy = static_cast<float>(y) - 85.0f;
+        const float r = std::hypot(dx, dy);
+        if (r < 1.0f) return;
+        float rays = 0.0f;
+        for (int k = 0; k < 6; ++k) {
+            const float a = 0.35f + static_cast<float>(k) * 1.0471976f;
+            const float along = dx * std::cos(a) + dy * std::sin(a), across = -dx * std::sin(a) + dy * std::cos(a);
+            const float len = 50.0f + 70.0f * HashUnit(k, 0, 220u);
+            if (along <= 0.0f) continue;
+            rays += std::exp(-across * across / (1.5f + 0.02f * along)) * std::exp(-along / len);
+        }
+        const float ring = std::exp(-std::pow((r - 54.0f) / 7.0f, 2.0f)) * 0.08f;
+        p = p + Rgb{0.45f, 0.65f, 1.0f} * (0.3f * rays + ring);
+    });
     const Mask hills = RangeMask(kW, kH, 208u, 324.0f, 26.0f, 170.0f, 0.25f);
     PaintRange(c, hills, {.lit = Hex(0x1e3048), .shadow = Hex(0x070b14), .haze = Hex(0x101a28), .distance = 0.08f, .lightSide = -1.0f, .depth = 60.0f, .gullies = 0.0f},
                209u);
@@ -256,6 +297,13 @@ Canvas PaintLake() {
     });
     PaintRange(c, crag, {.lit = Hex(0x26324a), .shadow = Hex(0x06080e), .haze = Hex(0x0a1020), .distance = 0.0f, .lightSide = 1.0f, .depth = 200.0f},
                409u);
+    // Cracked, stratified rock on the crag, so its moonlit face is stone and not a flat cut-out.
+    ForEachPixel(c, [&](int x, int y, Rgb& p) {
+        const float k = crag.at(x, y);
+        if (k <= 0.0f) return;
+        const float rock = RockTexture(static_cast<float>(x), static_cast<float>(y), 420u, 7.0f);
+        p = Mix(p, p * (0.25f + 0.7f * rock), k);
+    });
     // The hill as painted, laid back over the foot of the keep so that the wall stands in it.
     const Canvas hill = c;
     // The keep's wall runs down to row 380, well inside the crag, which hides its foot.
@@ -285,9 +333,22 @@ Canvas PaintLake() {
     // Lit as one block without the crenels, so the merlons take the wall's own colour instead
     // of a thin shaded outline of their own.
     const Mask keepLight = VolumeLight(keepShape(false), 3, 0.8f, -0.5f, 0.55f);
+    // Masonry big enough for the opening's doubled texels: courses 6 rows high of staggered
+    // blocks 11 wide, each its own tone, mortar a soft dark line, the top of every block
+    // catching a little light.
     Composite(c, keep, [&](int x, int y) {
         const float l = keepLight.at(x, y);
-        return Mix(Hex(0x080a10), Hex(0x3a4660), l * l) * (0.8f + 0.3f * HashUnit(x / 4, y / 3, 417u));
+        const int course = y / 6;
+        const float shift = (course % 2 == 0 ? 0.0f : 5.5f) + 3.0f * HashUnit(course, 7, 418u);
+        const float fxb = static_cast<float>(x) + shift;
+        const int block = static_cast<int>(std::floor(fxb / 11.0f));
+        const float fx = fxb - static_cast<float>(block) * 11.0f, fy = static_cast<float>(y % 6) + 0.5f;
+        const float stone = SmoothStep(0.0f, 1.3f, fy) * SmoothStep(6.0f, 4.9f, fy) * SmoothStep(0.0f, 1.3f, fx) * SmoothStep(11.0f, 9.7f, fx);
+        const float tone = 0.78f + 0.32f * HashUnit(block, course, 417u) + 0.12f * SmoothStep(2.5f, 1.0f, fy) * stone;
+        // Rain streaks down from the battlements and damp darkening toward the foot.
+        const float streak = SmoothStep(0.15f, 0.55f, Fbm(static_cast<float>(x) * 0.22f, static_cast<float>(y) * 0.012f, 419u, 3));
+        const float damp = 1.0f - 0.3f * SmoothStep(300.0f, 380.0f, static_cast<float>(y));
+        return Mix(Hex(0x080a10), Hex(0x46506a), l * l) * (tone * (0.6f + 0.4f * stone) * (1.0f - 0.28f * streak) * damp);
     });
     // Moonlight from the right: a rim fading over the last three columns of every right edge.
     for (int y = 0; y < kH; ++y)
@@ -299,11 +360,21 @@ Canvas PaintLake() {
             c.at(x, y) = c.at(x, y) + Hex(0x6a84a8) * (k * m);
         }
     Composite(c, crag, [&](int x, int y) { return hill.at(x, y); });
-    // Lit windows.
-    for (const Point w : {Point{482, 214}, Point{482, 246}, Point{456, 286}, Point{552, 250}, Point{520, 290}}) {
-        AddGlow(c, w.x, w.y, 2.2f, 4.0f, Rgb{1.0f, 0.7f, 0.3f}, 1.2f);
-        AddGlow(c, w.x, w.y, 22.0f, 22.0f, Rgb{0.1f, 0.06f, 0.02f}, 2.0f);
-    }
+    // Lit windows: arched, deep-set, warm inside, a glow spilling onto the stone round them.
+    const Point windows[] = {{482, 214}, {482, 246}, {458, 286}, {552, 250}, {522, 290}, {506, 286}};
+    const Mask panes = DrawMask(kW, kH, [&](cairo_t* cr) {
+        for (const Point w : windows) {
+            cairo_rectangle(cr, w.x - 2.5, w.y - 2, 5, 7);
+            cairo_arc(cr, w.x, w.y - 2, 2.5, 3.1415926, 6.2831853);
+            cairo_fill(cr);
+        }
+    });
+    for (const Point w : windows) AddGlow(c, w.x, w.y, 24.0f, 24.0f, Rgb{0.12f, 0.07f, 0.02f}, 2.0f);
+    Composite(c, panes, [&](int x, int y) {
+        float best = 1e9f;
+        for (const Point w : windows) best = std::min(best, std::hypot(static_cast<float>(x) - w.x, static_cast<float>(y) - w.y));
+        return Mix(Hex(0xffd890), Hex(0xc0601c), Clamp01(best / 5.0f));
+    });
     const Mask shore = RangeMask(kW, kH, 410u, 470.0f, 40.0f, 80.0f);
     PaintRange(c, shore, {.lit = Hex(0x1c2840), .shadow = Hex(0x060810), .haze = Hex(0x0c1220), .distance = 0.1f, .lightSide = 1.0f, .depth = 50.0f},
                411u);
@@ -403,20 +474,37 @@ Canvas PaintBears() {
     AddStars(c, 801u, 300, 380.0f, 0.6f);
     AddMoon(c, 300.0f, 30.0f, 24.0f, Hex(0xf6d8a8), 0.7f, 914u, 0.28f);
     AddClouds(c, 250.0f, 360.0f, 802u, 100.0f, -0.25f, Hex(0x7a7494), Hex(0x141426), 300.0f, 30.0f, 0.5f);
-    // Rolling wooded hills rather than peaks: a smooth crest with pines along it.
-    auto hillTop = [](float x) { return 440.0f - 60.0f * (0.5f + 0.5f * Fbm(x / 220.0f, 0.2f, 803u, 3)); };
+    // Rolling wooded hills rather than peaks, crossing on diagonals (a far ridge falling to the
+    // right, a near one rising towards the tree) with haze between them, so the slow pan never
+    // crosses a level crest; their pines in loose clumps a little darker than the hills.
+    auto farTop = [](float x) { return 344.0f + 0.24f * x - 26.0f * (0.5f + 0.5f * Fbm(x / 180.0f, 0.7f, 821u, 3)); };
+    const Mask farHills = RidgeMask(kW, kH, farTop);
+    // Close to the sky's own value, its crest soft: the faintest of the edges the pan crosses.
+    Mask softFar = farHills;
+    Blur(softFar, 2);
+    Composite(c, softFar, [&](int x, int y) {
+        const float below = static_cast<float>(y) - farTop(static_cast<float>(x));
+        return Mix(Hex(0x2c2648), Hex(0x221c3a), SmoothStep(0.0f, 60.0f, below));
+    });
+    AddMist(c, 420.0f, 30.0f, Hex(0x30284a), 0.5f, 823u);
+    auto hillTop = [](float x) { return 462.0f - 0.14f * x - 40.0f * (0.5f + 0.5f * Fbm(x / 240.0f, 0.2f, 803u, 3)); };
     const Mask hills = RidgeMask(kW, kH, hillTop);
-    PaintRange(c, hills, {.lit = Hex(0x2e2a50), .shadow = Hex(0x17112a), .haze = Hex(0x241c36), .distance = 0.3f, .lightSide = 1.0f, .depth = 90.0f},
+    PaintRange(c, hills, {.lit = Hex(0x2e2a50), .shadow = Hex(0x1b152e), .haze = Hex(0x241c36), .distance = 0.3f, .lightSide = 1.0f, .depth = 90.0f},
                804u);
-    const Mask wood = DrawMask(kW, kH, [&](cairo_t* cr) { PineStand(cr, kW, hillTop, 30.0f, 8.0f, 820u); });
-    Composite(c, wood, [](int, int) { return Hex(0x100c1c); });
+    const Mask wood = DrawMask(kW, kH, [&](cairo_t* cr) { PineStand(cr, kW, hillTop, 26.0f, 9.0f, 820u); });
+    Composite(c, wood, [](int, int) { return Hex(0x171228); });
     AddRimLight(c, wood, 0, -1, Hex(0x1e1c3a), 0);
-    AddMist(c, 430.0f, 34.0f, Hex(0x2e2440), 0.55f, 805u);
+    AddMist(c, 450.0f, 34.0f, Hex(0x2e2440), 0.5f, 805u);
     const float fx = 300.0f, fy = 512.0f;
-    const Mask ground = RangeMask(kW, kH, 806u, 500.0f, 16.0f, 150.0f);
+    // The ground, its far edge fading into the hills' haze rather than ending on a line.
+    auto groundTop = [](float x) { return 496.0f + 8.0f * Fbm(x / 90.0f, 0.4f, 806u, 3) + 0.03f * (x - 256.0f); };
+    const Mask ground = RidgeMask(kW, kH, groundTop);
     Composite(c, ground, [&](int x, int y) {
-        const float d = std::hypot(static_cast<float>(x) - fx, (static_cast<float>(y) - fy) * 2.5f) / 200.0f;
-        return Mix(Hex(0x0e0a0c), Hex(0x5a2c14), std::exp(-d * d * 2.0f)) * RockTexture(static_cast<float>(x), static_cast<float>(y), 807u, 7.0f);
+        const float px = static_cast<float>(x), py = static_cast<float>(y);
+        const float d = std::hypot(px - fx, (py - fy) * 2.5f) / 200.0f;
+        const float far = SmoothStep(groundTop(px) + 26.0f, groundTop(px), py);
+        const Rgb earth = Mix(Hex(0x0e0a0c), Hex(0x5a2c14), std::exp(-d * d * 2.0f)) * RockTexture(px, py, 807u, 7.0f);
+        return Mix(earth, c.at(x, y), far * 0.65f);
     });
     // Grass tufts along the ground.
     const Mask grass = DrawMask(kW, kH, [](cairo_t* cr) {
@@ -429,6 +517,28 @@ Canvas PaintBears() {
     });
     Composite(c, grass, [](int, int) { return Hex(0x0c0808); });
     AddRimLight(c, grass, -1, 0, Rgb{0.16f, 0.07f, 0.02f}, 0);
+    // The fire's smoke and sparks rise through the whole sky the pan climbs, drifting right on
+    // the air toward the tree, so the fire stays under every credit: a thin warm plume lit from
+    // below, fading as it climbs, and sparks thinning out with height, clear of the left side
+    // where the names stand and dim where the closing card settles.
+    auto plumeX = [](float y) { return 300.0f + 0.0009f * (512.0f - y) * (512.0f - y) + 14.0f * Fbm(y * 0.01f, 3.0f, 824u, 3); };
+    ForEachPixel(c, [&](int x, int y, Rgb& p) {
+        const float fy = static_cast<float>(y);
+        if (fy > 500.0f) return;
+        const float rise = (512.0f - fy) / 512.0f;
+        const float d = (static_cast<float>(x) - plumeX(fy)) / (10.0f + 60.0f * rise);
+        const float n = Clamp01(0.5f + Fbm(static_cast<float>(x) * 0.02f, fy * 0.015f, 825u, 4));
+        p = p + Mix(Rgb{0.3f, 0.14f, 0.06f}, Rgb{0.12f, 0.1f, 0.14f}, std::sqrt(rise)) * (std::exp(-d * d) * n * 0.5f * (1.0f - rise));
+    });
+    for (int i = 0; i < 90; ++i) {
+        const float h = std::pow(HashUnit(i, 0, 826u), 1.6f);
+        const float y = 470.0f - 470.0f * h;
+        const float x = plumeX(y) + (HashUnit(i, 1, 826u) - 0.5f) * (30.0f + 140.0f * h);
+        const float calm = (y > 60.0f && y < 240.0f && x > 79.0f && x < 434.0f) ? 0.35f : 1.0f;
+        const float b = (0.35f + 0.65f * HashUnit(i, 2, 826u)) * (1.0f - 0.7f * h) * calm;
+        AddGlow(c, x, y, 1.6f, 1.6f, Rgb{1.0f, 0.75f, 0.35f} * b, 1.5f);
+        AddGlow(c, x, y, 6.0f, 6.0f, Rgb{0.3f, 0.12f, 0.03f} * b, 2.0f);
+    }
     // The tree: trunk on the right edge, boughs tapering up and out into the crown in the upper
     // right corner.
     const Mask tree = DrawMask(kW, kH, [](cairo_t* cr) {

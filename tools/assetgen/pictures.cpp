@@ -33,11 +33,11 @@ std::vector<PictureJob> AllPictures() {
     // Scene four: mountain ring, figure, fireflies.
     p.push_back({"PART4", 221, 1024, 256, false, "mountain ring (wraps)", PaintMountainRing});
     p.push_back({"PART4", 222, 256, 256, false, "purple lit sphere (figure)",
-                 [] { return PaintMatcap(Hex(0x2a1036), Hex(0x7a3aa8), Hex(0xf0c8ff), Hex(0x6a80d0), 61u); }});
+                 PaintWalkerLight});
     p.push_back({"PART4", 223, 256, 256, true, "soft yellow glow", [] { return Glow({0.95f, 0.75f, 0.2f}, {1.0f, 0.98f, 0.8f}, 0.9f, 0.9f, 2.2f, 2.5f, 0.4f); }});
     // Scene five: the alien world and the violet glow.
     p.push_back({"PART5", 229, 1024, 600, false, "alien landscape", PaintAlienWorld});
-    p.push_back({"PART5", 230, 256, 256, true, "violet glow, white centre", [] { return Glow({0.17f, 0.05f, 0.32f}, {0.42f, 0.3f, 0.6f}, 0.9f, 0.9f, 2.0f, 3.0f, 0.38f); }});
+    p.push_back({"PART5", 230, 256, 256, true, "violet glow (serpent, swimmers)", PaintSerpentGlow});
     // Scene six: the three story paintings and the shape's texture.
     p.push_back({"PART6", 233, 512, 300, false, "roasting creature", PaintRoast});
     p.push_back({"PART6", 234, 256, 256, false, "bronze-green lit sphere (shape)", PaintEmberShape});
@@ -47,13 +47,13 @@ std::vector<PictureJob> AllPictures() {
     p.push_back({"PART7", 240, 1024, 768, false, "large dark landscape", PaintLake});
     p.push_back({"PART7", 241, 256, 256, false, "cloudy blue-grey", PaintCloudyTexture});
     p.push_back({"PART7", 242, 256, 256, true, "emblem", PaintEmblem});
-    p.push_back({"PART7", 243, 256, 256, true, "bright blue glow", [] { return Glow({0.2f, 0.45f, 1.0f}, {0.85f, 0.95f, 1.0f}, 0.9f, 0.9f, 1.8f, 2.2f, 0.45f); }});
-    p.push_back({"PART7", 244, 256, 256, true, "dim blue glow", [] { return Glow({0.08f, 0.18f, 0.45f}, {0.3f, 0.4f, 0.55f}, 0.9f, 0.9f, 2.2f, 2.5f, 0.35f); }});
+    p.push_back({"PART7", 243, 256, 256, true, "bright blue glow (ring)", [] { return PaintRingGlow({0.16f, 0.36f, 0.62f}); }});
+    p.push_back({"PART7", 244, 256, 256, true, "dim blue glow (ring on the sphere)", [] { return PaintRingGlow({0.07f, 0.14f, 0.3f}); }});
     p.push_back({"PART7", 245, 256, 256, false, "blue streaks (tiles)", PaintStreaks});
     // Scene eight: the bears, the figure, names, caption, title card.
     p.push_back({"PART8", 238, 355, 178, true, "title card", PaintTitleCard});
     p.push_back({"PART8", 247, 256, 256, false, "purple lit sphere (figure)",
-                 [] { return PaintMatcap(Hex(0x1c0a24), Hex(0x6a2f8c), Hex(0xd9a0f0), Hex(0x5a3a20), 63u); }});
+                 PaintHopperLight});
     p.push_back({"PART8", 248, 512, 600, false, "bears by a camp fire", PaintBears});
     struct Name {
         int id, height, baseline;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tools/assetgen/canvas.h"
+#include "tools/assetgen/terrain.h"
 
 struct PictureJob {
     const char* type;  // "PART1" ... "PART8"
@@ -23,12 +24,26 @@ Canvas PaintFairyWing();
 Canvas PaintFairyBody();
 Canvas PaintPinwheel();
 Canvas PaintEmblem();
+Canvas PaintSerpentGlow();   // PART5 230
+Canvas PaintRingGlow(Rgb colour);  // PART7 243, 244
 Canvas PaintText(int w, int h, const char* text, const char* font, float marginX, float marginY, float spacing, float glow);
 Canvas PaintName(int w, int h, int baseline, const char* text);
 Canvas PaintTitleCard();
 Canvas PaintFire();
 Canvas PaintMountainRing();
-Canvas PaintMatcap(Rgb dark, Rgb mid, Rgb light, Rgb rim, unsigned seed);
+// The light of the figure's coat as a lit sphere (looked up by normal): a wrapped key light,
+// sky light from above, ground bounce from below, a rim of the second light toward `rim`.
+struct FigureLight {
+    Rgb cloth;           // the coat's colour
+    V3 key;              // toward the key light (x right, y down, z toward the viewer)
+    Rgb keyColour, sky, ground;
+    V3 rim;              // the side the rim light comes from (x, y on the picture)
+    Rgb rimColour;
+    unsigned seed;
+};
+Canvas PaintFigureLight(const FigureLight& f);
+Canvas PaintWalkerLight();  // scene four: moonlight high on the left, the ring's warm glow low right
+Canvas PaintHopperLight();  // scene eight: the camp fire low on the left, the moon's cool rim
 Canvas PaintEmberShape();
 Canvas PaintLiquidBlob();
 Canvas PaintCloudyTexture();

@@ -8,12 +8,15 @@ namespace {
 
 const Rgb kLetters{0.96f, 0.95f, 0.92f};
 const Rgb kHalo{0.45f, 0.55f, 0.85f};
+// The closing scene's type: lit by its camp fire, cream letters in a warm halo.
+const Rgb kWarmLetters{1.0f, 0.93f, 0.8f};
+const Rgb kWarmHalo{0.85f, 0.5f, 0.25f};
 
-void AddLetters(Canvas& c, const Mask& m, float glow, int radius = 3) {
+void AddLetters(Canvas& c, const Mask& m, float glow, int radius = 3, Rgb letters = kLetters, Rgb haloColour = kHalo) {
     Mask halo = m;
     Blur(halo, radius);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
-        p = p + kLetters * m.at(x, y) + kHalo * (halo.at(x, y) * glow);
+        p = p + letters * m.at(x, y) + haloColour * (halo.at(x, y) * glow);
     });
 }
 
@@ -50,7 +53,7 @@ Canvas PaintName(int w, int h, int baseline, const char* text) {
     // The closing list: every name at one size, left-aligned, so the lines read as one column
     // however tall each picture is.
     Canvas c(w, h);
-    AddLetters(c, TextLine(w, h, text, "P052-Roman", 31.0, 22.0, baseline, 0.04), 0.3f);
+    AddLetters(c, TextLine(w, h, text, "P052-Roman", 31.0, 22.0, baseline, 0.04), 0.45f, 3, kWarmLetters, kWarmHalo);
     FadeBorder(c, 1, 2);
     return c;
 }
@@ -58,23 +61,27 @@ Canvas PaintName(int w, int h, int baseline, const char* text) {
 Canvas PaintTitleCard() {
     constexpr int kW = 355, kH = 178;
     Canvas c(kW, kH);
-    // The title large and heavy with a wide soft halo that lifts it off the painting while the
-    // show fades out beneath it; the makers and the motto small beneath.
-    const Mask title = TextLine(kW, kH, "HARVELA", "P052-Bold", 56.0, -1.0, 82.0, 0.07);
-    Mask wide = title;
+    // The card settles while the show fades to black beneath it, and its own pixels fade too: so
+    // it carries as much light as it can. The title large and heavy, filled to white, in a wide
+    // warm halo of the camp fire's light that brightens the sky it is added to; the makers and
+    // the motto beneath in a larger italic than a credit line, each with its own glow.
+    const Mask title = TextLine(kW, kH, "HARVELA", "P052-Bold", 57.0, -1.0, 82.0, 0.05);
+    Mask wide = title, close = title;
     Blur(wide, 9);
-    ForEachPixel(c, [&](int x, int y, Rgb& p) { p = p + kHalo * (wide.at(x, y) * 0.55f); });
-    AddLetters(c, title, 0.7f);
-    AddLetters(c, TextLine(kW, kH, "a Tordune production", "P052-Italic", 20.0, -1.0, 116.0, 0.02), 0.3f);
+    Blur(close, 4);
+    const Rgb warm{0.95f, 0.62f, 0.3f};
+    ForEachPixel(c, [&](int x, int y, Rgb& p) { p = p + warm * (wide.at(x, y) * 0.9f) + Rgb{1.0f, 0.85f, 0.65f} * (close.at(x, y) * 0.6f); });
+    AddLetters(c, title, 0.5f);
+    AddLetters(c, TextLine(kW, kH, "a Tordune production", "P052-Italic", 23.0, -1.0, 120.0, 0.02), 0.45f, 3, kWarmLetters, kWarmHalo);
     // A thin rule between the makers and the motto.
     const Mask rule = DrawMask(kW, kH, [](cairo_t* cr) {
-        cairo_set_line_width(cr, 1.0);
-        cairo_move_to(cr, 137, 130.5);
-        cairo_line_to(cr, 218, 130.5);
+        cairo_set_line_width(cr, 1.5);
+        cairo_move_to(cr, 127, 134.5);
+        cairo_line_to(cr, 228, 134.5);
         cairo_stroke(cr);
     });
-    AddLetters(c, rule, 0.2f);
-    AddLetters(c, TextLine(kW, kH, "the dark keeps its own light", "P052-Italic", 18.0, -1.0, 150.0, 0.01), 0.25f);
+    AddLetters(c, rule, 0.3f, 3, kWarmLetters, kWarmHalo);
+    AddLetters(c, TextLine(kW, kH, "the dark keeps its own light", "P052-Italic", 21.0, -1.0, 158.0, 0.01), 0.45f, 3, kWarmLetters, kWarmHalo);
     FadeBorder(c, 1, 2);
     return c;
 }

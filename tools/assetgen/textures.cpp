@@ -11,21 +11,24 @@
 
 Canvas PaintFire() {
     // Tongues of flame filling the square; the noise repeats every 256 pixels both ways, so the
-    // strips cut from it wrap without a seam.
+    // strips cut from it wrap without a seam. Each of the scene's 300 strips squeezes a whole
+    // row into anything from 256 pixels down to a few where the helix pinches, and neighbouring
+    // strips read rows a step apart: so the flames are broad and smooth in both directions (no
+    // detail finer than about 16 texels), or the pinches break into stair-steps and moire.
     Canvas c(256, 256);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
-        const float u = static_cast<float>(x) / 256.0f * 6.0f, v = static_cast<float>(y) / 256.0f * 2.0f;
-        const float warp = Fbm(u * 0.5f, v * 2.0f, 5u, 3, 0.5f, 3, 4);
-        const float n = Fbm(u + warp * 1.2f, v, 6u, 5, 0.55f, 6, 2);
+        const float u = static_cast<float>(x) / 256.0f * 3.0f, v = static_cast<float>(y) / 256.0f * 2.0f;
+        const float warp = Fbm(u * 0.66f, v * 2.0f, 5u, 2, 0.5f, 2, 4);
+        const float n = Fbm(u + warp * 1.0f, v, 6u, 3, 0.45f, 3, 2);
         // Flames: bright ridges where the noise crosses zero, dark gaps between them.
-        const float ridge = 1.0f - std::fabs(n) * 3.5f;
-        const float body = Fbm(u * 0.5f, v * 0.5f, 9u, 2, 0.5f, 3, 1) * 0.35f;
+        const float ridge = 1.0f - std::fabs(n) * 2.2f;
+        const float body = Fbm(u * 0.66f, v * 0.5f, 9u, 2, 0.5f, 2, 1) * 0.35f;
         // Mostly dark with bright tongues, so the layer does not wash the picture out when added.
-        const float heat = std::pow(Clamp01(ridge), 1.6f) * 0.95f + body * 0.6f + 0.05f;
+        const float heat = std::pow(Clamp01(ridge), 1.8f) * 0.95f + body * 0.6f + 0.05f;
         // Each strip of the scene's fire layer runs u = 0 ... 255 from one end to the other:
         // the first and last columns fade to black so the strips end softly, not on a cut edge.
         const float fx = static_cast<float>(x);
-        const float ends = SmoothStep(0.0f, 56.0f, fx) * SmoothStep(255.0f, 199.0f, fx);
+        const float ends = SmoothStep(0.0f, 64.0f, fx) * SmoothStep(255.0f, 191.0f, fx);
         p = FireRamp(heat) * ends;
     });
     return c;
@@ -106,113 +109,171 @@ Normal LitSphereNormal(int x, int y) {
 
 }  // namespace
 
-Canvas PaintMatcap(Rgb dark, Rgb mid, Rgb light, Rgb rim, unsigned seed) {
-    // A lit sphere seen from the front: how every facing of an environment-mapped object is lit.
+Canvas PaintFigureLight(const FigureLight& f) {
+    // The figure's coat seen as a lit sphere: every part of it looks its colour up here by its
+    // normal, so this is the whole of its light. Matte cloth, no plastic highlight: a wrapped key
+    // light, the sky's light from above, a dim bounce from the ground below, a rim of the second
+    // light at the grazing edge, and occlusion that darkens the faces turned down and away, so
+    // the hollow under the coat, the armpits and the soles read as shadow.
     Canvas c(256, 256);
+    const V3 key = Normalize3(f.key), rim = Normalize3(f.rim);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         const auto [nx, ny, nz] = LitSphereNormal(x, y);
-        // Key light from above left and in front; negative y is up.
-        const float diffuse = Clamp01(-0.45f * nx - 0.62f * ny + 0.64f * nz);
-        const float highlight = std::pow(Clamp01(-0.3f * nx - 0.45f * ny + 0.84f * nz), 24.0f);
-        const float rimK = std::pow(1.0f - nz, 2.5f) * Clamp01(0.5f + 0.6f * nx + 0.3f * ny);
-        const float n = Fbm(static_cast<float>(x) * 0.02f, static_cast<float>(y) * 0.02f, seed, 4) * 0.06f;
-        Rgb col = diffuse < 0.5f ? Mix(dark, mid, diffuse * 2.0f) : Mix(mid, light, (diffuse - 0.5f) * 2.0f);
-        p = col * (1.0f + n) + rim * rimK + Rgb{1, 1, 1} * (highlight * 0.35f);
+        // Negative y is up; nz faces the viewer.
+        const float lambert = nx * key.x + ny * key.y + nz * key.z;
+        const float wrapped = Clamp01((lambert + 0.15f) / 1.15f);
+        const float diffuse = wrapped * std::sqrt(wrapped);
+        const float up = Clamp01(-ny), down = Clamp01(ny);
+        const float edge = 1.0f - nz;
+        const float occlusion = 1.0f - 0.55f * down * down - 0.25f * edge * edge * (1.0f - diffuse);
+        // The rim only on the side its light comes from, and never in the hollows below.
+        const float rimK = std::pow(edge, 2.4f) * Clamp01(nx * rim.x + ny * rim.y) * (1.0f - 0.8f * down);
+        const float sheen = std::pow(Clamp01(lambert), 6.0f);
+        const float n = Fbm(static_cast<float>(x) * 0.03f, static_cast<float>(y) * 0.03f, f.seed, 4) * 0.03f;
+        const Rgb ambient = f.sky * (0.35f + 0.65f * up) + f.ground * down;
+        // Faces turned well down are the hair, the boots and the shadows under the coat (the
+        // figure's meshes pull those parts' normals down): a dark band with a faint sheen of
+        // the key light across it, so they read as dark stuff rather than holes.
+        const float under = SmoothStep(0.5f, 0.85f, ny);
+        const Rgb lit = (f.keyColour * diffuse + ambient * occlusion) * (1.0f - 0.8f * under);
+        const float gloss = under * std::pow(Clamp01(1.0f - std::fabs(nx - key.x * 0.6f) * 2.5f), 3.0f);
+        p = f.cloth * lit * (1.0f + n) + f.rimColour * (rimK * (1.0f - 0.7f * under)) + f.keyColour * (0.08f * sheen) +
+            f.sky * (0.35f * gloss);
     });
     return c;
 }
 
+Canvas PaintWalkerLight() {
+    // A dusty violet travelling coat under the lilac moon, high on the left and in front; the
+    // low warm glow on the far horizon rims the right and lower edges; the sky's blue fills
+    // from above and the dark meadow gives almost nothing back.
+    return PaintFigureLight({Hex(0xb490d0), {-0.62f, -0.6f, 0.5f}, Rgb{1.25f, 1.15f, 1.3f}, Rgb{0.22f, 0.24f, 0.42f},
+                             Rgb{0.06f, 0.05f, 0.07f}, {0.8f, 0.45f, 0.0f}, Rgb{0.9f, 0.55f, 0.28f}, 61u});
+}
+
+Canvas PaintHopperLight() {
+    // The same coat by the camp fire: warm light from low on the left, where the fire burns,
+    // the violet night from above, the moon's cool rim on the upper right.
+    return PaintFigureLight({Hex(0x9c90d8), {-0.85f, 0.05f, 0.5f}, Rgb{1.3f, 0.95f, 0.72f}, Rgb{0.22f, 0.2f, 0.42f},
+                             Rgb{0.1f, 0.05f, 0.04f}, {0.7f, -0.7f, 0.0f}, Rgb{0.5f, 0.58f, 1.0f}, 63u});
+}
+
 Canvas PaintLiquidBlob() {
-    // Scene three's blob looks this picture up by its corners' normals, so it is what a smooth
-    // liquid surface reflects: the night sky above darkening toward the zenith, a pale band at
-    // the horizon, the dark lake below, brighter toward the grazing rim, and one warm soft
-    // highlight high on the left. Only slow gradients, so the facets blend into one surface.
+    // Scene three's blob looks this picture up by its corners' normals (each face only adds a
+    // constant tint), so it is what a smooth liquid surface reflects: the night sky darkening
+    // to the zenith, a pale band at the horizon that runs on without a break into the dark
+    // lake below, the ice range standing on that horizon, a teal glow at the grazing rim, and
+    // the spire's blue star as one broad soft highlight high on the right. Every term is continuous and slow: the faces interpolate the normals
+    // linearly, and anything sharper than a facet would draw the facet's outline.
     Canvas c(256, 256);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         const auto [nx, ny, nz] = LitSphereNormal(x, y);
-        // Negative y is up.
-        const float up = Clamp01(-ny), down = Clamp01(ny);
-        const Rgb sky = Mix(Hex(0x5a74b4), Hex(0x1e2c5c), std::sqrt(up));
-        const Rgb lake = Mix(Hex(0x34487c), Hex(0x0c1226), std::sqrt(down));
-        const Rgb env = ny < 0.0f ? sky : lake;
-        const float rim = std::pow(1.0f - nz, 3.0f);
-        const float h = Clamp01(-0.38f * nx - 0.5f * ny + 0.78f * nz);
-        const float spot = std::pow(h, 60.0f), sheen = std::pow(h, 8.0f);
-        p = env + Hex(0x5a78c0) * (0.35f * rim) + Hex(0xffd4a0) * (0.85f * spot + 0.1f * sheen);
+        // Negative y is up; the reflected view ray rises where the normal leans up.
+        const float up = SmoothStep(0.0f, 1.0f, Clamp01(-ny)), down = SmoothStep(0.0f, 1.0f, Clamp01(ny));
+        const Rgb horizon = Hex(0x34508a);
+        Rgb env = ny < 0.0f ? Mix(horizon, Hex(0x142352), up) : Mix(horizon, Hex(0x0a1430), std::sqrt(down));
+        // The ice range standing on the horizon all round, lit pale on its crests; its outline
+        // soft, so no facet cuts it into steps.
+        const float crest = 0.2f + 0.1f * Fbm(nx * 1.4f + 4.0f, nz * 1.4f, 65u, 2);
+        const float range = SmoothStep(crest + 0.1f, crest - 0.1f, -ny) * SmoothStep(-0.1f, 0.04f, -ny);
+        env = Mix(env, Mix(Hex(0x2a3e64), Hex(0x6a84b4), Clamp01(-ny / crest)), range * 0.7f);
+        const float band = std::exp(-(ny + 0.05f) * (ny + 0.05f) / 0.02f);
+        const float rim = std::pow(1.0f - nz, 2.0f);
+        const float star = Clamp01(0.42f * nx - 0.55f * ny + 0.72f * nz);
+        const float glint = std::pow(star, 14.0f), sheen = std::pow(star, 4.0f);
+        // The ice range's cold light from the upper left, as a wide faint lift on that side.
+        const float ice = std::pow(Clamp01(-0.6f * nx - 0.5f * ny + 0.6f * nz), 3.0f);
+        p = env + Hex(0x5a78b0) * (0.3f * band) + Hex(0x48b4c4) * (0.45f * rim) + Hex(0xd8e8ff) * (0.85f * glint) +
+            Hex(0x3a5aa0) * (0.25f * sheen) + Hex(0x2a3a5a) * (0.3f * ice);
     });
     return c;
 }
 
 Canvas PaintEmberShape() {
-    // Scene six's five-armed shape rises out of the fire and stays in front of all three
-    // paintings, so its light is theirs: charred red-brown lit faintly from the moon above
-    // left, a broad ember rim from the fire below right, and a soft warm sheen instead of a
-    // white plastic highlight. The darkest side keeps a deep red so it never turns to a hole.
-    const Rgb dark = Hex(0x120506), mid = Hex(0x321410), lit = Hex(0x7a4436), moon = Hex(0x9088c0), ember = Hex(0xff7a28);
+    // Scene six's five-armed shape is the slain beast's ember heart, a charred seed pod: it
+    // rises out of the wound, stays in front of all three paintings and scatters sparks. Looked
+    // up by normal, so this is a lit sphere of glowing coal: the faces turned to the viewer burn
+    // through the cracks between charred plates, the plates darkening to red-brown where the
+    // faces turn away, lit faintly by the moon from above left, and the edge keeps an ember rim.
+    // Plates large and cracks wide, so they read at the size the shape is shown.
+    const Rgb crustDark = Hex(0x180706), crustLit = Hex(0x4a2a26), moon = Hex(0x8a84b8);
     Canvas c(256, 256);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         const auto [nx, ny, nz] = LitSphereNormal(x, y);
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
         // Negative y is up.
         const float diffuse = Clamp01(-0.45f * nx - 0.62f * ny + 0.64f * nz);
-        const float sheen = std::pow(Clamp01(-0.3f * nx - 0.45f * ny + 0.84f * nz), 10.0f);
-        const float edge = 1.0f - nz;
-        const float fire = Clamp01(0.35f + 0.55f * nx + 0.45f * ny);
-        const float rimK = std::pow(edge, 2.2f) * fire;
-        const float coolRim = std::pow(edge, 3.0f) * Clamp01(-0.6f * nx - 0.5f * ny);
-        const float n = Fbm(static_cast<float>(x) * 0.02f, static_cast<float>(y) * 0.02f, 62u, 4) * 0.08f;
-        const Rgb body = diffuse < 0.5f ? Mix(dark, mid, diffuse * 2.0f) : Mix(mid, lit, (diffuse - 0.5f) * 2.0f);
-        p = body * (1.0f + n) + ember * (1.4f * rimK) + Hex(0xffc890) * (0.22f * sheen) + moon * (0.4f * coolRim);
+        // The crust breaks into plates; the cracks between them glow, hottest facing the viewer.
+        const CellDistances plate = CellNoise(fx / 52.0f, fy / 52.0f, 64u);
+        const float crack = 1.0f - SmoothStep(0.0f, 0.22f, plate.f2 - plate.f1);
+        const float heat = SmoothStep(0.2f, 0.95f, nz);
+        const float glow = Clamp01(crack * (0.45f + 0.55f * heat) + 0.35f * heat * heat);
+        const Rgb fire = FireRamp(0.45f + 0.5f * glow);
+        const float edge = std::pow(1.0f - nz, 2.2f);
+        const Rgb coal = Mix(crustDark, crustLit, diffuse * diffuse) * (0.85f + 0.3f * static_cast<float>(plate.cell >> 24) / 255.0f);
+        p = Mix(coal, fire, glow) + FireRamp(0.6f) * (0.6f * edge) + moon * (0.25f * std::pow(diffuse, 3.0f));
     });
     return c;
 }
 
 Canvas PaintCloudyTexture() {
-    // Scene seven's sphere and arm look this picture up by their surface normals, like the lit
-    // spheres above, so the light is painted in: cloudy blue-grey metal lit from the upper left,
-    // a tight highlight there, the rim falling off dark and cool. Without it the sphere is a
-    // flat grey disc over the painting.
+    // Scene seven's sphere and arm look this picture up by their surface normals, so the disc
+    // is what the sphere shows: a small world of its own, lit from the upper left by the cold
+    // moon. Deep teal seas, worn ochre-grey lands, an ice cap, bands of cloud, a soft
+    // terminator into a navy night side, and an aurora-green atmosphere on the limb (brightest
+    // toward the light) that rims the sphere and every edge of the arm in the aurora's colour.
+    // The forms are broad, so the arm's rods, sweeping across the disc, read as weathered metal.
     Canvas c(256, 256);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
-        const float u = static_cast<float>(x) / 256.0f * 4.0f, v = static_cast<float>(y) / 256.0f * 4.0f;
-        const float w = Fbm(u, v, 41u, 3, 0.5f, 4, 4);
-        const float n = Fbm(u + w, v - w, 42u, 6, 0.55f, 4, 4);
-        const float t = Clamp01(0.5f + 0.6f * n);
-        const Rgb cloud = Mix(Hex(0x26303e), Hex(0x9aa8c0), t * t);
-
         const auto [nx, ny, nz] = LitSphereNormal(x, y);
+        const float lon = std::atan2(nx, nz), lat = std::asin(std::clamp(ny, -1.0f, 1.0f));
+        const float land = Fbm(lon * 1.3f + 4.0f, lat * 1.6f, 43u, 4, 0.5f);
+        const float isLand = SmoothStep(0.05f, 0.16f, land);
+        const Rgb sea = Mix(Hex(0x0c2a48), Hex(0x1a4a66), Clamp01(0.5f + land));
+        const Rgb ground = Mix(Hex(0x5a6a58), Hex(0x8a7c5a), Clamp01(0.5f + 1.5f * Fbm(lon * 3.0f, lat * 3.0f, 44u, 3)));
+        Rgb col = Mix(sea, ground, isLand);
+        const float ice = SmoothStep(-0.62f, -0.74f, ny + 0.08f * Fbm(lon * 2.0f, 0.5f, 45u, 2));
+        col = Mix(col, Hex(0xc8d8e4), ice);
+        // Clouds: streaks along the latitudes, swirled a little.
+        const float cloud = SmoothStep(0.1f, 0.45f, Fbm(lon * 1.2f + 2.0f * Fbm(lon, lat * 2.0f, 46u, 2), lat * 5.0f, 47u, 4));
+        col = Mix(col, Hex(0xd0dce4), 0.75f * cloud);
+
         // Negative y is up; the light comes from above left and in front.
         const float diffuse = Clamp01(-0.5f * nx - 0.58f * ny + 0.64f * nz);
-        const float highlight = std::pow(Clamp01(-0.3f * nx - 0.38f * ny + 0.88f * nz), 40.0f);
-        const float edge = std::pow(1.0f - nz, 1.6f);
-        // A faint cool bounce on the lower right rim keeps the dark side from merging with the night.
-        const float bounce = std::pow(1.0f - nz, 3.0f) * Clamp01(0.6f * nx + 0.5f * ny);
-        const float shade = (0.22f + 1.05f * diffuse) * (1.0f - 0.6f * edge);
-        p = cloud * Rgb{0.86f, 0.95f, 1.12f} * shade + Rgb{0.85f, 0.92f, 1.0f} * (highlight * 0.75f) +
-            Rgb{0.12f, 0.22f, 0.4f} * bounce;
+        const float day = SmoothStep(0.0f, 0.35f, diffuse);
+        const float glint = std::pow(Clamp01(-0.3f * nx - 0.38f * ny + 0.88f * nz), 60.0f) * (1.0f - isLand) * (1.0f - cloud);
+        const float limb = std::pow(1.0f - nz, 2.2f);
+        const Rgb lit = col * (0.25f + 0.95f * diffuse) * day + Hex(0x0a1430) * (1.0f - day);
+        const Rgb air = Hex(0x40d8a0) * (limb * (0.18f + 0.7f * Clamp01(0.3f + diffuse * 1.4f)));
+        p = lit * (1.0f - 0.45f * limb) + air + Rgb{0.8f, 0.9f, 1.0f} * (0.6f * glint);
     });
     return c;
 }
 
 Canvas PaintStreaks() {
-    // The tunnel's wall: the scene reads columns as depth and rows as the angle round the
-    // tunnel, so this is a wall of riveted blue panels (eight by eight, both ways repeating
-    // every 256 pixels) with a light strip every two panels along the depth. Seams and bevels
-    // are a few pixels soft, wide enough to stay crisp where the tunnel compresses them.
+    // The tunnel's wall. The scene reads columns as depth (3000 / radius on its screen, so the
+    // 256 columns run from the screen's edge deep into the middle, scrolling outward as the
+    // tunnel flies on) and rows as the angle round it; the screen shows it at half size. So
+    // every shape is broad and soft-edged (no feature under eight texels, which the half-size
+    // screen and the squeezed far end would turn to moire): ribs every 32 columns, each lit on
+    // its near face and falling into shadow at its far edge, so the wall reads in relief;
+    // grooves every 64 rows; a cold light ring every 64 columns, which crowd together into a
+    // bright vanishing point; and one bright stretch in
+    // every 256 columns, so pools of light rush out of the depth as the tunnel scrolls.
+    constexpr float kTwoPi = 6.2831853f;
     Canvas c(256, 256);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
-        const int px = x / 32, py = y / 32;
-        const float fx = static_cast<float>(x % 32), fy = static_cast<float>(y % 32);
-        const float seam = SmoothStep(0.0f, 3.0f, fx) * SmoothStep(32.0f, 29.0f, fx) * SmoothStep(0.0f, 3.0f, fy) * SmoothStep(32.0f, 29.0f, fy);
-        // A bevel lit along one edge of every panel.
-        const float bevel = SmoothStep(3.0f, 5.0f, fx) * SmoothStep(7.0f, 5.0f, fx) + SmoothStep(3.0f, 5.0f, fy) * SmoothStep(7.0f, 5.0f, fy);
-        const float tone = 0.65f + 0.35f * HashUnit(px, py, 53u);
-        const float grime = 0.85f + 0.15f * Fbm(static_cast<float>(x) / 32.0f, static_cast<float>(y) / 32.0f, 51u, 3, 0.5f, 8, 8);
-        const float rx = fx - 16.0f, ry = fy - 16.0f;
-        const float rivet = std::max(0.0f, 1.0f - (std::fabs(rx) - 10.0f) * (std::fabs(rx) - 10.0f) / 4.0f - (std::fabs(ry) - 10.0f) * (std::fabs(ry) - 10.0f) / 4.0f);
-        Rgb col = Hex(0x183c8c) * (tone * grime * seam) + Hex(0x4a7ad0) * (0.5f * bevel * seam) + Hex(0x8ab0f0) * (0.6f * rivet);
-        // The light strip: a soft band across every second panel column.
-        const float strip = std::exp(-std::pow((static_cast<float>(x % 64) - 48.0f) / 3.5f, 2.0f));
-        p = col + Hex(0xa0d4ff) * (0.9f * strip) + Hex(0x02040c);
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+        const float t = static_cast<float>(x % 32) / 32.0f;
+        const float relief = (0.15f + 0.85f * std::pow(SmoothStep(0.0f, 0.75f, t), 1.3f)) * (1.0f - 0.85f * SmoothStep(0.75f, 0.97f, t));
+        const float s = static_cast<float>(y % 64);
+        const float groove = SmoothStep(0.0f, 8.0f, s) * SmoothStep(64.0f, 56.0f, s);
+        const float grooveLight = std::exp(-std::pow((s - 10.0f) / 3.0f, 2.0f));
+        const float pool = 0.35f + 0.65f * std::pow(0.5f + 0.5f * std::cos((fx - 60.0f) * kTwoPi / 256.0f), 2.0f);
+        const float grime = 0.88f + 0.12f * Fbm(fx / 32.0f, fy / 32.0f, 51u, 2, 0.5f, 8, 8);
+        const float ring = std::exp(-std::pow((static_cast<float>(x % 64) - 44.0f) / 5.0f, 2.0f));
+        const Rgb wall = Mix(Hex(0x0c1c48), Hex(0x3c78d8), relief * pool) * (grime * (0.45f + 0.55f * groove));
+        p = wall + Hex(0x4a80d0) * (0.35f * grooveLight * relief * pool) + Hex(0xa0dcff) * ((0.7f + 0.5f * pool) * ring) + Hex(0x02040c);
     });
     return c;
 }

@@ -21,7 +21,7 @@
 #include "core/random.h"
 #include "core/show_loop.h"
 #include "gfx/framebuffer.h"
-#include "platform/data_file.h"
+#include "core/data_file.h"
 #include "tools/capture/frame_hash.h"
 #include "tools/capture/output_file.h"
 #include "tools/capture/png_file.h"

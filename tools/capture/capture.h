@@ -42,7 +42,7 @@ bool ParseCaptureOptions(const std::vector<std::string>& args, CaptureOptions* o
 // The whole command: parses, checks the outputs and the tools, renders, writes. Messages and
 // progress go to err. Returns the exit code: 0 done, 1 failed while running (ffmpeg, disk),
 // 2 bad input (nothing written). Harvela.ogg is looked for in the current folder, then in
-// programFolder and the data folders it implies (none when it is empty; see platform/data_file.h).
+// programFolder and the data folders it implies (none when it is empty; see core/data_file.h).
 int RunCaptureCommand(const std::vector<std::string>& args, const PartFactories& parts, std::FILE* err,
                       const std::string& programFolder);
 

@@ -16,30 +16,48 @@ constexpr uint64_t kFrameHashBasis = 14695981039346656037ull;
 constexpr uint64_t kFrameHashPrime = 1099511628211ull;
 
 #ifdef __SSE2__
-// The same chains two to an SSE2 register, one in each 64-bit lane, for 32-bit x86, where a
-// 64-bit multiply is three 32-bit ones and the chains do not fit the registers (measured under
-// Wine, eight frames at a time: 1.4 ms a frame in plain code, 0.64 ms here). The prime is 2^40 + 0x1B3, so
-// h * prime = lo * 0x1B3 + ((hi * 0x1B3) << 32) + (h << 40), with lo and hi h's halves:
-// two 32 x 32 -> 64 multiplies, the same value modulo 2^64.
+// The same chains two to an SSE2 register, for 32-bit x86, where a 64-bit multiply is three
+// 32-bit ones and eight chains do not fit the registers. The prime is 2^40 + 0x1B3, so with
+// x = h ^ byte split into halves xl and xh, h * prime mod 2^64 has the low half
+// low32(xl * 0x1B3) and the high half high32(xl * 0x1B3) + xh * 0x1B3 + (xl << 8) mod 2^32:
+// the low halves run a chain of their own, which the high halves follow. Each half sits in the
+// low 32 bits of a 64-bit lane, where one 32 x 32 -> 64 multiply (pmuludq) takes it; the low
+// half's product keeps its high 32 bits beside it for the high half's step. Measured under Wine
+// on the whole show, per frame: 1.4 ms in plain code, 0.43 ms with the high half kept in the
+// top of one 64-bit lane (two extra shifts a step), 0.27 ms in halves.
 template <size_t K>
 inline void HashFramesSse2(const uint32_t* const* frames, size_t count, uint64_t* hashes) {
     static_assert(K % 2 == 0 && kFrameHashPrime == (uint64_t{1} << 40) + 0x1B3u);
     const __m128i prime = _mm_set1_epi64x(0x1B3), byteMask = _mm_set1_epi64x(0xFF);
-    __m128i h[K / 2];
-    for (size_t k = 0; k < K / 2; ++k) h[k] = _mm_set1_epi64x(static_cast<long long>(kFrameHashBasis));
+    __m128i lo[K / 2], hi[K / 2];
+    for (size_t k = 0; k < K / 2; ++k) {
+        lo[k] = _mm_set1_epi64x(static_cast<long long>(kFrameHashBasis & 0xFFFFFFFFu));
+        hi[k] = _mm_set1_epi64x(static_cast<long long>(kFrameHashBasis >> 32));
+    }
     for (size_t i = 0; i < count; ++i) {
         for (size_t k = 0; k < K / 2; ++k) {
-            // The two frames' words, one per lane.
+            // The two frames' words, one to a 64-bit lane.
             const __m128i w = _mm_unpacklo_epi64(_mm_cvtsi32_si128(static_cast<int>(frames[2 * k][i])),
                                                  _mm_cvtsi32_si128(static_cast<int>(frames[2 * k + 1][i])));
-            for (int shift = 0; shift < 32; shift += 8) {
-                const __m128i x = _mm_xor_si128(h[k], _mm_and_si128(_mm_srl_epi64(w, _mm_cvtsi32_si128(shift)), byteMask));
-                const __m128i high = _mm_slli_epi64(_mm_mul_epu32(_mm_srli_epi64(x, 32), prime), 32);
-                h[k] = _mm_add_epi64(_mm_add_epi64(_mm_mul_epu32(x, prime), high), _mm_slli_epi64(x, 40));
-            }
+            __m128i l = lo[k], h = hi[k];
+            const auto step = [&](__m128i byte) {
+                const __m128i x = _mm_xor_si128(l, byte);
+                l = _mm_mul_epu32(x, prime);
+                h = _mm_add_epi32(_mm_mul_epu32(h, prime), _mm_add_epi32(_mm_srli_epi64(l, 32), _mm_slli_epi32(x, 8)));
+            };
+            step(_mm_and_si128(w, byteMask));
+            step(_mm_and_si128(_mm_srli_epi64(w, 8), byteMask));
+            step(_mm_and_si128(_mm_srli_epi64(w, 16), byteMask));
+            step(_mm_srli_epi64(w, 24));
+            lo[k] = l;
+            hi[k] = h;
         }
     }
-    for (size_t k = 0; k < K / 2; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(hashes + 2 * k), h[k]);
+    // Each lane's two halves back together: the high half's low 32 bits over the low half's.
+    for (size_t k = 0; k < K / 2; ++k) {
+        const __m128i whole = _mm_or_si128(_mm_slli_epi64(hi[k], 32), _mm_and_si128(lo[k], _mm_set1_epi64x(0xFFFFFFFFu)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(hashes + 2 * k), whole);
+    }
 }
 #endif
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "parts/parts.h"
-#include "platform/data_file.h"
+#include "core/data_file.h"
 #include "tools/capture/capture.h"
 
 int main(int argc, char** argv) {

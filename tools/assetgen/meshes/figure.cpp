@@ -26,14 +26,67 @@ void AddLimb(MeshBuilder& m, Vec3 origin, Vec3 dir, Vec3 a, Vec3 b, const std::v
     m.AddTube(rings, Plus(origin, Scale(dir, capStart)), Plus(origin, Scale(dir, capEnd)));
 }
 
+// The sections with more in between, evenly spaced where two lie more than `step` apart, for
+// DarkenTube, whose pull grows as the rings close up.
+std::vector<Section> Resample(const std::vector<Section>& sections, double step) {
+    std::vector<Section> out{sections.front()};
+    for (size_t i = 1; i < sections.size(); ++i) {
+        const Section &a = sections[i - 1], &b = sections[i];
+        const int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(b.t - a.t) / step - 1e-9)));
+        for (int k = 1; k <= pieces; ++k) {
+            const double f = static_cast<double>(k) / pieces;
+            out.push_back({a.t + (b.t - a.t) * f, a.ra + (b.ra - a.ra) * f, a.rb + (b.rb - a.rb) * f,
+                           a.shift + (b.shift - a.shift) * f});
+        }
+    }
+    return out;
+}
+
+// The renderer looks the figure's one texture up by each corner's normal, the sum of the
+// normals of the faces that use the vertex, weighted by their area. So a second material can
+// only come from the normals: flat fans across the inside of a tube's rings, hidden in its
+// solid, add a large normal along `toward` to every vertex of those rings, and the tube reads
+// the part of the texture that faces turned that way read. Turned down, that is the shadowed
+// underside, painted as the hair's and boots' dark. `layers` repeats each fan to pull harder.
+void DarkenTube(MeshBuilder& m, int firstVertex, int firstRing, int ringCount, int around, Vec3 toward, int layers) {
+    const int faceStart = m.FaceCount();
+    for (int r = firstRing; r < firstRing + ringCount; ++r) {
+        const int ring = firstVertex + r * around;
+        Vec3 centre{0, 0, 0};
+        for (int k = 0; k < around; ++k) centre = Plus(centre, m.Vertex(ring + k));
+        const int c = m.AddVertex(Scale(centre, 1.0 / around));
+        for (int layer = 0; layer < layers; ++layer)
+            for (int k = 0; k < around; ++k) m.AddHiddenFace(ring + k, ring + (k + 1) % around, c);
+    }
+    m.FaceToward(faceStart, toward);
+}
+
+// The same pull for a tube lying along z (a foot), whose rings stand upright: quads between
+// neighbouring rings across each level chord (the two points of a ring at one height, k and
+// around / 2 - k), so they lie flat inside it. The top and bottom points have no partner.
+void DarkenLyingTube(MeshBuilder& m, int firstVertex, int ringCount, int around, Vec3 toward, int layers) {
+    const int faceStart = m.FaceCount();
+    for (int r = 0; r + 1 < ringCount; ++r)
+        for (int k = 0; k < around; ++k) {
+            const int partner = ((around / 2 - k) % around + around) % around;
+            if (partner <= k) continue;
+            const int a = firstVertex + r * around + k, b = firstVertex + r * around + partner;
+            const int c = a + around, d = b + around;
+            for (int layer = 0; layer < layers; ++layer) {
+                m.AddHiddenFace(a, b, d);
+                m.AddHiddenFace(a, d, c);
+            }
+        }
+    m.FaceToward(faceStart, toward);
+}
+
 // Everything below is for the figure standing with its feet on y = 0 and the top of its head
 // at y = -184, facing the viewer (-z), arms stretched out along x; its left side is +x.
-// `lift` moves the whole figure down by that many units. `coveredHips` widens the torso's
-// lowest rings and slims the thighs' tops so the hip joints lie wholly inside the torso: where
-// the two surfaces nearly touch, the depth buffer cuts a jagged seam across the hips in close-ups.
+// `lift` moves the whole figure down by that many units. The torso's lowest rings are wide and
+// the thighs' tops slim, so the hip joints lie wholly inside the coat: where the two surfaces
+// nearly touch, the depth buffer cuts a jagged seam across the hips in close-ups.
 struct FigureBuilder {
     double lift;
-    bool coveredHips;
     // The walker's arms, set for scene four's swing. Its motion turns each upper arm out and
     // back from the shoulder and bends the forearm up to 34 units (1/256 turn) above its stored
     // line; stored straight out along x, the elbows splay wide and the forearms rise to the
@@ -41,6 +94,9 @@ struct FigureBuilder {
     // lie anywhere on the forearm's hinge axis (z through its pivot), so it sits elbowForward
     // toward the viewer, which brings the swung elbow in to the waist; the forearm is stored
     // turned forearmForward toward the viewer and forearmDown below the upper arm's line.
+    // The hopper's forearms are stored raised instead (forearmDown negative): its wave turns
+    // the right one further up, over toward its head, rather than out across the caption
+    // beside it, and its tuck brings both hands round its knees.
     double elbowForward, forearmForward, forearmDown;
 
     Vec3 P(double x, double y, double z) const { return {x, y + lift, z}; }
@@ -53,18 +109,17 @@ struct FigureBuilder {
         // Dressed in a travelling coat: a stand-up collar round the neck, a belt at the waist
         // and skirts that flare over the hips to a hem at mid-thigh, which also hides where the
         // thighs meet the body.
-        std::vector<Section> rings{{-158, 6.5, 6, 0.5},   {-155, 7.5, 7, 0.5},   {-152, 11.5, 7.5, 0.5},
+        const std::vector<Section> rings{{-158, 6.5, 6, 0.5},   {-155, 7.5, 7, 0.5},   {-152, 11.5, 7.5, 0.5},
                                    {-148, 19, 9.5, 0},    {-143, 22.5, 11, -0.5}, {-136, 21.5, 12, -1},
                                    {-126, 18.5, 11.5, -0.5}, {-116, 15.5, 10, 0}, {-113, 16.5, 10.8, 0},
-                                   {-110, 16.5, 10.8, 0}, {-107, 15.5, 10, 0},   {-96, 19, 12, 0},
-                                   {-86, 21.5, 13.5, 0},  {-78, 23, 14.5, 0},    {-76.5, 20.5, 12.8, 0},
-                                   {-76, 16, 10, 0}};
-        if (coveredHips) {
-            // Wide enough to hold the thighs (centred 9 off the middle) with a margin all round.
-            rings[11] = {-96, 20, 12.5};
-            rings[12] = {-86, 22, 14};
-        }
-        AddLimb(m, P(0, 0, 0), kY, kX, kZ, rings, -159, -77.5, 14);
+                                   // Below the belt wide enough to hold the thighs (centred 9
+                                   // off the middle) with a margin all round.
+                                   {-110, 16.5, 10.8, 0}, {-107, 15.5, 10, 0},   {-96, 20, 12.5, 0},
+                                   {-86, 22, 14, 0},  {-78, 23, 14.5, 0},    {-77, 22.6, 14.2, 0},
+                                   // The hem turns up inside the skirts, so from below the coat
+                                   // is hollow and dark instead of a lit lid.
+                                   {-78.5, 20, 12.2, 0},  {-82, 16, 9.5, 0}};
+        AddLimb(m, P(0, 0, 0), kY, kX, kZ, rings, -159, -84, 14);
         return m.Take();
     }
 
@@ -77,38 +132,63 @@ struct FigureBuilder {
         // The skull from crown to chin, 20 wide and 24 deep, set high on the neck so the neck shows
         // above the near shoulder from the walker's low camera: the back of the head bulges
         // behind the neck, the jaw narrows and the chin juts toward the viewer (-z).
+        // The crown lies under the hair, so the skull starts at the forehead.
         AddLimb(m, P(0, 0, 0), kY, kX, kZ,
-                {{-185, 5, 6, 1.5}, {-182.5, 8.2, 9.8, 1}, {-178.5, 9.8, 11.6, 0.5}, {-174, 10, 12, 0},
-                 {-170, 9.4, 11.2, -1}, {-166.5, 8.4, 10, -2}, {-163.5, 6.8, 8, -3}, {-161.5, 4.6, 5.4, -4}},
-                -186, -160.5, 14);
-        // A nose and a brow give the face a front; ears give the head its sides.
+                {{-182.5, 8.2, 9.8, 1}, {-178.5, 9.8, 11.6, 0.5}, {-174, 10, 12, 0}, {-170, 9.4, 11.2, -1},
+                 {-166.5, 8.4, 10, -2}, {-163.5, 6.8, 8, -3}, {-161.5, 4.6, 5.4, -4}},
+                -185, -160.5, 14);
+        // Dark hair over the crown and the back of the skull, down to the nape: its front runs
+        // inside the forehead, so a hairline crosses the brow and the face stays bare.
+        constexpr int kHairAround = 10;
+        const int hair = m.VertexCount();
+        AddLimb(m, P(0, 0, 0), kY, kX, kZ,
+                {{-186.2, 5.8, 6.8, 2}, {-183.5, 9.2, 10.8, 1.8}, {-179, 10.7, 12.3, 2.2}, {-173.5, 10.5, 11.6, 3},
+                 {-168.5, 8.6, 9.4, 3.8}},
+                -187, -166.5, kHairAround);
+        DarkenTube(m, hair, 0, 5, kHairAround, kY, 2);
+        // A nose gives the face a front; ears give the head its sides.
         AddLimb(m, P(0, -174.5, -10.5), Normalize({0, 0.35, -1}), kX, Cross(Normalize({0, 0.35, -1}), kX),
                 {{0, 1.7, 1.5}, {2.5, 1.5, 1.3}, {4, 0.9, 0.8}}, -0.5, 4.6, 6);
-        AddLimb(m, P(0, -177.5, -9.5), kX, kY, kZ, {{-7, 1.2, 1.8}, {0, 1.6, 2.4}, {7, 1.2, 1.8}}, -8.5, 8.5, 6);
         for (double side : {-1.0, 1.0})
-            AddLimb(m, P(9.2 * side, -174, 1), Scale(kX, side), kY, kZ, {{0, 3.4, 2.2}, {1.4, 3.2, 1.9}}, -0.5, 2.2, 8);
+            AddLimb(m, P(9.2 * side, -174, 1), Scale(kX, side), kY, kZ, {{0, 3.4, 2.2}, {1.4, 3.2, 1.9}}, -0.5, 2.2, 6);
         return m.Take();
     }
+
+    static constexpr int kAround = 10;  // points round a leg
 
     // side = +1 for the left leg (+x), -1 for the right.
     MeshObjectDesc Thigh(const char* name, double side) const {
         MeshBuilder m(name, "torso", P(9 * side, -92, 0));
-        // With covered hips the top section narrows so its cap stays inside the torso.
-        const Section top = coveredHips ? Section{-99, 6.5, 7} : Section{-99, 8, 8.5};
-        AddLimb(m, P(9 * side, 0, 0), kY, kX, kZ, {top, {-90, 8.5, 9}, {-72, 7, 7.5}, {-54, 5.5, 6}}, -100, -47,
-                10);
+        // The top section narrows so its cap stays inside the torso.
+        // Trousers a shade darker than the coat: every ring from the hip down pulled a little
+        // toward the texture's shadowed side.
+        const Section top{-99, 6.5, 7};
+        const std::vector<Section> rings = Resample({top, {-90, 8.5, 9}, {-72, 7, 7.5}, {-54, 5.5, 6}}, 4);
+        AddLimb(m, P(9 * side, 0, 0), kY, kX, kZ, rings, -100, -47, kAround);
+        DarkenTube(m, 0, 1, static_cast<int>(rings.size()) - 1, kAround, kY, 1);
         return m.Take();
     }
 
     MeshObjectDesc Shin(const char* name, const char* parent, double side) const {
         MeshBuilder m(name, parent, P(9 * side, -50, 0));  // the knee
-        AddLimb(m, P(9 * side, 0, 0), kY, kX, kZ,
-                {{-54, 5.5, 6}, {-42, 5.5, 6.5, 0.5}, {-24, 4.2, 4.7}, {-21, 5, 5.4}, {-19, 4.8, 5.2}, {-8, 4, 4.4}}, -56, -4,
-                10);
-        // The foot, a shoe from heel to toe along -z, its sole on the ground.
+        // Trousers to the knee and down the shin, tucked into a dark boot whose turned-down top
+        // stands out as a ledge; fewer points round than the thigh, so the boot's stronger
+        // pull fits the object.
+        constexpr int kShinAround = 8;
+        const std::vector<Section> trousers = Resample({{-54, 5.5, 6}, {-42, 5.5, 6.5, 0.5}, {-25.5, 4.2, 4.7}}, 4);
+        const std::vector<Section> boot = Resample({{-25, 5.4, 5.9}, {-21, 5.2, 5.6}, {-8, 4.3, 4.7}}, 4);
+        std::vector<Section> rings = trousers;
+        rings.insert(rings.end(), boot.begin(), boot.end());
+        AddLimb(m, P(9 * side, 0, 0), kY, kX, kZ, rings, -56, -4, kShinAround);
+        const int trouserRings = static_cast<int>(trousers.size());
+        DarkenTube(m, 0, 0, trouserRings, kShinAround, kY, 1);
+        DarkenTube(m, 0, trouserRings, static_cast<int>(boot.size()), kShinAround, kY, 2);
+        // The foot, a shoe from heel to toe along -z, its sole on the ground, as dark as the boot.
+        const int foot = m.VertexCount();
         AddLimb(m, P(9 * side, 0, 0), Scale(kZ, -1), kX, kY,
                 {{-4, 3.4, 3.3, -3.3}, {0, 4, 3.7, -3.6}, {6, 4.4, 3, -2.9}, {11, 4.2, 2.2, -2.2}, {14, 3.4, 1.6, -1.7}},
-                -5.5, 15.5, 10);
+                -5.5, 15.5, kShinAround);
+        DarkenLyingTube(m, foot, 5, kShinAround, kY, 2);
         return m.Take();
     }
 
@@ -201,12 +281,12 @@ MeshObjectDesc Skyline() {
 std::vector<MeshObjectDesc> BuildSkylineWalker() {
     std::vector<MeshObjectDesc> objects;
     objects.push_back(Skyline());
-    FigureBuilder{20, false, 12, 20, 20}.Append(objects, "skyline");  // feet near y = 20, below the ring's ground
+    FigureBuilder{20, 12, 20, 20}.Append(objects, "skyline");  // feet near y = 20, below the ring's ground
     return objects;
 }
 
 std::vector<MeshObjectDesc> BuildHopper() {
     std::vector<MeshObjectDesc> objects;
-    FigureBuilder{0, true, 0, 0, 0}.Append(objects, "");
+    FigureBuilder{0, 0, 0, -40}.Append(objects, "");  // forearms raised by 56 degrees
     return objects;
 }

@@ -66,6 +66,12 @@ void MeshBuilder::AddFace(int a, int b, int c) {
     object_.faces.push_back(f);
 }
 
+void MeshBuilder::AddHiddenFace(int a, int b, int c) {
+    AddFace(a, b, c);
+    FaceDesc& f = object_.faces.back();
+    f.edges[0] = f.edges[1] = f.edges[2] = 0;
+}
+
 void MeshBuilder::AddFace(int a, int b, int c, int ta, int tb, int tc) {
     AddFace(a, b, c);
     FaceDesc& f = object_.faces.back();

@@ -30,6 +30,9 @@ public:
     int AddTexVertex(double u, double v);
     void AddFace(int a, int b, int c);                          // no texture vertices
     void AddFace(int a, int b, int c, int ta, int tb, int tc);  // with texture vertices
+    // A face inside a solid that only adds its normal to its corners' sums: no edge flagged, so
+    // a wireframe view shows only the skin.
+    void AddHiddenFace(int a, int b, int c);
 
     // Appends a closed tube: rings[i] holds the same number of points, in order around the
     // axis; the ends are closed by fans to capStart and capEnd. The piece is turned so that
@@ -53,6 +56,7 @@ public:
     }
     void SetPivot(Vec3 p) { object_.pivot = p; }
 
+    Vec3 Vertex(int i) const { return object_.vertices[static_cast<size_t>(i)]; }
     int VertexCount() const { return static_cast<int>(object_.vertices.size()); }
     int FaceCount() const { return static_cast<int>(object_.faces.size()); }
     MeshObjectDesc Take() { return std::move(object_); }

@@ -72,6 +72,22 @@ void AddHub(MeshBuilder& m, Vec3 centre, Vec3 axis, double radius, double halfWi
     m.AddTube(rings, Minus(centre, Scale(axis, halfWidth)), Plus(centre, Scale(axis, halfWidth)));
 }
 
+// Two beams from a to b, one each side of the hub axis x at +-spread, radius ra to rb.
+void AddTwinBeams(MeshBuilder& m, Vec3 a, Vec3 b, double spread, double ra, double rb) {
+    for (double side : {-spread, spread}) AddRod(m, Plus(a, Scale(kX, side)), Plus(b, Scale(kX, side)), ra, rb);
+}
+
+// A hydraulic ram between the beams, `out` units toward the viewer (-z): a cylinder over the
+// first 55 % of the segment, a thinner piston rod on to its far end.
+void AddRam(MeshBuilder& m, Vec3 a, Vec3 b, double out, double cylinder, double rod) {
+    const Vec3 along = Minus(b, a);
+    const Vec3 base = Plus(a, Plus(Scale(along, 0.12), {0, 0, -out}));
+    const Vec3 mid = Plus(a, Plus(Scale(along, 0.6), {0, 0, -out * 0.7}));
+    const Vec3 end = Plus(a, Plus(Scale(along, 0.9), {0, 0, -out * 0.35}));
+    AddRod(m, base, mid, cylinder, cylinder * 0.9);
+    AddRod(m, Minus(mid, Scale(along, 0.05)), end, rod, rod);
+}
+
 // The screen's own frame in the unfolded pose: centre, right, down and out-of-screen (toward
 // the viewer) unit vectors. It faces the viewer, turned a little toward the picture's centre.
 struct ScreenFrame {
@@ -99,17 +115,24 @@ std::vector<MeshObjectDesc> BuildArm() {
     std::vector<MeshObjectDesc> objects;
     const ScreenFrame sf = UnfoldedScreen();
 
+    // Built like a machine, not a stick: a shoulder mount, twin side beams on each segment
+    // riding on wide hubs (the elbow's with axle caps; an object holds at most 289 vertices), and a hydraulic ram (a fat cylinder and a bright thinner
+    // rod) between the beams on the viewer's side, so the joints and the working parts read.
     MeshBuilder upper("upper arm", "", kShoulder);
     int start = upper.VertexCount();
-    AddHub(upper, kShoulder, kX, 10, 12);
-    AddRod(upper, kShoulder, kElbow, 7.5, 6);
+    AddHub(upper, kShoulder, kX, 15, 15);
+    AddRod(upper, Plus(kShoulder, {0, -26, 6}), Plus(kShoulder, {0, -2, 0}), 9, 11);  // the mount above
+    AddTwinBeams(upper, kShoulder, kElbow, 9, 5, 4);
+    AddRam(upper, kShoulder, kElbow, 10, 5.5, 2.5);
     upper.MoveVertices(start, StoreUpper);
     objects.push_back(upper.Take());
 
     MeshBuilder lower("lower arm", "upper arm", StoreUpper(kElbow));
     start = lower.VertexCount();
-    AddHub(lower, kElbow, kX, 7.5, 9);
-    AddRod(lower, kElbow, kWrist, 6, 4.5);
+    AddHub(lower, kElbow, kX, 11, 13);
+    AddHub(lower, kElbow, kX, 6, 16);
+    AddTwinBeams(lower, kElbow, kWrist, 7, 4.5, 3.2);
+    AddRam(lower, kElbow, kWrist, 8, 4.5, 2);
     lower.MoveVertices(start, StoreLower);
     objects.push_back(lower.Take());
 
@@ -117,7 +140,7 @@ std::vector<MeshObjectDesc> BuildArm() {
     // thin back plate, so the screen reads as a solid slab from every side.
     MeshBuilder frame("frame", "lower arm", StoreLower(kWrist));
     start = frame.VertexCount();
-    AddHub(frame, kWrist, sf.right, 6, 7);
+    AddHub(frame, kWrist, sf.right, 8, 8);
     const Vec3 stemEnd = sf.At(0, -kHalf - 6, -3);
     AddRod(frame, kWrist, stemEnd, 4, 5);
     const double b = 6, depth = 5;  // bar width and depth

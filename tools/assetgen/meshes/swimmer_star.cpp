@@ -9,15 +9,20 @@ namespace {
 
 constexpr Vec3 kY{0, 1, 0}, kZ{0, 0, 1};
 
-// A flat fin piece in the x = 0 plane: a leaf from z0 back to z1 (z1 < z0), widest (half
-// width w) at its middle; both sides are drawn, the normal is +x.
+// A flat fin piece in the x = 0 plane: a blade from z0 back to z1 (z1 < z0), narrow at its
+// root, widest (half width w) two thirds along, rounded to its tip; both sides are drawn, the
+// normal is +x.
 void AddFinLeaf(MeshBuilder& m, double z0, double z1, double w) {
     const int face = m.FaceCount();
-    const double zm = (z0 + z1) * 0.5;
-    const int a = m.AddVertex({0, 0, z0}), b = m.AddVertex({0, -w, zm});
-    const int c = m.AddVertex({0, 0, z1}), d = m.AddVertex({0, w, zm});
-    m.AddFace(a, b, c);
-    m.AddFace(a, c, d);
+    const double len = z1 - z0;
+    const int root = m.AddVertex({0, 0, z0});
+    const int l1 = m.AddVertex({0, -w * 0.55, z0 + len * 0.3}), l2 = m.AddVertex({0, -w, z0 + len * 0.68});
+    const int tip = m.AddVertex({0, -w * 0.25, z1});
+    const int r2 = m.AddVertex({0, w * 0.8, z0 + len * 0.68}), r1 = m.AddVertex({0, w * 0.45, z0 + len * 0.3});
+    m.AddFace(root, l1, r1);
+    m.AddFace(l1, l2, r1);
+    m.AddFace(r1, l2, r2);
+    m.AddFace(l2, tip, r2);
     m.FaceToward(face, {1, 0, 0});
 }
 
@@ -27,9 +32,12 @@ void AddFinLeaf(MeshBuilder& m, double z0, double z1, double w) {
 // on top of each other behind its -z tip. The scene swings each fin about y at its root (the
 // tip, on the body's axis), bends the outer piece about its own joint, then turns two of the
 // fins a third and two thirds of a turn about z, so they fan out evenly around the axis.
+// The scene turns -z upward and the swimmers rise, so the fins beat above the body like a
+// moth's or a ray's wings; the body is a drop, widest just under the fins and tapering into a
+// long tail below. Large enough to read as a creature 50 to 120 pixels long.
 std::vector<MeshObjectDesc> BuildSwimmer() {
-    constexpr double kRadius = 11.5, kFront = 21, kBack = -26;  // 47 units long, 23 across
-    constexpr double kJoint = -46, kTip = -67;  // fins reach 41 units past the tip
+    constexpr double kRadius = 24, kFront = 78, kBack = -26;  // 104 units long, 48 across
+    constexpr double kJoint = -84, kTip = -136;  // fins reach 110 units past the tip
     std::vector<MeshObjectDesc> objects;
 
     MeshBuilder body("body", "", {0, 0, 0});
@@ -47,10 +55,10 @@ std::vector<MeshObjectDesc> BuildSwimmer() {
         const std::string inner = "fin" + std::to_string(i) + "_1";
         const std::string outer = "fin" + std::to_string(i) + "_2";
         MeshBuilder a(inner.c_str(), "body", {0, 0, kBack});
-        AddFinLeaf(a, kBack, kJoint, 7.5);
+        AddFinLeaf(a, kBack, kJoint, 20);
         objects.push_back(a.Take());
         MeshBuilder b(outer.c_str(), inner.c_str(), {0, 0, kJoint});
-        AddFinLeaf(b, kJoint, kTip, 5.5);
+        AddFinLeaf(b, kJoint, kTip, 16);
         objects.push_back(b.Take());
     }
     return objects;

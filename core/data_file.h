@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-// The folder of the running program as the system knows it (/proc/self/exe, so neither a
-// symlink nor a start through PATH misleads it); where that is unknown, the folder of
-// argv0 when it names one; else an empty string.
+// The folder of the running program as the system knows it (/proc/self/exe on Linux, the C
+// runtime's name of the program file on Windows, so neither a symlink nor a start through PATH
+// misleads it); where that is unknown, the folder of argv0 when it names one; else an empty
+// string.
 std::string ProgramFolder(const char* argv0);
 
 // The places to look for a data file called name, in order. With no program folder only the

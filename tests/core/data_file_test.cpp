@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/data_file.h"
+#include "core/data_file.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -1,8 +1,11 @@
-#include "platform/data_file.h"
+#include "core/data_file.h"
 
-#include <limits.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <filesystem>
+#include <system_error>
+
+#ifdef _WIN32
+#include <stdlib.h>  // _pgmptr
+#endif
 
 #ifndef HARVELA_DATA_DIR
 #define HARVELA_DATA_DIR ""
@@ -37,9 +40,12 @@ std::vector<std::string> Folders(const std::string& programFolder) {
 
 std::string ProgramFolder(const char* argv0) {
 #ifdef __linux__
-    char buf[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n > 0) return Parent(std::string(buf, static_cast<size_t>(n)));
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error && !self.empty()) return Parent(self.string());
+#elif defined(_WIN32)
+    // The C runtime's full name of the program's own file, whatever the command line says.
+    if (_pgmptr && *_pgmptr) return Parent(_pgmptr);
 #endif
     const std::string given = argv0 ? argv0 : "";
     if (given.find_first_of(kSeparators) == std::string::npos) return {};
@@ -54,8 +60,8 @@ std::vector<std::string> DataFileCandidates(const std::string& name, const std::
 
 std::string FindDataFile(const std::string& name, const std::string& programFolder) {
     for (const std::string& candidate : DataFileCandidates(name, programFolder)) {
-        struct stat st;
-        if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return candidate;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error)) return candidate;
     }
     return {};
 }
