@@ -239,7 +239,7 @@ Canvas PaintEmberShape() {
 Canvas PaintCloudyTexture() {
     // Scene seven's sphere and arm look this picture up by their surface normals, so the disc
     // is what the sphere shows: a small world of its own, lit from the upper left by the cold
-    // moon. Deep teal seas, worn ochre-grey lands, an ice cap, bands of cloud, a soft
+    // moon. Deep teal seas, grey-green lands, an ice cap, bands of cloud, a soft
     // terminator into a navy night side, and an aurora-green atmosphere on the limb (brightest
     // toward the light) that rims the sphere and every edge of the arm in the aurora's colour.
     // The forms are broad, so the arm's rods, sweeping across the disc, read as weathered metal.
@@ -250,7 +250,7 @@ Canvas PaintCloudyTexture() {
         const float land = Fbm(lon * 1.3f + 4.0f, lat * 1.6f, 43u, 4, 0.5f);
         const float isLand = SmoothStep(0.05f, 0.16f, land);
         const Rgb sea = Mix(Hex(0x0c2a48), Hex(0x1a4a66), Clamp01(0.5f + land));
-        const Rgb ground = Mix(Hex(0x5a6a58), Hex(0x8a7c5a), Clamp01(0.5f + 1.5f * Fbm(lon * 3.0f, lat * 3.0f, 44u, 3)));
+        const Rgb ground = Mix(Hex(0x3e5048), Hex(0x6a6250), Clamp01(0.5f + 1.5f * Fbm(lon * 3.0f, lat * 3.0f, 44u, 3)));
         Rgb col = Mix(sea, ground, isLand);
         const float ice = SmoothStep(-0.62f, -0.74f, ny + 0.08f * Fbm(lon * 2.0f, 0.5f, 45u, 2));
         col = Mix(col, Hex(0xc8d8e4), ice);
