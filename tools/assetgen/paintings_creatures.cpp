@@ -318,22 +318,27 @@ Canvas PaintAlienWorld() {
         // Latitude along the surface; the bands' borders wander, more near the storm.
         const float sx = (fx - kSx) / kSa, sy = (fy - kSy) / kSb, sr2 = sx * sx + sy * sy, sr = std::sqrt(sr2);
         const float around = std::exp(-std::max(0.0f, sr - 1.0f) * 1.6f);  // 1 at the storm, falling off
-        const float lat = std::asin(std::clamp(dy, -1.0f, 1.0f)) * 7.0f;
+        const float lat0 = std::asin(std::clamp(dy, -1.0f, 1.0f));
+        const float lat = lat0 * 7.0f + 1.1f * std::sin(lat0 * 5.3f + 0.7f);  // belts of uneven width
         const float flow = lat + 0.5f * Fbm(dx * 2.5f, lat * 0.4f, 530u, 3) + 0.08f * std::sin(dx * 7.0f + lat * 1.3f) +
                            (sy > 0.0f ? 1.0f : -1.0f) * 0.9f * around * (1.0f - std::min(sr, 1.0f));
         const float band = flow - std::floor(flow);  // 0 ... 1 across each band
-        const int index = static_cast<int>(std::floor(flow)) & 3;
-        const Rgb tones[4] = {Hex(0xa89076), Hex(0x7a4430), Hex(0x967256), Hex(0x3e2218)};
+        const int index = static_cast<int>(std::floor(flow)) & 7;
+        // Cream zones and rust belts of several tones, in an order that does not repeat every other band.
+        const Rgb tones[8] = {Hex(0xa89076), Hex(0x7a4430), Hex(0x9a7a5e), Hex(0x4a2a1c),
+                              Hex(0xb09a80), Hex(0x865038), Hex(0x8e6a50), Hex(0x5a3422)};
         // Each band a flat tone with a two-texel border into the next, a faint streak inside it.
         const float edge = SmoothStep(0.86f, 0.96f, band);
-        Rgb col = Mix(tones[index], tones[(index + 1) & 3], edge);
+        Rgb col = Mix(tones[index], tones[(index + 1) & 7], edge);
         col = col * (0.92f + 0.1f * std::sin(band * 6.2831853f * 2.0f + dx * 4.0f));
         // The storm: two spiral arms winding into the eye, cream on rust, a dark collar round it.
         if (sr < 1.6f) {
             const float a = std::atan2(sy, sx);
-            const float arm = std::sin(a * 2.0f + std::log(std::max(sr, 0.05f)) * 5.0f + 1.0f);
-            const float cream = SmoothStep(-0.2f, 0.2f, arm);
-            Rgb storm = Mix(Hex(0x6a3020), Hex(0xb49a7a), cream);
+            // Broad cloudy noise bends the arms (large enough to hold up at four times).
+            const float curl = 1.2f * Fbm(sx * 1.5f, sy * 1.5f, 531u, 2);
+            const float arm = std::sin(a * 2.0f + std::log(std::max(sr, 0.05f)) * 5.0f + 1.0f + curl);
+            const float cream = SmoothStep(-0.45f, 0.45f, arm);
+            Rgb storm = Mix(Hex(0x6e3a26), Hex(0xa89478), cream);
             storm = Mix(Hex(0x3a0e0a), storm, SmoothStep(0.14f, 0.3f, sr));               // the eye
             storm = storm + Hex(0xffb070) * (0.2f * std::exp(-sr2 * 30.0f));               // lit from within
             const float collar = std::exp(-(sr - 1.08f) * (sr - 1.08f) * 60.0f);
@@ -609,6 +614,13 @@ Canvas PaintRoast() {
         p = p + Hex(0x40302a) * (std::exp(-d * d) * n * 0.4f * SmoothStep(fy - 20.0f, fy - 90.0f, fyp));
     });
     AddCampfire(c, fx, fy, 44.0f, 50.0f, 608u);
+    // The flames' yellow pulled toward orange: faded in over the cold battlefield, a yellow
+    // flame would pass through olive green.
+    ForEachPixel(c, [&](int x, int y, Rgb& p) {
+        if (std::fabs(static_cast<float>(x) - fx) > 60.0f || y > fy + 8.0f || y < fy - 80.0f) return;
+        const float yellow = Clamp01((p.g - p.b) * 1.5f) * Clamp01((p.r - 0.4f) * 2.0f);
+        p.g -= 0.4f * yellow * p.g;
+    });
     FinishPainting(c, 609u, 0.07f, 0.35f);
     return c;
 }

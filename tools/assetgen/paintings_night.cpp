@@ -84,7 +84,7 @@ Canvas PaintMoonSky() {
     // The haze takes the horizon's own colours, so far ridges melt into the painted sky.
     t.sky = [](V3 d) { return Mix(Hex(0x4e4668), Hex(0x2a2a4c), SmoothStep(0.0f, 0.25f, d.y)); };
     t.toLight = Normalize3({0.62f, 0.6f, 0.5f});
-    t.light = Rgb{0.95f, 0.97f, 1.08f};
+    t.light = Rgb{1.35f, 1.32f, 1.3f};
     t.skyLight = Rgb{0.22f, 0.24f, 0.4f};
     t.hazeDistance = 16000.0f;
     t.nearDistance = 200.0f;
@@ -106,11 +106,11 @@ Canvas PaintMoonSky() {
     });
     Composite(c, slope, [&](int x, int y) {
         const float below = static_cast<float>(y) - ground(static_cast<float>(x));
-        return Mix(Hex(0x22243a), Hex(0x0c0c18), SmoothStep(0.0f, 60.0f, below));
+        return Mix(Hex(0x1a1c30), Hex(0x06060e), SmoothStep(0.0f, 60.0f, below));
     });
     AddRimLight(c, slope, -2, -2, Hex(0x30324e), 2);
     const Mask pines = DrawMask(kW, kH, [&](cairo_t* cr) { PineStand(cr, kW, ground, 96.0f, 13.0f, 112u); });
-    Composite(c, pines, [](int, int) { return Hex(0x0a0a14); });
+    Composite(c, pines, [](int, int) { return Hex(0x05050c); });
     AddRimLight(c, pines, -1, -1, Hex(0x2a2c48), 0);
     FinishPainting(c, 113u, 0.07f, 0.0f);
     return c;
@@ -473,6 +473,13 @@ Canvas PaintBears() {
     AddMilkyWay(c, {140.0f, 400.0f}, {560.0f, 220.0f}, 40.0f, 816u, 0.45f);
     AddStars(c, 801u, 300, 380.0f, 0.6f);
     AddMoon(c, 300.0f, 30.0f, 24.0f, Hex(0xf6d8a8), 0.7f, 914u, 0.28f);
+    // A veil of cloud drifting over the moon, warm where it is thin and the moon shines through,
+    // fading out toward the left where the names stand.
+    {
+        Canvas veil = c;
+        AddClouds(veil, -10.0f, 110.0f, 827u, 80.0f, 0.06f, Hex(0xe8c8a0), Hex(0x2a2440), 300.0f, 30.0f, 0.7f);
+        ForEachPixel(c, [&](int x, int y, Rgb& p) { p = Mix(p, veil.at(x, y), SmoothStep(150.0f, 300.0f, static_cast<float>(x))); });
+    }
     AddClouds(c, 250.0f, 360.0f, 802u, 100.0f, -0.25f, Hex(0x7a7494), Hex(0x141426), 300.0f, 30.0f, 0.5f);
     // Rolling wooded hills rather than peaks, crossing on diagonals (a far ridge falling to the
     // right, a near one rising towards the tree) with haze between them, so the slow pan never
