@@ -147,7 +147,7 @@ Canvas PaintFigureLight(const FigureLight& f) {
         const float edge = 1.0f - nz;
         const float occlusion = 1.0f - 0.55f * down * down - 0.25f * edge * edge * (1.0f - diffuse);
         // The rim only on the side its light comes from, and never in the hollows below.
-        const float rimK = std::pow(edge, 2.4f) * Clamp01(nx * rim.x + ny * rim.y) * (1.0f - 0.8f * down);
+        const float rimK = std::pow(edge, 3.5f) * Clamp01(nx * rim.x + ny * rim.y) * (1.0f - 0.8f * down);
         const float sheen = std::pow(Clamp01(lambert), 6.0f);
         const float n = Fbm(static_cast<float>(x) * 0.03f, static_cast<float>(y) * 0.03f, f.seed, 4) * 0.03f;
         const Rgb ambient = f.sky * (0.35f + 0.65f * up) + f.ground * down;

@@ -120,6 +120,15 @@ struct FigureBuilder {
                                    // is hollow and dark instead of a lit lid.
                                    {-78.5, 20, 12.2, 0},  {-82, 16, 9.5, 0}};
         AddLimb(m, P(0, 0, 0), kY, kX, kZ, rings, -159, -84, 14);
+        // The coat's buttoned front: a narrow ridge just proud of the surface from the collar
+        // to the hem, passing under the belt, so the coat has an opening and reads as cloth.
+        std::vector<Section> front;
+        for (const Section& r : rings) {
+            if (r.t >= -148 && r.t != -143 && r.t != -113 && r.t != -110)
+                front.push_back({r.t, 1.2, 0.8, r.shift - 0.974 * r.rb + 0.3});
+            if (r.t == -78) break;  // the hem
+        }
+        AddLimb(m, P(0, 0, 0), kY, kX, kZ, front, -149, -77.5, 4);
         return m.Take();
     }
 
