@@ -121,7 +121,7 @@ Canvas PaintValley() {
     // where the scene's glows are born. The view scrolls from row 0 down to row 172.
     constexpr int kW = 512, kH = 472;
     Canvas c(kW, kH);
-    SkyGradient(c, {{0.0f, Hex(0x060a18)}, {0.3f, Hex(0x0e1a2c)}, {0.5f, Hex(0x1c2e40)}, {0.62f, Hex(0x10182a)}, {1.0f, Hex(0x05070e)}});
+    SkyGradient(c, {{0.0f, Hex(0x03081a)}, {0.3f, Hex(0x08142a)}, {0.5f, Hex(0x142a40)}, {0.62f, Hex(0x0c1628)}, {1.0f, Hex(0x04060c)}});
     AddStars(c, 201u, 300, 200.0f, 0.8f);
     AddClouds(c, 10.0f, 150.0f, 202u, 110.0f, -0.15f, Hex(0x4a6080), Hex(0x0c1424), 220.0f, 85.0f, 0.7f);
     // Beyond the lake a range of ice, ray marched and lit from high on the left, so its faces
@@ -141,7 +141,7 @@ Canvas PaintValley() {
         };
         t.sky = [](V3 d) { return Mix(Hex(0x2a4058), Hex(0x14243a), SmoothStep(0.0f, 0.3f, d.y)); };
         t.toLight = Normalize3({-0.6f, 0.65f, -0.2f});
-        t.light = Rgb{0.55f, 0.66f, 0.86f};
+        t.light = Rgb{0.74f, 0.88f, 1.1f};
         t.skyLight = Rgb{0.16f, 0.22f, 0.36f};
         t.hazeDistance = 22000.0f;
         t.nearDistance = 500.0f;
@@ -198,7 +198,7 @@ Canvas PaintValley() {
             const float streak = std::exp(-std::pow((fx - 220.0f + ripple * 2.0f) / (10.0f + 20.0f * depth), 2.0f)) *
                                  Clamp01(0.5f + Fbm(fx * 0.05f, fy * 0.6f, 215u, 2) * 1.5f);
             const float shimmer = std::pow(Clamp01(0.5f + Fbm(fx * 0.02f, fy * 0.8f, 216u, 2)), 6.0f);
-            Rgb water = mirror * (0.5f - 0.2f * depth) + Hex(0x03060c) + Rgb{0.25f, 0.5f, 0.9f} * (streak * 0.6f) + Hex(0x1a2a44) * (shimmer * 0.6f);
+            Rgb water = mirror * (0.36f - 0.16f * depth) + Hex(0x03060c) + Rgb{0.25f, 0.5f, 0.9f} * (streak * 0.6f) + Hex(0x1a2a44) * (shimmer * 0.6f);
             c.at(x, y) = Mix(c.at(x, y), water, shore);
         }
     }

@@ -190,7 +190,7 @@ Canvas PaintLiquidBlob() {
         const auto [nx, ny, nz] = LitSphereNormal(x, y);
         // Negative y is up; the reflected view ray rises where the normal leans up.
         const float up = SmoothStep(0.0f, 1.0f, Clamp01(-ny)), down = SmoothStep(0.0f, 1.0f, Clamp01(ny));
-        const Rgb horizon = Hex(0x34508a);
+        const Rgb horizon = Hex(0x3a5894);
         Rgb env = ny < 0.0f ? Mix(horizon, Hex(0x142352), up) : Mix(horizon, Hex(0x0a1430), std::sqrt(down));
         // The ice range standing on the horizon all round, lit pale on its crests; its outline
         // soft, so no facet cuts it into steps.
@@ -203,7 +203,7 @@ Canvas PaintLiquidBlob() {
         const float glint = std::pow(star, 14.0f), sheen = std::pow(star, 4.0f);
         // The ice range's cold light from the upper left, as a wide faint lift on that side.
         const float ice = std::pow(Clamp01(-0.6f * nx - 0.5f * ny + 0.6f * nz), 3.0f);
-        p = env + Hex(0x5a78b0) * (0.3f * band) + Hex(0x48b4c4) * (0.45f * rim) + Hex(0xd8e8ff) * (0.85f * glint) +
+        p = env + Hex(0x5a78b0) * (0.3f * band) + Hex(0x48b4c4) * (0.6f * rim) + Hex(0xd8e8ff) * (0.85f * glint) +
             Hex(0x3a5aa0) * (0.25f * sheen) + Hex(0x2a3a5a) * (0.3f * ice);
     });
     return c;
