@@ -779,7 +779,7 @@ Canvas PaintJaws() {
     ShadeBody(c, head, 16, Hex(0x0a0608), Hex(0x8a4a34), -0.5f, 1.0f,
               [](int x, int y) { return 0.4f + 0.6f * Scales(static_cast<float>(x), static_cast<float>(y), 903u, 18.0f); });
     AddRimLight(c, head, 0, 5, Rgb{0.7f, 0.22f, 0.1f}, 2);
-    AddRimLight(c, head, -4, -3, Hex(0x3a3048), 2);
+    AddRimLight(c, head, -4, -3, Hex(0x7a78a8), 2);   // the moon behind the head
     const Mask teeth = DrawMask(kW, kH, [](cairo_t* cr) {
         Teeth(cr, {130, 432}, {290, 396}, 6, 70.0f, -0.15f, 1.0f, 904u);
         Teeth(cr, {290, 396}, {560, 316}, 8, 90.0f, -0.1f, 1.0f, 905u);
