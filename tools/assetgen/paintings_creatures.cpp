@@ -96,8 +96,8 @@ Canvas PaintClaws() {
         return Point{f.x + std::sin(t.a) * 120.0f * t.reach * f.s, 244.0f - t.lift};
     };
     auto legPath = [](cairo_t* cr, const Foot& f) {
-        TaperedCurve(cr, {f.x + 60 * f.s, -40}, {f.x + 46 * f.s, 40}, {f.x + 16 * f.s, 120}, {f.x, 178}, 200.0f * f.s, 140.0f * f.s);
-        NoisyBlob(cr, f.x - 4 * f.s, 192, 80 * f.s, 34 * f.s, 0.08f, f.seed);
+        TaperedCurve(cr, {f.x + 60 * f.s, -40}, {f.x + 46 * f.s, 40}, {f.x + 16 * f.s, 130}, {f.x, 194}, 200.0f * f.s, 136.0f * f.s);
+        NoisyBlob(cr, f.x - 4 * f.s, 194, 76 * f.s, 28 * f.s, 0.08f, f.seed);
     };
     auto toePath = [&](cairo_t* cr, const Foot& f, int k) {
         const Toe t = toeOf(f, k);
@@ -131,7 +131,14 @@ Canvas PaintClaws() {
             const float size = (9.0f + 12.0f * (1.0f - fy / kH)) * f.s;
             const float wrinkle = 1.0f - 0.25f * std::pow(std::fabs(std::sin((fy - 150.0f) * 0.35f + Fbm(fx * 0.02f, 0.5f, f.seed, 2) * 3.0f)), 8.0f) *
                                              SmoothStep(120.0f, 160.0f, fy) * SmoothStep(215.0f, 180.0f, fy);
-            return (0.5f + 0.5f * Scales(fx, fy, f.seed + 5u, size)) * wrinkle;
+            // Down the front of the leg, toward the fire, a column of broad overlapping scutes,
+            // each lit along its upper edge and shadowed under the one above it.
+            const float front = SmoothStep(f.x + 10.0f * f.s, f.x - 30.0f * f.s, fx - (170.0f - fy) * 0.3f * f.s) * SmoothStep(178.0f, 150.0f, fy);
+            const float v = (fy + 6.0f * std::sin(fx * 0.03f)) / (16.0f * f.s);
+            const float plate = v - std::floor(v);
+            const float scute = 0.62f + 0.5f * SmoothStep(0.0f, 0.25f, plate) * (1.0f - 0.6f * SmoothStep(0.75f, 1.0f, plate));
+            const float hide = 0.5f + 0.5f * Scales(fx, fy, f.seed + 5u, size);
+            return (hide + (scute - hide) * front) * wrinkle;
         });
         AddRimLight(c, leg, -4, 2, Rgb{0.95f, 0.42f, 0.1f} * lightHere, 3);
         AddRimLight(c, leg, 3, -4, Hex(0x2a2438) * f.haze, 2);
