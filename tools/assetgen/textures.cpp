@@ -97,6 +97,16 @@ Canvas PaintMountainRing() {
         }
         return sum * 0.25f;
     });
+    // A light 1-4-1 softening across: the scene magnifies texels up to three pixels wide (and
+    // only up to one and a half high) and reads them nearest, so a contour that changes row
+    // from one column to the next would step in combs; softened, the steps are faint while
+    // the crests stay crisp.
+    {
+        const Canvas src = c;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                c.at(x, y) = (src.at((x + kW - 1) % kW, y) + src.at(x, y) * 4.0f + src.at((x + 1) % kW, y)) * (1.0f / 6.0f);
+    }
     // Exactly the scene's sky at the top, so the ring's upper edge does not show; the lowest
     // rows, the ground nearest the walker, a little darker.
     for (int y = 0; y < kH; ++y)
