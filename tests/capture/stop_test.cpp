@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,19 +90,23 @@ private:
     mutable int status_ = 0;
 };
 
-class CaptureStop : public ::testing::Test {
-protected:
-    void SetUp() override {
+// A folder of a test's own: bin/ for an ffmpeg of the test's own, put on the front of PATH, and
+// out/ for what the capture writes.
+class Workspace {
+public:
+    Workspace() {
         char tmpl[] = "/tmp/harvela-stop-XXXXXX";
         dir_ = mkdtemp(tmpl);
         fs::create_directory(In("bin"));
         fs::create_directory(In("out"));
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    ~Workspace() { fs::remove_all(dir_); }
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
     std::string In(const std::string& name) const { return dir_ + "/" + name; }
 
-    // An ffmpeg of the test's own on the front of PATH: a shell script, which first notes its
-    // process id.
+    // The fake ffmpeg: a shell script, which first notes its process id.
     void FakeFfmpeg(const std::string& body) {
         std::ofstream(In("bin/ffmpeg")) << "#!/bin/sh\necho $$ > " << In("ffmpeg.pid") << "\n" << body << "\n";
         fs::permissions(In("bin/ffmpeg"), fs::perms::owner_all);
@@ -125,68 +130,90 @@ protected:
         return pid > 0 && kill(pid, 0) != 0;
     }
 
+protected:
     std::string dir_;
 };
 
+class CaptureStop : public ::testing::Test, protected Workspace {};
+
 // ffmpeg stalled before taking a frame, or stalled after the last while finishing the file,
 // and deaf to SIGTERM in both cases: each stop signal still ends the capture, ffmpeg with it.
+// The eight captures run side by side, each in a folder of its own: most of a case is the
+// second the capture gives ffmpeg to end after SIGTERM before it kills it.
 struct StopCase {
     int signal;
     const char* name;
     bool whileFinishing;
 };
+constexpr StopCase kStopCases[] = {{SIGINT, "SIGINT", false}, {SIGTERM, "SIGTERM", false}, {SIGHUP, "SIGHUP", false},
+                                   {SIGPIPE, "SIGPIPE", false}, {SIGINT, "SIGINT", true},   {SIGTERM, "SIGTERM", true},
+                                   {SIGHUP, "SIGHUP", true},    {SIGPIPE, "SIGPIPE", true}};
 
-class Stopped : public CaptureStop, public ::testing::WithParamInterface<StopCase> {};
-
-TEST_P(Stopped, EndsWithNoFileLeft) {
-    const StopCase c = GetParam();
-    // One that never reads its input, or one that reads it all (to the end of the input, which
-    // the capture closes after the last frame), notes that, and then never ends.
-    FakeFfmpeg(std::string(c.whileFinishing ? "cat > /dev/null\ntouch " + In("drained") + "\n" : "") +
-               "trap '' TERM\nexec sleep 300");
-    Capture run({"--video", In("out/show.mp4"), "--no-audio", "--fps", "10", "--to", "1500"}, In("err.txt"), In("bin:"));
-    ASSERT_GT(run.Pid(), 0);
-    ASSERT_TRUE(FfmpegStarted(run)) << Text(In("err.txt"));
-    if (c.whileFinishing) {
+TEST(CaptureStopSignals, EachEndsWithNoFileLeft) {
+    struct Run {
+        StopCase c;
+        Workspace w;
+        std::unique_ptr<Capture> capture;
+        std::string Name() const { return std::string(c.name) + (c.whileFinishing ? " while finishing" : " while stalled"); }
+    };
+    std::vector<std::unique_ptr<Run>> runs;
+    for (const StopCase& c : kStopCases) {
+        runs.push_back(std::make_unique<Run>());
+        Run& r = *runs.back();
+        r.c = c;
+        // One that never reads its input, or one that reads it all (to the end of the input,
+        // which the capture closes after the last frame), notes that, and then never ends.
+        r.w.FakeFfmpeg(std::string(c.whileFinishing ? "cat > /dev/null\ntouch " + r.w.In("drained") + "\n" : "") +
+                       "trap '' TERM\nexec sleep 300");
+        r.capture = std::make_unique<Capture>(
+            std::vector<std::string>{"--video", r.w.In("out/show.mp4"), "--no-audio", "--fps", "10", "--to", "1500"},
+            r.w.In("err.txt"), r.w.In("bin:"));
+        ASSERT_GT(r.capture->Pid(), 0) << r.Name();
+    }
+    for (auto& r : runs) {
+        ASSERT_TRUE(r->w.FfmpegStarted(*r->capture)) << r->Name() << ": " << Text(r->w.In("err.txt"));
+        if (!r->c.whileFinishing) continue;
         // Every frame is taken and the capture waits for ffmpeg to finish the file.
         const auto deadline = Clock::now() + std::chrono::seconds(60);
-        while (Clock::now() < deadline && !fs::exists(In("drained")))
+        while (Clock::now() < deadline && !fs::exists(r->w.In("drained")))
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_TRUE(fs::exists(In("drained")));
-    } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(fs::exists(r->w.In("drained"))) << r->Name();
     }
-    ASSERT_TRUE(run.Running());
-    kill(run.Pid(), c.signal);
-    const int code = run.Wait(20);
-    const std::string err = Text(In("err.txt"));
-    EXPECT_EQ(code, 128 + c.signal) << err;
-    EXPECT_NE(err.find(std::string("harvela-capture: stopped by ") + c.name + "; no unfinished file is left"),
-              std::string::npos)
-        << err;
-    EXPECT_EQ(Outputs(), std::vector<std::string>{});
-    EXPECT_TRUE(FfmpegGone());
+    // The stalled ones a moment longer in their stall.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (auto& r : runs) {
+        ASSERT_TRUE(r->capture->Running()) << r->Name();
+        kill(r->capture->Pid(), r->c.signal);
+    }
+    for (auto& r : runs) {
+        const int code = r->capture->Wait(20);
+        const std::string err = Text(r->w.In("err.txt"));
+        EXPECT_EQ(code, 128 + r->c.signal) << r->Name() << ": " << err;
+        EXPECT_NE(err.find(std::string("harvela-capture: stopped by ") + r->c.name + "; no unfinished file is left"),
+                  std::string::npos)
+            << r->Name() << ": " << err;
+        EXPECT_EQ(r->w.Outputs(), std::vector<std::string>{}) << r->Name();
+        EXPECT_TRUE(r->w.FfmpegGone()) << r->Name();
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, Stopped,
-                         ::testing::Values(StopCase{SIGINT, "SIGINT", false}, StopCase{SIGTERM, "SIGTERM", false},
-                                           StopCase{SIGHUP, "SIGHUP", false}, StopCase{SIGPIPE, "SIGPIPE", false},
-                                           StopCase{SIGINT, "SIGINT", true}, StopCase{SIGTERM, "SIGTERM", true},
-                                           StopCase{SIGHUP, "SIGHUP", true}, StopCase{SIGPIPE, "SIGPIPE", true}),
-                         [](const ::testing::TestParamInfo<StopCase>& info) {
-                             return std::string(info.param.name + 3) + (info.param.whileFinishing ? "WhileFinishing"
-                                                                                                   : "WhileStalled");
-                         });
-
-// The real ffmpeg, stopped in the middle of a video with its music.
+// The real ffmpeg, stopped in the middle of a video with its music: once its file holds
+// encoded frames (past the 48 bytes of its first boxes). The whole minute takes under two
+// seconds here, so a fixed wait could miss the middle.
 TEST_F(CaptureStop, RealFfmpegStoppedInTheMiddle) {
     Capture run({"--video", In("out/show.mp4"), "--fps", "30", "--to", "60000"}, In("err.txt"), "");
     ASSERT_GT(run.Pid(), 0);
+    auto encoding = [&] {
+        const std::vector<std::string> out = Outputs();
+        std::error_code error;
+        return out.size() == 1 && fs::file_size(In("out/" + out[0]), error) > 4096 && !error;
+    };
     const auto deadline = Clock::now() + std::chrono::seconds(60);
-    while (Outputs().empty() && run.Running() && Clock::now() < deadline)
+    while (!encoding() && run.Running() && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     ASSERT_TRUE(run.Running()) << Text(In("err.txt"));
+    ASSERT_EQ(Outputs().size(), 1u);
+    EXPECT_NE(Outputs()[0], "show.mp4");  // still the temporary file
     kill(run.Pid(), SIGTERM);
     const int code = run.Wait(20);
     EXPECT_EQ(code, 128 + SIGTERM) << Text(In("err.txt"));

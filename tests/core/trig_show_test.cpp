@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 #include <cstring>
 #include <string>
-#include <unordered_set>
 #include <utility>
 
 #include "core/show_loop.h"
@@ -29,25 +29,26 @@ double FromBits(uint64_t b) {
     return d;
 }
 
-struct PairHash {
-    size_t operator()(const std::pair<uint64_t, uint64_t>& p) const {
-        return std::hash<uint64_t>()(p.first * 0x9E3779B97F4A7C15ull ^ p.second);
-    }
-};
-
-// The distinct arguments of every call, by bit pattern.
-std::unordered_set<uint64_t> sinArgs, cosArgs;
-std::unordered_set<std::pair<uint64_t, uint64_t>, PairHash> atan2Args;
+// The argument of every call, by bit pattern; sorted and made distinct once the show is over
+// (a few million calls: cheaper than a hash set's insertion a call).
+std::vector<uint64_t> sinArgs, cosArgs;
+std::vector<std::pair<uint64_t, uint64_t>> atan2Args;
 
 void Record(TrigFunction f, double a, double b) {
     switch (f) {
-        case TrigFunction::kSin: sinArgs.insert(BitsOf(a)); break;
-        case TrigFunction::kCos: cosArgs.insert(BitsOf(a)); break;
-        case TrigFunction::kAtan2: atan2Args.insert({BitsOf(a), BitsOf(b)}); break;
+        case TrigFunction::kSin: sinArgs.push_back(BitsOf(a)); break;
+        case TrigFunction::kCos: cosArgs.push_back(BitsOf(a)); break;
+        case TrigFunction::kAtan2: atan2Args.push_back({BitsOf(a), BitsOf(b)}); break;
     }
 }
 
-std::vector<double> Values(const std::unordered_set<uint64_t>& bits) {
+template <typename T>
+void MakeDistinct(std::vector<T>& v) {
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+}
+
+std::vector<double> Values(const std::vector<uint64_t>& bits) {
     std::vector<double> xs;
     for (uint64_t b : bits) xs.push_back(FromBits(b));
     return xs;
@@ -57,8 +58,8 @@ TEST(TrigInTheShow, EveryArgumentOfTheWholeShowAt60FpsIsCorrectlyRounded) {
     sinArgs.clear();
     cosArgs.clear();
     atan2Args.clear();
-    sinArgs.reserve(1 << 22);  // the whole show's two million or so, without rehashing on the way
-    cosArgs.reserve(1 << 22);
+    sinArgs.reserve(1 << 23);  // the whole show's four million or so, without growing on the way
+    cosArgs.reserve(1 << 23);
     {
         PixelBlock block;
         HeadlessDriver driver(60);
@@ -67,6 +68,9 @@ TEST(TrigInTheShow, EveryArgumentOfTheWholeShowAt60FpsIsCorrectlyRounded) {
         SetTrigObserver(nullptr);
         ASSERT_EQ(driver.Frame(), 15181);  // every frame up to the one at 253000 ms
     }
+    MakeDistinct(sinArgs);
+    MakeDistinct(cosArgs);
+    MakeDistinct(atan2Args);
     // The show turns things every frame and maps its tunnel with atan2: far more distinct
     // arguments than these floors, which catch a hook that stopped reporting.
     EXPECT_GT(sinArgs.size(), 10000u);

@@ -13,6 +13,8 @@
 #include "tests/music/listening.h"
 #include "tests/music/meter.h"
 #include "tests/music/third_octaves.h"
+#include "tools/musicgen/composition.h"
+#include "tools/musicgen/dsp.h"
 
 namespace {
 
@@ -105,20 +107,34 @@ TEST_F(Goals, TheMusicDrawsBreathBeforeSceneFive) {
     EXPECT_LE(breath, approach - 3.0);
 }
 
-// Small speakers play the piece: no scene has more than a quarter of its energy below 60 Hz;
-// and in the groove scenes the bass range (60-120 Hz) carries one clear pitch, at least 40 %
-// of its energy within a semitone of its strongest note.
-TEST_F(Goals, TheLowEndIsPlayableAndTheBassClear) {
+// Small speakers play the piece: no scene has more than a quarter of its energy below 60 Hz.
+TEST_F(Goals, TheLowEndIsPlayable) {
     for (const Scene& s : kScenes) {
         const double sub = musictest::BandShare(L(), R(), s.from, s.to, 0.0, 60.0);
-        std::printf("scene %-5s below 60 Hz %4.1f %%", s.name, 100.0 * sub);
+        std::printf("scene %-5s below 60 Hz %4.1f %%\n", s.name, 100.0 * sub);
         EXPECT_LE(sub, 0.25) << s.name;
-        if (s.groove) {
-            const double bass = musictest::BassPitchShare(L(), R(), s.from, s.to);
-            std::printf(", bass pitch %4.1f %% of 60-120 Hz", 100.0 * bass);
-            EXPECT_GE(bass, 0.40) << s.name;
+    }
+}
+
+// The bass line's pitch is clear: in the groove scenes the intended root of each bar (as the
+// score writes it) holds at least 40 % of the mix's 60-120 Hz energy, against the kick's
+// tail, the fifths and whatever else sounds there.
+TEST_F(Goals, TheBassRootIsClearInTheGrooveScenes) {
+    const musicgen::Song song = musicgen::ComposeHarvela();
+    const double bar = 4.0 * musicgen::kBeatSamples / musicgen::kSampleRateD;
+    const double offset = static_cast<double>(song.offsetSamples) / musicgen::kSampleRateD;
+    for (const Scene& s : kScenes) {
+        if (!s.groove) continue;
+        std::vector<musictest::RootSpan> spans;
+        for (const auto& [index, pitch] : song.bassRoots) {
+            const double from = offset + bar * index, to = from + bar;
+            if (from >= s.from - 0.02 && to <= s.to + 0.02) spans.push_back({from, to, pitch});
         }
-        std::printf("\n");
+        ASSERT_FALSE(spans.empty()) << s.name;
+        const double share = musictest::BassRootShare(L(), R(), spans);
+        std::printf("scene %-5s bass root %4.1f %% of 60-120 Hz over %zu bars\n", s.name, 100.0 * share,
+                    spans.size());
+        EXPECT_GE(share, 0.40) << s.name;
     }
 }
 
@@ -163,8 +179,9 @@ TEST_F(Goals, TheClimaxIsTheOneClearPeak) {
         medians.push_back(inside[inside.size() / 2]);
         std::printf("scene %-5s median short-term %.1f LUFS\n", s.name, medians.back());
     }
-    for (size_t i = 0; i < medians.size(); ++i)
+    for (size_t i = 0; i < medians.size(); ++i) {
         if (i != 6) EXPECT_GE(medians[6] - medians[i], 1.5) << kScenes[i].name;
+    }
     const auto loudest = *std::max_element(readings.begin(), readings.end(),
                                            [](const auto& a, const auto& b) { return a.second < b.second; });
     std::printf("loudest short-term %.1f LUFS, window ending at %.1f s\n", loudest.second, loudest.first);

@@ -61,22 +61,25 @@ inline double LoudnessRange(const std::vector<float>& left, const std::vector<fl
     return percentile(0.95) - percentile(0.10);
 }
 
-// Power spectra of the mid signal, 16384-point Hann frames with half overlap (2.9 Hz bins).
+// Power spectra of the mid signal, Hann frames of `frameSize` samples (16384 by default:
+// 2.9 Hz bins) every `hop` samples (half a frame by default), each wholly inside [from, to).
 constexpr size_t kFrame = 16384;
-inline double BinHz(size_t k) { return static_cast<double>(k) * kRate / kFrame; }
+inline double BinHz(size_t k, size_t frame = kFrame) { return static_cast<double>(k) * kRate / static_cast<double>(frame); }
 
 template <typename Visit>
 void ForEachSpectrum(const std::vector<float>& left, const std::vector<float>& right, double from, double to,
-                     Visit visit) {
+                     Visit visit, size_t frameSize = kFrame, size_t hop = 0) {
+    if (hop == 0) hop = frameSize / 2;
     constexpr double kPi = 3.14159265358979323846;
-    std::vector<double> window(kFrame), power(kFrame / 2 + 1);
-    for (size_t i = 0; i < kFrame; ++i) window[i] = 0.5 - 0.5 * std::cos(2.0 * kPi * static_cast<double>(i) / kFrame);
-    std::vector<std::complex<double>> frame(kFrame);
-    for (size_t start = At(from); start + kFrame <= At(to); start += kFrame / 2) {
-        for (size_t i = 0; i < kFrame; ++i)
+    std::vector<double> window(frameSize), power(frameSize / 2 + 1);
+    for (size_t i = 0; i < frameSize; ++i)
+        window[i] = 0.5 - 0.5 * std::cos(2.0 * kPi * static_cast<double>(i) / static_cast<double>(frameSize));
+    std::vector<std::complex<double>> frame(frameSize);
+    for (size_t start = At(from); start + frameSize <= At(to); start += hop) {
+        for (size_t i = 0; i < frameSize; ++i)
             frame[i] = 0.5 * (static_cast<double>(left[start + i]) + right[start + i]) * window[i];
         Fft(frame);
-        for (size_t k = 0; k <= kFrame / 2; ++k) power[k] = std::norm(frame[k]);
+        for (size_t k = 0; k <= frameSize / 2; ++k) power[k] = std::norm(frame[k]);
         visit(power);
     }
 }
@@ -96,22 +99,35 @@ inline double BandShare(const std::vector<float>& left, const std::vector<float>
     return all > 0.0 ? part / all : 0.0;
 }
 
-// How clearly the bass range (60-120 Hz) carries one pitch: frame by frame, the share of its
-// energy within a semitone of its strongest bin.
-inline double BassPitchShare(const std::vector<float>& left, const std::vector<float>& right, double from,
-                             double to) {
+// A stretch of the piece over one intended bass root (MIDI pitch), in seconds.
+struct RootSpan {
+    double from, to, pitch;
+};
+
+// How much of the bass range (60-120 Hz) is the intended root: over each span, the share of
+// that range's energy lying within 50 cents of the root's pitch class (the root and its
+// octaves that fall in the range). 32768-point frames (1.5 Hz bins, so that 50 cents at
+// 60 Hz spans more than a bin), a quarter of a frame apart, each inside its span.
+inline double BassRootShare(const std::vector<float>& left, const std::vector<float>& right,
+                            const std::vector<RootSpan>& spans) {
+    constexpr size_t kRootFrame = 32768;
     double part = 0.0, all = 0.0;
-    ForEachSpectrum(left, right, from, to, [&](const std::vector<double>& p) {
-        size_t peak = 0;
-        for (size_t k = 1; k < p.size(); ++k)
-            if (BinHz(k) >= 60.0 && BinHz(k) < 120.0 && (peak == 0 || p[k] > p[peak])) peak = k;
-        for (size_t k = 1; k < p.size(); ++k) {
-            const double f = BinHz(k);
-            if (f < 60.0 || f >= 120.0) continue;
-            all += p[k];
-            if (std::fabs(12.0 * std::log2(f / BinHz(peak))) < 1.0) part += p[k];
-        }
-    });
+    for (const RootSpan& span : spans) {
+        const double rootHz = 440.0 * std::exp2((span.pitch - 69.0) / 12.0);
+        ForEachSpectrum(
+            left, right, span.from, span.to,
+            [&](const std::vector<double>& p) {
+                for (size_t k = 1; k < p.size(); ++k) {
+                    const double f = BinHz(k, kRootFrame);
+                    if (f < 60.0 || f >= 120.0) continue;
+                    all += p[k];
+                    const double cents = 1200.0 * std::log2(f / rootHz);
+                    const double offOctave = cents - 1200.0 * std::round(cents / 1200.0);
+                    if (std::fabs(offOctave) <= 50.0) part += p[k];
+                }
+            },
+            kRootFrame, kRootFrame / 4);
+    }
     return all > 0.0 ? part / all : 0.0;
 }
 

@@ -16,14 +16,28 @@ ends_cleanly "Escape in the dialog"
 ! grep -q '^harvela:' "$out/harvela.err" || fail "the declined program went on: $(grep '^harvela:' "$out/harvela.err")"
 echo "e2e: Escape in the dialog ends the program"
 
-# Enter in the dialog runs the show.
+# Lit area of a screenshot: WIDTHxHEIGHT+X+Y of what is not black.
+lit() { convert "$1" -threshold 0 -format '%@' info: 2>/dev/null; }
+# Takes screenshots of window (root: the screen) into file until its lit area is box, for up to
+# 10 s; fails with what it saw last.
+until_lit() {
+  local window=$1 file=$2 box=$3 what=$4 seen=""
+  for _ in $(seq 50); do
+    import -window "$window" "$file" 2>/dev/null && seen=$(lit "$file")
+    [ "$seen" = "$box" ] && return 0
+    sleep 0.2
+  done
+  fail "$what: the lit area is '$seen', expected $box"
+}
+
+# Enter in the dialog runs the show: within its first frames its window shows the opening
+# scene's 300 lit rows (42 ... 341).
 start
 run_show
-
-sleep 1.5  # a few frames of the show
+until_lit "$win" "$out/window.png" "512x300+0+42" "the show's window"
 import -window root "$out/screen.png" || fail "no screenshot"
 [ -s "$out/screen.png" ] || fail "empty screenshot"
-echo "e2e: screenshot in $out/screen.png"
+echo "e2e: the show's window shows its picture; screenshot in $out/screen.png"
 
 timeout 10 xdotool windowactivate --sync "$win" 2>/dev/null || true
 sleep 0.2
@@ -36,10 +50,7 @@ echo "e2e: key 2 leaves the window at 512x384 where x2 does not fit"
 # F: the screen has no 512x384 mode, so full screen keeps the desktop's own and scales the
 # picture to its height, here exactly twice: its 300 lit rows (42 ... 341) from y = 84.
 xdotool key f
-sleep 1.5
-import -window root "$out/scaled.png" || fail "no screenshot of the scaled full screen"
-box=$(convert "$out/scaled.png" -threshold 0 -format '%@' info:)
-[ "$box" = "1024x600+0+84" ] || fail "F: the picture's lit area is $box, expected 1024x600+0+84 (twice its size)"
+until_lit root "$out/scaled.png" "1024x600+0+84" "F (twice its size)"
 echo "e2e: F scales the picture to the screen's height"
 xdotool key f
 sleep 0.5

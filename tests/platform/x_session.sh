@@ -29,11 +29,15 @@ echo "e2e: Xvfb on $DISPLAY"
 
 openbox --sm-disable >"$out/openbox.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do
+# Up to 30 s: on a busy machine (two cores, the sanitizer run) openbox can be slow to start;
+# if it dies the wait ends at once and its log says why.
+for _ in $(seq 300); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  kill -0 "${pids[-1]}" 2>/dev/null || break
   sleep 0.1
 done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start"
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+  { echo "--- openbox.log:"; cat "$out/openbox.log"; fail "openbox did not start"; }
 
 # Under the sanitizers memory errors are caught here but leaks are not counted: the desktop
 # libraries (fontconfig, the session bus, the OpenGL driver SDL unloads at exit) keep memory for

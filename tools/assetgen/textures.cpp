@@ -37,37 +37,52 @@ Canvas PaintFire() {
 Canvas PaintMountainRing() {
     // The view out of the ring from its centre, ray marched: row y is the ring's wall at height
     // 1278 (1 - y / 256) and radius 1280, column x the angle 2 pi x / 1024, so the picture wraps
-    // by construction. A low lilac glow stands behind the crests on one side of the ring, and
-    // the world's half turn sweeps the walker from the glow's backlit peaks to their lit faces.
+    // by construction. A low warm glow stands behind the crests on one side of the ring, and the
+    // world's half turn sweeps the walker from the glow's backlit peaks to their lit faces.
+    // The eye stands at knee height of the walker, so the lowest fifth of the wall is the
+    // meadow it walks on, darkening toward the walker.
+    // Few, large forms: the scene shows this picture at up to two screen pixels a texel, where
+    // fine noise turns to mush; crests stand clear of a lit sky.
     // The top rows are the flat sky colour that the scene paints above the ring.
     constexpr int kW = 1024, kH = 256;
-    constexpr float kEye = 150.0f, kRadius = 1280.0f, kTop = 1278.0f;
+    constexpr float kEye = 240.0f, kRadius = 1280.0f, kTop = 1278.0f;
     const Rgb top = Hex(0x24263E);
     Terrain t;
     t.height = [](float x, float z) {
         const float r = std::sqrt(x * x + z * z);
-        const float m = RidgedFbm(x / 5200.0f, z / 5200.0f, 21u, 6);
+        const float m = RidgedFbm(x / 6000.0f, z / 6000.0f, 21u, 5, 0.45f);
         const float swell = 0.5f + 0.5f * Fbm(x / 9000.0f, z / 9000.0f, 26u, 2);
-        return SmoothStep(1500.0f, 4200.0f, r) * (250.0f + 4200.0f * m * std::sqrt(m) * (0.5f + swell)) + 30.0f * Fbm(x / 400.0f, z / 400.0f, 22u, 3);
+        const float ground = 14.0f * Fbm(x / 300.0f, z / 300.0f, 22u, 2);
+        return SmoothStep(1900.0f, 4600.0f, r) * (120.0f + 4600.0f * m * m * (0.45f + swell)) + ground;
     };
     t.albedo = [](float x, float y, float z, float, float ny, float) {
-        const float strata = 0.8f + 0.25f * Fbm(x / 900.0f + y / 90.0f, z / 900.0f, 23u, 3);
-        const Rgb rock = Mix(Hex(0x6a5a74), Hex(0x84747e), Clamp01(0.5f + Fbm(x / 300.0f, z / 300.0f, 24u, 3))) * strata;
-        const float snowAt = 1500.0f + 500.0f * Fbm(x / 700.0f, z / 700.0f, 25u, 3);
-        const float snow = SmoothStep(snowAt, snowAt + 250.0f, y) * SmoothStep(0.3f, 0.6f, ny);
-        const float meadow = SmoothStep(300.0f, 60.0f, y) * SmoothStep(0.8f, 0.95f, ny);
-        return Mix(Mix(rock, Hex(0x4a5040), meadow), Hex(0xe4e2f0), snow);
+        // The rock's colour varies with height too, so cliffs seen face on do not streak.
+        const float strata = 0.88f + 0.16f * Fbm(x / 900.0f + y / 140.0f, z / 900.0f - y / 170.0f, 23u, 3);
+        const float tone = Clamp01(0.5f + 1.2f * Fbm(x / 600.0f + y / 420.0f, z / 600.0f + y / 380.0f, 24u, 3));
+        const Rgb rock = Mix(Hex(0x5a4866), Hex(0x867082), tone) * strata;
+        const float snowAt = 1300.0f + 500.0f * Fbm(x / 900.0f, z / 900.0f, 25u, 2);
+        // Soft snow lines: at the screen's edges a texel spans three pixels, and a hard edge
+        // would break into steps.
+        const float snow = SmoothStep(snowAt, snowAt + 300.0f, y) * SmoothStep(0.3f, 0.65f, ny);
+        // The meadow: dark grass in broad patches, a few pale stones.
+        const float flat = SmoothStep(260.0f, 80.0f, y) * SmoothStep(0.75f, 0.92f, ny);
+        const float patch = Clamp01(0.5f + 1.4f * Fbm(x / 260.0f, z / 260.0f, 27u, 3));
+        Rgb meadow = Mix(Hex(0x2c3430), Hex(0x4c5444), patch);
+        const CellDistances stones = CellNoise(x / 70.0f, z / 70.0f, 28u);
+        const float stone = SmoothStep(0.3f, 0.18f, stones.f1) * (HashUnit(static_cast<int32_t>(stones.cell), 1, 29u) > 0.8f ? 1.0f : 0.0f);
+        meadow = Mix(meadow, Hex(0x6a6474), stone * 0.6f);
+        return Mix(Mix(rock, meadow, flat), Hex(0xe8e4f4), snow);
     };
     const V3 glow = Normalize3({0.8f, 0.0f, 0.6f});
     t.sky = [glow, top](V3 d) {
         const float toward = std::max(0.0f, d.x * glow.x + d.z * glow.z);
-        const Rgb base = Mix(Hex(0x7a6a98), top, std::sqrt(SmoothStep(0.0f, 0.68f, d.y)));
-        return base + Rgb{0.5f, 0.32f, 0.3f} * (std::pow(toward, 6.0f) * std::exp(-std::max(0.0f, d.y) * 9.0f));
+        const Rgb base = Mix(Hex(0x8a78a8), top, std::sqrt(SmoothStep(0.0f, 0.62f, d.y)));
+        return base + Rgb{0.6f, 0.36f, 0.26f} * (std::pow(toward, 5.0f) * std::exp(-std::max(0.0f, d.y) * 8.0f));
     };
     t.toLight = Normalize3({-0.45f, 0.75f, -0.35f});
-    t.light = Rgb{0.8f, 0.7f, 0.72f};
-    t.skyLight = Rgb{0.34f, 0.32f, 0.5f};
-    t.hazeDistance = 9000.0f;
+    t.light = Rgb{0.8f, 0.72f, 0.78f};
+    t.skyLight = Rgb{0.3f, 0.28f, 0.46f};
+    t.hazeDistance = 16000.0f;
     t.nearDistance = 1000.0f;
     t.farDistance = 40000.0f;
     t.maxHeight = 5200.0f;
@@ -82,9 +97,24 @@ Canvas PaintMountainRing() {
         }
         return sum * 0.25f;
     });
-    // Exactly the scene's sky at the top, so the ring's upper edge does not show.
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < kW; ++x) c.at(x, y) = Mix(top, c.at(x, y), SmoothStep(20.0f, 40.0f, static_cast<float>(y)));
+    // A light 1-4-1 softening across: the scene magnifies texels up to three pixels wide (and
+    // only up to one and a half high) and reads them nearest, so a contour that changes row
+    // from one column to the next would step in combs; softened, the steps are faint while
+    // the crests stay crisp.
+    {
+        const Canvas src = c;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                c.at(x, y) = (src.at((x + kW - 1) % kW, y) + src.at(x, y) * 4.0f + src.at((x + 1) % kW, y)) * (1.0f / 6.0f);
+    }
+    // Exactly the scene's sky at the top, so the ring's upper edge does not show; the lowest
+    // rows, the ground nearest the walker, a little darker.
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const float fy = static_cast<float>(y);
+            Rgb& p = c.at(x, y);
+            p = Mix(top, p, SmoothStep(20.0f, 40.0f, fy)) * (1.0f - 0.35f * SmoothStep(226.0f, 256.0f, fy));
+        }
     return c;
 }
 
@@ -127,7 +157,7 @@ Canvas PaintFigureLight(const FigureLight& f) {
         const float edge = 1.0f - nz;
         const float occlusion = 1.0f - 0.55f * down * down - 0.25f * edge * edge * (1.0f - diffuse);
         // The rim only on the side its light comes from, and never in the hollows below.
-        const float rimK = std::pow(edge, 2.4f) * Clamp01(nx * rim.x + ny * rim.y) * (1.0f - 0.8f * down);
+        const float rimK = std::pow(edge, 3.5f) * Clamp01(nx * rim.x + ny * rim.y) * (1.0f - 0.8f * down);
         const float sheen = std::pow(Clamp01(lambert), 6.0f);
         const float n = Fbm(static_cast<float>(x) * 0.03f, static_cast<float>(y) * 0.03f, f.seed, 4) * 0.03f;
         const Rgb ambient = f.sky * (0.35f + 0.65f * up) + f.ground * down;
@@ -170,7 +200,7 @@ Canvas PaintLiquidBlob() {
         const auto [nx, ny, nz] = LitSphereNormal(x, y);
         // Negative y is up; the reflected view ray rises where the normal leans up.
         const float up = SmoothStep(0.0f, 1.0f, Clamp01(-ny)), down = SmoothStep(0.0f, 1.0f, Clamp01(ny));
-        const Rgb horizon = Hex(0x34508a);
+        const Rgb horizon = Hex(0x3a5894);
         Rgb env = ny < 0.0f ? Mix(horizon, Hex(0x142352), up) : Mix(horizon, Hex(0x0a1430), std::sqrt(down));
         // The ice range standing on the horizon all round, lit pale on its crests; its outline
         // soft, so no facet cuts it into steps.
@@ -183,7 +213,7 @@ Canvas PaintLiquidBlob() {
         const float glint = std::pow(star, 14.0f), sheen = std::pow(star, 4.0f);
         // The ice range's cold light from the upper left, as a wide faint lift on that side.
         const float ice = std::pow(Clamp01(-0.6f * nx - 0.5f * ny + 0.6f * nz), 3.0f);
-        p = env + Hex(0x5a78b0) * (0.3f * band) + Hex(0x48b4c4) * (0.45f * rim) + Hex(0xd8e8ff) * (0.85f * glint) +
+        p = env + Hex(0x5a78b0) * (0.3f * band) + Hex(0x48b4c4) * (0.6f * rim) + Hex(0xd8e8ff) * (0.85f * glint) +
             Hex(0x3a5aa0) * (0.25f * sheen) + Hex(0x2a3a5a) * (0.3f * ice);
     });
     return c;
@@ -219,7 +249,7 @@ Canvas PaintEmberShape() {
 Canvas PaintCloudyTexture() {
     // Scene seven's sphere and arm look this picture up by their surface normals, so the disc
     // is what the sphere shows: a small world of its own, lit from the upper left by the cold
-    // moon. Deep teal seas, worn ochre-grey lands, an ice cap, bands of cloud, a soft
+    // moon. Deep teal seas, grey-green lands, an ice cap, bands of cloud, a soft
     // terminator into a navy night side, and an aurora-green atmosphere on the limb (brightest
     // toward the light) that rims the sphere and every edge of the arm in the aurora's colour.
     // The forms are broad, so the arm's rods, sweeping across the disc, read as weathered metal.
@@ -230,7 +260,7 @@ Canvas PaintCloudyTexture() {
         const float land = Fbm(lon * 1.3f + 4.0f, lat * 1.6f, 43u, 4, 0.5f);
         const float isLand = SmoothStep(0.05f, 0.16f, land);
         const Rgb sea = Mix(Hex(0x0c2a48), Hex(0x1a4a66), Clamp01(0.5f + land));
-        const Rgb ground = Mix(Hex(0x5a6a58), Hex(0x8a7c5a), Clamp01(0.5f + 1.5f * Fbm(lon * 3.0f, lat * 3.0f, 44u, 3)));
+        const Rgb ground = Mix(Hex(0x3e5048), Hex(0x6a6250), Clamp01(0.5f + 1.5f * Fbm(lon * 3.0f, lat * 3.0f, 44u, 3)));
         Rgb col = Mix(sea, ground, isLand);
         const float ice = SmoothStep(-0.62f, -0.74f, ny + 0.08f * Fbm(lon * 2.0f, 0.5f, 45u, 2));
         col = Mix(col, Hex(0xc8d8e4), ice);

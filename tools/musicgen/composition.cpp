@@ -22,6 +22,7 @@ struct ChordShape {
     std::string_view pad;
     std::string_view arp;
     std::string_view stab;
+    int fifth = 7;  // the bass line's '5', in semitones over the bass note (a slash chord's differs)
 };
 
 constexpr ChordShape kChords[] = {
@@ -39,6 +40,13 @@ constexpr ChordShape kChords[] = {
     {"Am", "A2", true, "A2 E3 A3 C4 E4", "A3 C4 E4 G4", "E4 A4 C5 E5"},
     {"G", "G2", false, "G2 D3 B3 D4 G4", "G3 B3 D4 G4", "D4 G4 B4 D5"},
     {"B", "B1", false, "B2 F#3 B3 D#4 F#4", "B3 D#4 F#4 B4", "F#4 B4 D#5 F#5"},
+    // Colours of their own for the glows, the story and the campfire: chords over a third or
+    // a fifth in the bass (a line that walks rather than leaps), a suspended dominant, the
+    // borrowed C minor.
+    {"F/A", "A2", false, "A2 F3 C4 F4 A4", "A3 C4 F4 A4", "C4 F4 A4 C5", 3},
+    {"Dm/F", "F2", true, "F3 A3 D4 F4 A4", "D4 F4 A4 C5", "D4 F4 A4 D5", 3},
+    {"Asus4", "A2", false, "A2 E3 A3 D4 E4", "A3 D4 E4 A4", "E4 A4 D5 E5"},
+    {"Cm", "C2", true, "C3 G3 C4 Eb4 G4", "C4 Eb4 G4 Bb4", "C4 Eb4 G4 C5"},
 };
 
 const ChordShape& Chord(std::string_view name) {
@@ -64,7 +72,7 @@ constexpr double kSideGain = 1.6;
 // The mix's tone: the bells, flute and pads crowd the third-octaves around 600 Hz, and the
 // lead needs presence above 2.5 kHz to speak over them.
 const std::vector<EqBand> kMasterEq = {
-    {EqShape::Bell, 600.0, -4.0, 0.9},
+    {EqShape::Bell, 600.0, -4.5, 0.9},
     {EqShape::Bell, 420.0, -1.5, 1.2},
     {EqShape::Bell, 320.0, -3.5, 1.4},
     {EqShape::Bell, 850.0, -1.5, 1.2},
@@ -86,10 +94,15 @@ public:
     double Sec(double seconds) const { return SecondsToBeat(song, seconds); }
 
     // Pad chords: `progression` names one chord per `barsEach` bars from `bar`.
-    void Pads(Instrument track, int bar, int barsEach, std::string_view progression, double velocity) {
+    // Notes under `lowest` (MIDI) are left out: where the bass holds the root alone.
+    void Pads(Instrument track, int bar, int barsEach, std::string_view progression, double velocity,
+              double lowest = 0.0) {
         int at = bar;
         for (std::string_view name : Words(progression)) {
-            AddChord((*this)[track], Bar(at), Bar(barsEach) - 0.05, Chord(name).pad, velocity);
+            std::string voicing;
+            for (std::string_view note : Words(Chord(name).pad))
+                if (ParsePitch(note) >= lowest) voicing += std::string(voicing.empty() ? "" : " ") + std::string(note);
+            AddChord((*this)[track], Bar(at), Bar(barsEach) - 0.05, voicing, velocity);
             at += barsEach;
         }
     }
@@ -98,18 +111,33 @@ public:
     // fourth, '5' fifth, '7' minor seventh, '8' octave, '-' holds the previous note a step
     // longer, anything else is silence.
     void Bass(int bar, int barsEach, std::string_view progression, std::string_view pattern, double velocity) {
+        // Under a line that moves (five notes a bar or more), the sub holds the root.
+        const bool moving = std::count_if(pattern.begin(), pattern.end(),
+                                          [](char ch) { return ch >= '1' && ch <= '8'; }) >= 5;
         int at = bar;
         for (std::string_view name : Words(progression)) {
             const ChordShape& c = Chord(name);
             double root = ParsePitch(c.bass);
+            if (moving) {
+                double sub = root;  // the root's octave that lies in 60-120 Hz
+                while (MidiToHz(sub) < 60.0) sub += 12.0;
+                while (MidiToHz(sub) >= 120.0) sub -= 12.0;
+                Note n;
+                n.beat = Bar(at);
+                n.length = Bar(barsEach) - 0.1;
+                n.pitch = sub;
+                n.velocity = velocity;
+                (*this)[kSub].notes.push_back(n);
+            }
             for (int b = 0; b < barsEach; ++b) {
+                song.bassRoots.push_back({at + b, root});
                 for (size_t s = 0; s < pattern.size() && s < 16; ++s) {
                     double step = 0.0;
                     switch (pattern[s]) {
                         case '1': step = 0; break;
                         case '3': step = c.minor ? 3 : 4; break;
                         case '4': step = 5; break;
-                        case '5': step = 7; break;
+                        case '5': step = c.fifth; break;
                         case '7': step = 10; break;
                         case '8': step = 12; break;
                         default: continue;
@@ -118,7 +146,9 @@ public:
                     while (s + len < pattern.size() && pattern[s + len] == '-') ++len;
                     Note n;
                     n.beat = Bar(at + b) + 0.25 * static_cast<double>(s);
-                    n.length = 0.25 * static_cast<double>(len) * 0.85;
+                    // Nearly legato: a root held across its steps reads as one pitch, where
+                    // clipped notes smear it over the band.
+                    n.length = 0.25 * static_cast<double>(len) * 0.97;
                     n.pitch = root + step;
                     n.velocity = velocity * (s % 4 == 0 ? 1.0 : 0.8);
                     (*this)[kBass].notes.push_back(n);
@@ -210,21 +240,28 @@ public:
         if (roll) dip((*this)[kSnare].gain);
         Points((*this)[kCymbals].gain, {{Sec(t - 0.01), 1.0}, {beat, accent}, {Sec(t + hold), accent},
                                         {Sec(t + fall), 1.0}});
-        if (boom) Hit(kCymbals, beat, DrumKind::Impact, 0.4, 1.0, -5.0);
+        if (boom) Hit(kCymbals, beat, DrumKind::Impact, 0.3, 1.0, -5.0);
     }
     // Room for a hit at `t` seconds: everything but the cymbals (the hit itself) eases down
     // by `depthDb` over half a second (the effects, the build into it, half as far), holds
     // there for `hold` seconds and comes back on the hit, so that it lands on a quieter bed.
     // Applied after the whole score is written, on top of every track's own automation.
-    void Room(double t, double depthDb, double hold) { rooms.push_back({t, DbToGain(depthDb), hold}); }
+    // With `tail`, the bed (all but the kick) stays down through the hit and comes back over
+    // `tail` seconds after it, so that the hit's first moment is the hit alone.
+    void Room(double t, double depthDb, double hold, double tail = 0.0) {
+        rooms.push_back({t, DbToGain(depthDb), hold, tail});
+    }
     void ApplyRooms() {
         for (Track& track : song.tracks) {
-            if (&track == &(*this)[kCymbals]) continue;
+            // The hits themselves (cymbals and stabs) are never held back.
+            if (&track == &(*this)[kCymbals] || &track == &(*this)[kStab]) continue;
             const bool build = &track == &(*this)[kEffects];
+            const bool kick = &track == &(*this)[kKick];
             for (const RoomDip& room : rooms) {
                 // The build into the hit (risers, swells) gives way by half as much.
-                const RoomDip r{room.t, build ? std::sqrt(room.gain) : room.gain, room.hold};
-                const double b0 = Sec(r.t - r.hold - 0.5), b1 = Sec(r.t - r.hold), b2 = Sec(r.t - 0.004), b3 = Sec(r.t);
+                const RoomDip r{room.t, build ? std::sqrt(room.gain) : room.gain, room.hold, kick ? 0.0 : room.tail};
+                const double b0 = Sec(r.t - r.hold - 0.5), b1 = Sec(r.t - r.hold);
+                const double b2 = r.tail > 0.0 ? Sec(r.t) : Sec(r.t - 0.004), b3 = Sec(r.t + r.tail);
                 auto dip = [&](double b) {
                     if (b <= b0 || b >= b3) return 1.0;
                     if (b < b1) return 1.0 + (r.gain - 1.0) * (b - b0) / (b1 - b0);
@@ -254,7 +291,7 @@ public:
 
     Song song;
     struct RoomDip {
-        double t, gain, hold;
+        double t, gain, hold, tail;
     };
     std::vector<RoomDip> rooms;
 };
@@ -355,10 +392,11 @@ void Fire(Score& s) {
     s.Drums(kToms, 35, 1, "........xxXx....", DrumKind::Tom, 0.7);
     s.Hats(35, 1, "..x...x.........", 0.8);
     s.Hats(36, 12, "x.o.x.o.x.o.x.ox", 0.8);
-    // Bars 33-35, before the snare proper: a soft backbeat and strings, so the scene
-    // does not thin out after its first hit.
-    s.Drums(kSnare, 33, 2, kBackbeat, DrumKind::Snare, 0.6);
-    s.Pads(kStrings, 33, 1, "Bb F C", 0.5);
+    // Bars 32-35, before the snare proper: a backbeat, strings and a call on the bells
+    // over the chords, so the scene does not sag after its first hit.
+    s.Drums(kSnare, 33, 2, kBackbeat, DrumKind::Snare, 0.75);
+    s.Pads(kStrings, 32, 1, "Dm Bb F C", 0.7);
+    s.Line(kBell, Bar(33), "D6:4 F6:4 Bb5:8  C6:4 A5:4 F6:8  E6:4 G6:4 C6:8", 0.5);
     s.Drums(kSnare, 36, 7, kBackbeat, DrumKind::Snare, 0.9);
     s.Drums(kSnare, 43, 1, "....x...g.xgx...", DrumKind::Snare, 0.9);
     s.Drums(kSnare, 44, 3, kBackbeat, DrumKind::Snare, 0.9);
@@ -383,23 +421,28 @@ void Fire(Score& s) {
 
 // ---- section three: bars 48-64 (80.04 - 106.71 s), blue glows, the blob ------------------
 void Glows(Score& s) {
-    constexpr std::string_view kProg = "Bb F Gm Dm";
+    // B flat, F over A, G minor, D minor over F: the bass walks down a step at a time
+    // (B flat, A, G, F); the second round stops on a suspended A, held into the strider's D.
+    constexpr std::string_view kProg = "Bb F/A Gm Dm/F";
+    constexpr std::string_view kProgEnd = "Bb F/A Gm Asus4";
     s.Flash(Bar(48), 0.8, 0.0);
     s.Room(80.04, -7.0, 0.9);
     s.Pads(kPad, 48, 2, kProg, 0.7);
-    s.Pads(kPad, 56, 2, kProg, 0.7);
+    s.Pads(kPad, 56, 2, kProgEnd, 0.7);
     s.Bass(48, 2, kProg, "1-------....1-5-", 0.75);
-    s.Bass(56, 2, kProg, "1-------..1.1-5-", 0.8);
+    s.Bass(56, 2, kProgEnd, "1-------..1.1-5-", 0.8);
+    // A held bass fills the low mids by itself: 3 dB under the groove scenes' level.
+    s.Points(s[kBass].gain, {{Bar(48) - 0.5, 1.0}, {Bar(48) - 0.05, 0.7}, {Bar(64) - 0.1, 0.7}, {Bar(64) - 0.02, 1.0}});
     // Half time: the kick on one, the snare on three, soft shuffling hats.
     s.Drums(kKick, 48, 15, "x.........x.....", DrumKind::Kick, 0.75);
     s.Drums(kSnare, 50, 13, "........X.......", DrumKind::Snare, 0.75);
     s.Hats(50, 13, "x.sxx.sxx.sxx.sx", 0.55);
     // The blob rises from 85 s (bar 51) for 15 s: strings swell in, the arpeggio opens.
-    s.Pads(kStrings, 51, 1, "F", 0.6);
-    s.Pads(kStrings, 52, 2, "Gm Dm", 0.65);
-    s.Pads(kStrings, 56, 2, "Bb F Gm Dm", 0.7);
+    s.Pads(kStrings, 51, 1, "F/A", 0.6);
+    s.Pads(kStrings, 52, 2, "Gm Dm/F", 0.65);
+    s.Pads(kStrings, 56, 2, kProgEnd, 0.7);
     s.Points(s[kStrings].gain, {{Bar(51), 0.3}, {Bar(60), 1.0}});
-    s.Arp(52, 2, "Gm Dm Bb F Gm Dm", "0.1.2.3.4.3.2.1.", 0.6);
+    s.Arp(52, 2, "Gm Dm/F Bb F/A Gm Asus4", "0.1.2.3.4.3.2.1.", 0.6);
     s.Points(s[kArp].cutoff, {{Bar(50), -1.5}, {Bar(56), -0.5}, {Bar(60), 0.2}});
     s.Hit(kEffects, Bar(51), DrumKind::Whoosh, 0.6, 16.0);
     // The second theme on the lead, the motif echoed by the bells.
@@ -464,14 +507,14 @@ void Serpent(Score& s) {
     s.Accent(downbeat, true, false);
     s.Hit(kKick, downbeat, DrumKind::Kick, 1.0);
     s.Stab(downbeat, "Dm", 0.8, 2.0);
-    AddChord(s[kDrone], downbeat, Bar(88) - 0.5 - downbeat, "D2 D3", 0.8);
+    AddChord(s[kDrone], downbeat, Bar(88) - 0.5 - downbeat, "D2 D3", 0.6);
     AddChord(s[kStrings], downbeat, Bar(80) - downbeat, Chord("Dm").pad, 0.5);
     s.Drums(kToms, 79, 1, "......x..x.x.xxX", DrumKind::Tom, 0.5);
     // Phrygian unrest: D minor against E flat while the serpent comes near (bars 80-88).
     s.Hit(kCymbals, Bar(80), DrumKind::Crash, 0.6);
     s.Pads(kPad, 80, 2, "Dm Eb Dm Eb", 0.7);
     s.Pads(kStrings, 80, 2, "Dm Eb Dm Eb", 0.5);
-    s.Bass(80, 2, "Dm Dm Dm Dm", "1.1.1.1.1.1.1.1.", 0.75);
+    s.Bass(80, 2, "Dm Dm Dm Dm", "1.1.1.1.1.1.1.1.", 0.5);
     s.Points(s[kBass].cutoff, {{Bar(79.5), 0.0}, {Bar(80), -0.8}, {Bar(88), 0.3}, {Bar(96), 0.0}});
     s.Points(s[kArp].cutoff, {{Bar(88), 0.2}, {Bar(95), 0.4}});
     s.Drums(kKick, 80, 8, "x.....x...x.....", DrumKind::Kick, 0.95);
@@ -492,25 +535,33 @@ void Serpent(Score& s) {
     for (const Cue& c : kCues) {
         // Short hits, 1.7 s apart: each must be down again before the next lands.
         s.Accent(c.beat, false, false, 0.05, 0.3, kCueAccentGain);
-        s.Room(s.song.offsetSamples / kSampleRateD + c.beat * kBeatSamples / kSampleRateD, -7.0,
-               &c == kCues || &c == kCues + 6 ? 0.8 : 0.3);
-        s.Hit(kKick, c.beat, DrumKind::Kick, 1.0);
+        // The groove's own kick falls on every cue: a second kick on it would only load
+        // the limiter. The bed comes back over half a second after the hit.
+        // The last cue, the monster's, after the longest wait: the deepest room.
+        const bool last = &c == kCues + 6;
+        s.Room(s.song.offsetSamples / kSampleRateD + c.beat * kBeatSamples / kSampleRateD, last ? -9.0 : -7.0,
+               &c == kCues || last ? 0.8 : 0.3, 0.5);
         s.Stab(c.beat, c.chord, 1.0, 0.6);
         // An impact on every cue, a crash on the middle one and the last: a crash rings
         // on, and the next cue must stand out of it.
         const size_t i = static_cast<size_t>(&c - kCues);
-        s.Hit(kCymbals, c.beat, DrumKind::Impact, 0.7);
+        s.Hit(kCymbals, c.beat, DrumKind::Impact, 0.3);
         if (i == 3 || i == 6) s.Hit(kCymbals, c.beat, DrumKind::Crash, 0.5);
     }
+    // The groove between the cues 2.5 dB under the serpent's approach: the cues stand over
+    // it without driving the limiter.
+    for (Instrument bed : {kKick, kSnare, kHats, kToms, kDrone, kPad, kStrings, kBass, kSub, kArp})
+        s.Points(s[bed].gain, {{Bar(87) - 0.5, 1.0}, {Bar(87), 0.75}, {Bar(96) - 0.1, 0.75}, {Bar(96) - 0.02, 1.0}});
     s.Pads(kPad, 88, 1, "Dm Eb Dm Bb C A A Dm", 0.75);
     s.Bass(88, 1, "Dm Eb Dm Bb C", "1..1..8.1..1..5.", 0.95);
     s.Bass(93, 1, "A A", "....1..1..8.1.5.", 0.95);
     s.Bass(95, 1, "Dm", "1..1..8.1.......", 0.95);
     s.Drums(kKick, 88, 7, kFourFloor, DrumKind::Kick, 0.7);
     s.Drums(kKick, 95, 1, "x.....x.........", DrumKind::Kick, 1.0);
-    s.Drums(kSnare, 88, 5, kBackbeat, DrumKind::Snare, 0.65);
-    s.Drums(kSnare, 93, 1, "......x.....x...", DrumKind::Snare, 0.95);
-    s.Drums(kSnare, 94, 1, "....x...x.x.x...", DrumKind::Snare, 0.75);
+    // A light backbeat between the cues: its loudest moments are what each cue must stand over.
+    s.Drums(kSnare, 88, 5, kBackbeat, DrumKind::Snare, 0.45);
+    s.Drums(kSnare, 93, 1, "......x.....x...", DrumKind::Snare, 0.6);
+    s.Drums(kSnare, 94, 1, "....x...x.x.x...", DrumKind::Snare, 0.4);
     s.Hats(88, 7, "x.xox.xox.xox.xo", 0.6);
     s.Arp(88, 1, "Dm Eb Dm Bb C A A", "0123012301230123", 0.6);
     s.Line(kLead, Bar(88) + 1.0, "D5:6 F5:6 Bb5:4  G5:4 Eb5:8 r:4", 0.8);
@@ -520,11 +571,21 @@ void Serpent(Score& s) {
 
 // ---- section six: bars 96-112 (160.04 - 186.71 s), the story ----------------------------
 void Story(Score& s) {
-    // The sword: drums gone, strings and pads, the motif slowed on the bells.
-    s.Pads(kStrings, 96, 2, "Bb F Gm Dm", 0.7);
-    s.Pads(kPad, 96, 2, "Bb F Gm Dm", 0.5);
-    AddChord(s[kDrone], Bar(96), Bar(8) - 0.5, "D2 A2", 0.6);
-    s.Bass(96, 2, "Bb F Gm Dm", "1---------------", 0.7);
+    // The sword: drums gone, strings and pads, the motif slowed on the bells. The story's
+    // own colour: G minor, the borrowed C minor, E flat, a bass that climbs (G, C, E flat,
+    // F, A) to a suspended dominant, and the build's B flat comes as a deceptive turn.
+    constexpr std::string_view kTale = "Gm Cm Eb", kTurn = "Dm/F Asus4";
+    // Strings and pads above D3, over the bass alone: the story's low mids stay clear.
+    constexpr double kAboveBass = 50.0;
+    s.Pads(kStrings, 96, 2, kTale, 0.7, kAboveBass);
+    s.Pads(kStrings, 102, 1, kTurn, 0.7, kAboveBass);
+    s.Pads(kPad, 96, 2, kTale, 0.5, kAboveBass);
+    s.Pads(kPad, 102, 1, kTurn, 0.5, kAboveBass);
+    s.Bass(96, 2, kTale, "1---------------", 0.7);
+    s.Bass(102, 1, kTurn, "1---------------", 0.7);
+    // Hushed: the held bass 6 dB down, 3.7 dB down once the drums return.
+    s.Points(s[kBass].gain, {{Bar(96) - 0.5, 1.0}, {Bar(96), 0.5}, {Bar(105) - 0.1, 0.5}, {Bar(105), 0.65},
+                             {Bar(112) - 0.1, 0.65}, {Bar(112) - 0.02, 1.0}});
     s.Line(kBell, Bar(96), "A5:12 D6:4 F6:8 E6:4 D6:4  C6:8 D6:4 A5:20", 0.45);
     // 164 s: the shape glides up; 169 s: the first dissolve.
     s.Hit(kEffects, s.Sec(164.0) - 4.0, DrumKind::Swell, 0.6, 4.0);
@@ -535,10 +596,10 @@ void Story(Score& s) {
     // 175 s (bar 105): the second dissolve and the monster; the build to the white flash.
     constexpr std::string_view kBuild = "Eb Dm Bb Gm C A A";
     s.Flash(Bar(105), 0.8, 4.0);
-    s.Pads(kStrings, 104, 1, "Bb", 0.7);
-    s.Pads(kStrings, 105, 1, kBuild, 0.8);
-    s.Pads(kPad, 104, 1, "Bb", 0.6);
-    s.Pads(kPad, 105, 1, kBuild, 0.7);
+    s.Pads(kStrings, 104, 1, "Bb", 0.7, kAboveBass);
+    s.Pads(kStrings, 105, 1, kBuild, 0.8, kAboveBass);
+    s.Pads(kPad, 104, 1, "Bb", 0.6, kAboveBass);
+    s.Pads(kPad, 105, 1, kBuild, 0.7, kAboveBass);
     AddChord(s[kDrone], Bar(104), Bar(8) - 0.5, "D2 A2", 0.7);
     s.Bass(105, 1, kBuild, "1.1.1.1.1.1.1.1.", 0.85);
     s.Drums(kKick, 105, 7, kFourFloor, DrumKind::Kick, 0.95);
@@ -572,12 +633,12 @@ constexpr std::string_view kCounterClimax =
 
 void Climax(Score& s) {
     // 186.7 s: the flash, and everything at once.
-    s.Flash(Bar(112), 0.85, 0.0, 0.6);
-    s.Flash(Bar(120), 0.7, 2.0, 0.6);  // the lift
+    s.Flash(Bar(112), 0.85, 0.0, 0.45);
+    s.Flash(Bar(120), 0.7, 2.0, 0.45);  // the lift
     s.Accent(Bar(112), true, true);
     s.Accent(Bar(120), false, true);
-    s.Room(186.71, -10.0, 1.5);
-    s.Room(200.04, -10.0, 1.5);
+    s.Room(186.71, -10.0, 1.5, 0.15);
+    s.Room(200.04, -10.0, 1.5, 0.15);
     s.Pads(kPad, 112, 1, kClimaxProg, 0.85);
     s.Pads(kPad, 120, 1, kClimaxLifted, 0.85);
     s.Bass(112, 1, kClimaxProg, "1.1.8.1.5.1.8.5.", 0.95);
@@ -595,8 +656,8 @@ void Climax(Score& s) {
     s.Drums(kKick, 120, 7, kClimaxKick, DrumKind::Kick, 0.78);
     // Bass and pads a little lower through the climax (their peaks are what the limiter
     // would take from the snare, their body what covers the brass).
-    for (Instrument held : {kBass, kPad, kArp}) {
-        const double base = held == kArp ? 1.0 : held == kBass ? 0.85 : 0.75;
+    for (Instrument held : {kBass, kSub, kPad, kArp}) {
+        const double base = held == kArp ? 1.0 : held == kBass ? 0.85 : held == kSub ? 0.7 : 0.75;
         s.Points(s[held].gain, {{Bar(112) - 0.01, 1.0}, {Bar(112), base}, {Bar(119), base}, {Bar(119) + 1.0, 0.45},
                                 {Bar(120) - 0.1, 0.45}, {Bar(120), base}, {Bar(128) - 0.01, base}, {Bar(128), 1.0}});
     }
@@ -604,7 +665,7 @@ void Climax(Score& s) {
     s.Drums(kSnare, 112, 7, kBackbeat, DrumKind::Snare, 0.5);
     s.Drums(kSnare, 119, 1, "....x...........", DrumKind::Snare, 0.6);
     s.Drums(kToms, 119, 1, "........x.x.xXXX", DrumKind::Tom, 0.7);
-    s.Drums(kSnare, 120, 7, kBackbeat, DrumKind::Snare, 0.45);
+    s.Drums(kSnare, 120, 7, kBackbeat, DrumKind::Snare, 0.38);
     s.Drums(kSnare, 127, 1, "....x...........", DrumKind::Snare, 0.55);
     s.Hats(112, 15, "xxoxxxoxxxoxxxoX", 0.85);
     s.Line(kBrass, Bar(112), kThemeClimax, 0.95);
@@ -625,9 +686,13 @@ constexpr double kHopTop = 1.5;
 // ---- section eight: bars 128-154 (213.37 - 257 s), the campfire -------------------------
 void Campfire(Score& s) {
     // Warm and slow: the chords at two bars each, the theme on bells, gentle drums.
-    s.Pads(kPad, 128, 2, "Bb F C Dm Bb F Gm A Bb", 0.7);
-    s.Pads(kStrings, 132, 2, "C Dm Bb F Gm A Bb", 0.55);
-    s.Bass(128, 2, "Bb F C Dm Bb F Gm A", "1-------....1-5-", 0.75);
+    // The campfire's warmth: G minor, C and F, the relative major reached by its own
+    // cadence, under the motif's return; then the bass walks down through F over A.
+    s.Pads(kPad, 128, 2, "Bb Gm C F Bb F/A Gm A Bb", 0.7);
+    s.Pads(kStrings, 132, 2, "C F Bb F/A Gm A Bb", 0.55);
+    s.Bass(128, 2, "Bb Gm C F Bb F/A Gm A", "1-------....1-5-", 0.75);
+    // The held bass 2 dB down under the campfire; the closing chord's D at full weight.
+    s.Points(s[kBass].gain, {{Bar(128) + 0.5, 1.0}, {Bar(129), 0.8}, {Bar(146), 0.8}, {Bar(147), 1.0}});
     s.Bass(144, 2, "Bb", "1---------------", 0.7);
     s.Bass(146, 1, "A", "1---------------", 0.7);
     s.Hit(kCymbals, Bar(128), DrumKind::Crash, 0.6);
@@ -636,7 +701,7 @@ void Campfire(Score& s) {
     s.Drums(kKick, 132, 6, "x.........x.....", DrumKind::Kick, 0.7);
     s.Drums(kSnare, 132, 6, "........x.......", DrumKind::Snare, 0.45);
     s.Hats(132, 6, "s.s.s.ssx.s.s.ss", 0.5);
-    s.Arp(136, 2, "Bb F Gm A", "0.1.2.3.4.3.2.1.", 0.45);
+    s.Arp(136, 2, "Bb F/A Gm A", "0.1.2.3.4.3.2.1.", 0.45);
     s.Line(kBell, Bar(132), "G5:8 E5:4 C5:4 D5:16  A4:6 D5:2 F5:4 E5:2 D5:2  C5:4 D5:2 A4:10", 0.4);
     s.Line(kFlute, Bar(136), "F5:12 D5:4 C5:16  C5:12 A4:4 F5:16  D5:8 Bb4:8 G5:16  E5:8 C#5:8 A4:16", 0.45);
     // The figure's hops every 3 s from 231 s: a whoosh up and down with it, and a bell when
@@ -683,15 +748,16 @@ Song ComposeHarvela() {
     // The picture fades to black from 130 s: the music draws breath with it, so that
     // scene five's first hit at 132 s comes out of a lull.
     // The birth flash and scene four's last round stay under the climax.
-    s.Level({{10.0, 0.0}, {38.0, 0.0}, {39.9, -3.0}, {53.3, -3.0}, {53.4, -2.0}, {75.0, -2.0}, {79.0, -3.0}, {106.6, -3.0},
-             {126.5, -3.0}, {126.8, -4.5}, {129.6, -4.5}, {130.6, -12.0}, {131.95, -12.0}, {132.0, -2.6},
-             {159.9, -2.0}, {160.1, -5.8}, {175.0, -5.8}, {186.6, -3.0},
+    s.Level({{10.0, 0.0}, {12.0, 1.3}, {37.0, 1.3}, {38.0, 0.0}, {39.9, -3.0}, {53.3, -3.0}, {53.4, -2.0}, {59.5, -2.0}, {60.5, -2.8},
+             {75.0, -2.8}, {79.0, -3.2}, {80.0, -2.6}, {106.6, -2.6}, {106.7, -3.0},
+             {126.5, -3.0}, {126.8, -4.5}, {129.6, -4.5}, {130.6, -12.0}, {131.95, -12.0}, {132.0, -1.2}, {144.0, -1.2}, {145.0, -2.1},
+             {159.9, -2.0}, {160.1, -4.5}, {175.0, -4.5}, {186.6, -3.0},
              // The climax: a first half that climbs, a breath in bar 119, the lift a real
              // step up; it rings over the join into the campfire.
-             {186.7, -3.0}, {188.4, -5.0}, {198.2, -1.8}, {198.6, -6.2}, {199.95, -6.2}, {200.04, -1.1},
-             {213.2, -1.1}, {214.4, -4.0},
+             {186.7, -3.0}, {188.4, -5.0}, {198.2, -1.8}, {198.6, -6.2}, {199.95, -6.2}, {200.04, -1.4},
+             {213.2, -1.4}, {214.4, -3.5},
              // The fade: even steps in dB down to silence at 253 s.
-             {246.5, -4.0}, {250.0, -8.5}, {251.0, -11.0}, {252.0, -15.5}, {252.5, -20.0},
+             {246.5, -3.5}, {250.0, -8.5}, {251.0, -11.0}, {252.0, -15.5}, {252.5, -20.0},
              {252.8, -25.5}, {252.9, -29.0}, {252.97, -34.0}});
     s.Points(s.song.master, {{s.Sec(253.0), 0.0}});
     return s.song;

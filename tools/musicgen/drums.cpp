@@ -22,8 +22,10 @@ DrumVoice::DrumVoice(DrumKind kind, double velocity, double tune, int64_t length
     switch (kind) {
         case DrumKind::Kick:
             // Short: the body is a thump under the bass, not a second bass note.
-            coefTone_ = DecayCoef(0.22);
-            coefPitch_ = DecayCoef(0.05);
+            coefTone_ = DecayCoef(0.15);
+            // The sweep passes the bass's range (60-120 Hz) within about 35 ms, so that the
+            // bass owns it: the punch is the drop from 190 Hz, the weight the body below.
+            coefPitch_ = DecayCoef(0.03);
             coefClick_ = DecayCoef(0.012);
             hp_.Set(1200.0);
             maxAge_ = kSampleRate;
@@ -56,7 +58,7 @@ DrumVoice::DrumVoice(DrumKind kind, double velocity, double tune, int64_t length
             maxAge_ = kSampleRate * 4;
             break;
         case DrumKind::Tom:
-            coefTone_ = DecayCoef(0.7);
+            coefTone_ = DecayCoef(0.35);  // tight: a long ring only thickens the low mids
             coefPitch_ = DecayCoef(0.15);
             coefNoise_ = DecayCoef(0.08);
             svf_.Set(1500.0, 0.1);
@@ -144,7 +146,8 @@ double DrumVoice::Sample() {
             break;
         }
         case DrumKind::Tom: {
-            double hz = 98.0 * tune_ * (1.0 + 0.6 * pitchEnv_);
+            // On D3, above the bass's range, so that the fills never blur its root.
+            double hz = 146.83 * tune_ * (1.0 + 0.6 * pitchEnv_);
             phase_ += hz / kSampleRateD;
             phase_ -= std::floor(phase_);
             out = SoftClip(1.3 * SinePhase(phase_) * ampTone_) +

@@ -165,6 +165,17 @@ Patch BrassPatch() {
     return p;
 }
 
+Patch SubPatch() {
+    Patch p;
+    // A pure sine, held: the bass line's root as one steady pitch, where the line's own
+    // notes (each with its attack, its decay and a choke) smear it over the band.
+    p.osc[0] = {Wave::Sine, 1.0, 0.0, 0.5, 1, 0.0, 0.0};
+    p.osc[1] = {Wave::Sine, 0.0, 0.0, 0.5, 1, 0.0, 0.0};
+    p.cutoff = 2000.0;
+    p.amp = {0.02, 0.2, 1.0, 0.12};
+    return p;
+}
+
 Track SynthTrack(const char* name, const Patch& patch, double volumeDb, double pan, double delay, double reverb,
                  double duck) {
     Track t;
@@ -219,6 +230,8 @@ std::vector<Track> MakeInstruments() {
     t[kBrass] = SynthTrack("brass", BrassPatch(), -6.5, -0.05, 0.12, 0.3, 0.1);
     t[kBrass].mono = true;
     t[kBrass].eq = {{EqShape::Bell, 2000.0, -3.0, 1.2}};  // its formant sticks out of the climax
+    t[kSub] = SynthTrack("sub", SubPatch(), -23.0, 0.0, 0.0, 0.0, 0.1);
+    t[kSub].mono = true;
     return t;
 }
 

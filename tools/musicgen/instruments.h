@@ -26,6 +26,7 @@ enum Instrument : int {
     kStab,     // brass-like chord stabs on the cues
     kFlute,    // soft breathy lead for the quiet themes
     kBrass,    // the climax's own lead: bright, wide and brassy
+    kSub,      // a sine holding each bar's root in 60-120 Hz under a moving bass line
     kInstrumentCount
 };
 

@@ -58,6 +58,9 @@ struct Song {
     int64_t lengthSamples = 0;   // total length of the rendering
     double delayBeats = 0.75;    // echo time
     double reverbDecay = 3.5;    // seconds
+    // The harmony the bass line is written over: each bar's intended bass root (bar index,
+    // MIDI pitch), so that a listener's meter can tell the root from the rest of the low end.
+    std::vector<std::pair<int, double>> bassRoots;
 };
 
 // Sample position of a beat in a song (rounded to the nearest sample).
