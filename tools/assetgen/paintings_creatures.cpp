@@ -96,8 +96,8 @@ Canvas PaintClaws() {
         return Point{f.x + std::sin(t.a) * 120.0f * t.reach * f.s, 244.0f - t.lift};
     };
     auto legPath = [](cairo_t* cr, const Foot& f) {
-        TaperedCurve(cr, {f.x + 60 * f.s, -40}, {f.x + 46 * f.s, 40}, {f.x + 16 * f.s, 120}, {f.x, 178}, 200.0f * f.s, 140.0f * f.s);
-        NoisyBlob(cr, f.x - 4 * f.s, 192, 80 * f.s, 34 * f.s, 0.08f, f.seed);
+        TaperedCurve(cr, {f.x + 60 * f.s, -40}, {f.x + 46 * f.s, 40}, {f.x + 16 * f.s, 130}, {f.x, 194}, 200.0f * f.s, 136.0f * f.s);
+        NoisyBlob(cr, f.x - 4 * f.s, 194, 76 * f.s, 28 * f.s, 0.08f, f.seed);
     };
     auto toePath = [&](cairo_t* cr, const Foot& f, int k) {
         const Toe t = toeOf(f, k);
@@ -131,7 +131,14 @@ Canvas PaintClaws() {
             const float size = (9.0f + 12.0f * (1.0f - fy / kH)) * f.s;
             const float wrinkle = 1.0f - 0.25f * std::pow(std::fabs(std::sin((fy - 150.0f) * 0.35f + Fbm(fx * 0.02f, 0.5f, f.seed, 2) * 3.0f)), 8.0f) *
                                              SmoothStep(120.0f, 160.0f, fy) * SmoothStep(215.0f, 180.0f, fy);
-            return (0.5f + 0.5f * Scales(fx, fy, f.seed + 5u, size)) * wrinkle;
+            // Down the front of the leg, toward the fire, a column of broad overlapping scutes,
+            // each lit along its upper edge and shadowed under the one above it.
+            const float front = SmoothStep(f.x + 10.0f * f.s, f.x - 30.0f * f.s, fx - (170.0f - fy) * 0.3f * f.s) * SmoothStep(178.0f, 150.0f, fy);
+            const float v = (fy + 6.0f * std::sin(fx * 0.03f)) / (16.0f * f.s);
+            const float plate = v - std::floor(v);
+            const float scute = 0.62f + 0.5f * SmoothStep(0.0f, 0.25f, plate) * (1.0f - 0.6f * SmoothStep(0.75f, 1.0f, plate));
+            const float hide = 0.5f + 0.5f * Scales(fx, fy, f.seed + 5u, size);
+            return (hide + (scute - hide) * front) * wrinkle;
         });
         AddRimLight(c, leg, -4, 2, Rgb{0.95f, 0.42f, 0.1f} * lightHere, 3);
         AddRimLight(c, leg, 3, -4, Hex(0x2a2438) * f.haze, 2);
@@ -325,8 +332,8 @@ Canvas PaintAlienWorld() {
         const float band = flow - std::floor(flow);  // 0 ... 1 across each band
         const int index = static_cast<int>(std::floor(flow)) & 7;
         // Cream zones and rust belts of several tones, in an order that does not repeat every other band.
-        const Rgb tones[8] = {Hex(0xa89076), Hex(0x7a4430), Hex(0x9a7a5e), Hex(0x4a2a1c),
-                              Hex(0xb09a80), Hex(0x865038), Hex(0x8e6a50), Hex(0x5a3422)};
+        const Rgb tones[8] = {Hex(0x9a846c), Hex(0x7a4430), Hex(0x8e7058), Hex(0x4a2a1c),
+                              Hex(0xa08a72), Hex(0x865038), Hex(0x86644c), Hex(0x5a3422)};
         // Each band a flat tone with a two-texel border into the next, a faint streak inside it.
         const float edge = SmoothStep(0.86f, 0.96f, band);
         Rgb col = Mix(tones[index], tones[(index + 1) & 7], edge);
@@ -338,7 +345,7 @@ Canvas PaintAlienWorld() {
             const float curl = 1.2f * Fbm(sx * 1.5f, sy * 1.5f, 531u, 2);
             const float arm = std::sin(a * 2.0f + std::log(std::max(sr, 0.05f)) * 5.0f + 1.0f + curl);
             const float cream = SmoothStep(-0.45f, 0.45f, arm);
-            Rgb storm = Mix(Hex(0x6e3a26), Hex(0xa89478), cream);
+            Rgb storm = Mix(Hex(0x66341f), Hex(0x94806a), cream);
             storm = Mix(Hex(0x3a0e0a), storm, SmoothStep(0.14f, 0.3f, sr));               // the eye
             storm = storm + Hex(0xffb070) * (0.2f * std::exp(-sr2 * 30.0f));               // lit from within
             const float collar = std::exp(-(sr - 1.08f) * (sr - 1.08f) * 60.0f);
@@ -346,7 +353,7 @@ Canvas PaintAlienWorld() {
             col = col * (1.0f - 0.55f * collar);
         }
         const float lit = Clamp01(0.85f * dx - 0.25f * dy + 0.46f * nz);
-        Rgb surface = col * (0.03f + 0.95f * std::pow(lit, 1.3f)) + Hex(0x4a7a80) * (0.1f * std::pow(1.0f - nz, 3.0f));
+        Rgb surface = col * (0.03f + 0.7f * std::pow(lit, 1.3f)) + Hex(0x4a7a80) * (0.1f * std::pow(1.0f - nz, 3.0f));
         // A thin bright limb on the lit side; the disc's edge soft over about two texels.
         surface = surface + Hex(0xf0c090) * (0.5f * std::pow(1.0f - nz, 6.0f) * Clamp01(dx - dy));
         p = Mix(p, surface, Clamp01((1.0f - d) * kGr / 2.0f + 0.5f));
@@ -748,8 +755,11 @@ Canvas PaintJaws() {
         cairo_fill(cr);
     });
     Composite(c, maw, [](int x, int y) {
-        const float d = std::hypot(static_cast<float>(x) - 520.0f, static_cast<float>(y) - 380.0f) / 420.0f;
-        return Mix(Hex(0x701812), Hex(0x140404), Clamp01(d)) * (0.85f + 0.3f * Fbm(static_cast<float>(x) * 0.03f, static_cast<float>(y) * 0.03f, 915u, 3));
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+        const float d = std::hypot(fx - 520.0f, fy - 380.0f) / 420.0f;
+        // Wet ridges across the palate, running across the line of the jaws.
+        const float ridges = 0.8f + 0.3f * std::sin((fx * 0.96f - fy * 0.29f) * 0.13f + 2.0f * Fbm(fx * 0.01f, fy * 0.01f, 917u, 2));
+        return Mix(Hex(0x7a1c14), Hex(0x140404), Clamp01(d)) * ridges * (0.85f + 0.3f * Fbm(fx * 0.03f, fy * 0.03f, 915u, 3));
     });
     const Mask head = DrawMask(kW, kH, [](cairo_t* cr) {
         // Neck and skull coming in from the top right.
@@ -779,7 +789,7 @@ Canvas PaintJaws() {
     ShadeBody(c, head, 16, Hex(0x0a0608), Hex(0x8a4a34), -0.5f, 1.0f,
               [](int x, int y) { return 0.4f + 0.6f * Scales(static_cast<float>(x), static_cast<float>(y), 903u, 18.0f); });
     AddRimLight(c, head, 0, 5, Rgb{0.7f, 0.22f, 0.1f}, 2);
-    AddRimLight(c, head, -4, -3, Hex(0x3a3048), 2);
+    AddRimLight(c, head, -4, -3, Hex(0x7a78a8), 2);   // the moon behind the head
     const Mask teeth = DrawMask(kW, kH, [](cairo_t* cr) {
         Teeth(cr, {130, 432}, {290, 396}, 6, 70.0f, -0.15f, 1.0f, 904u);
         Teeth(cr, {290, 396}, {560, 316}, 8, 90.0f, -0.1f, 1.0f, 905u);
@@ -787,7 +797,9 @@ Canvas PaintJaws() {
         Teeth(cr, {320, 532}, {560, 410}, 8, 80.0f, 0.3f, -1.0f, 907u);
         cairo_fill(cr);
     });
-    ShadeBody(c, teeth, 3, Hex(0x2a1c14), Hex(0xe8dcc0), -0.3f, 0.7f, [](int, int) { return 1.0f; });
+    // Each tooth its own shade of old ivory, stained near the gum.
+    ShadeBody(c, teeth, 3, Hex(0x2a1c14), Hex(0xe8dcc0), -0.3f, 0.7f,
+              [](int x, int y) { return 0.7f + 0.35f * HashUnit(x / 22, y / 60, 918u) + 0.08f * Fbm(static_cast<float>(x) * 0.1f, static_cast<float>(y) * 0.1f, 919u, 2); });
     // The eye: a burning slit under the brow, and a nostril's ember glow near the snout tip.
     AddGlow(c, 345.0f, 165.0f, 70.0f, 45.0f, Rgb{0.4f, 0.22f, 0.02f}, 2.0f);
     AddGlow(c, 345.0f, 165.0f, 22.0f, 8.0f, Rgb{1.0f, 0.8f, 0.25f}, 1.2f);

@@ -59,8 +59,10 @@ Canvas PaintMoonSky() {
     AddClouds(c, 150.0f, 215.0f, 115u, 70.0f, -0.05f, Hex(0xd0cce0), Hex(0x3a3a58), 330.0f, 150.0f, 0.55f);
     AddClouds(c, 380.0f, 620.0f, 103u, 160.0f, -0.22f, Hex(0x6a6a8c), Hex(0x151630), 330.0f, 150.0f, 0.6f);
     AddClouds(c, 700.0f, 900.0f, 104u, 200.0f, -0.25f, Hex(0x5a5070), Hex(0x201c36), 330.0f, 150.0f, 0.5f);
-    // A glow over the far horizon, where the moon's light gathers in the haze.
+    // A glow over the far horizon, where the moon's light gathers in the haze, and the moon's
+    // own light falling from high on the right over the valley it lights.
     AddGlow(c, 300.0f, 1080.0f, 420.0f, 160.0f, Rgb{0.12f, 0.09f, 0.12f}, 2.0f);
+    AddGlow(c, 560.0f, 900.0f, 360.0f, 260.0f, Rgb{0.12f, 0.12f, 0.14f}, 2.0f);
     // The valley, ray marched: snow peaks lit by the moon from high on the right, their shadows
     // falling left down the slopes, farther ridges paler in the haze. The titles are added over
     // the middle of the picture while the pan passes rows 860-1110, so a pass opens in the
@@ -79,14 +81,14 @@ Canvas PaintMoonSky() {
         const float snowAt = 1300.0f + 600.0f * Fbm(x / 700.0f, z / 700.0f, 135u, 3);
         const float snow = SmoothStep(snowAt, snowAt + 200.0f, y) * SmoothStep(0.35f, 0.62f, ny);
         const float wood = SmoothStep(500.0f, 200.0f, y);
-        return Mix(Mix(rock, Hex(0x262c3a), wood), Hex(0xdfe4f6), snow);
+        return Mix(Mix(rock, Hex(0x262c3a), wood), Hex(0xfff2e4), snow);
     };
     // The haze takes the horizon's own colours, so far ridges melt into the painted sky.
     t.sky = [](V3 d) { return Mix(Hex(0x4e4668), Hex(0x2a2a4c), SmoothStep(0.0f, 0.25f, d.y)); };
     t.toLight = Normalize3({0.62f, 0.6f, 0.5f});
-    t.light = Rgb{1.35f, 1.32f, 1.3f};
-    t.skyLight = Rgb{0.22f, 0.24f, 0.4f};
-    t.hazeDistance = 16000.0f;
+    t.light = Rgb{1.75f, 1.68f, 1.6f};
+    t.skyLight = Rgb{0.2f, 0.23f, 0.42f};
+    t.hazeDistance = 20000.0f;
     t.nearDistance = 200.0f;
     t.farDistance = 45000.0f;
     t.maxHeight = 4600.0f;
@@ -110,7 +112,7 @@ Canvas PaintMoonSky() {
     });
     AddRimLight(c, slope, -2, -2, Hex(0x30324e), 2);
     const Mask pines = DrawMask(kW, kH, [&](cairo_t* cr) { PineStand(cr, kW, ground, 96.0f, 13.0f, 112u); });
-    Composite(c, pines, [](int, int) { return Hex(0x05050c); });
+    Composite(c, pines, [](int, int) { return Hex(0x0a0a16); });
     AddRimLight(c, pines, -1, -1, Hex(0x2a2c48), 0);
     FinishPainting(c, 113u, 0.07f, 0.0f);
     return c;
@@ -121,7 +123,7 @@ Canvas PaintValley() {
     // where the scene's glows are born. The view scrolls from row 0 down to row 172.
     constexpr int kW = 512, kH = 472;
     Canvas c(kW, kH);
-    SkyGradient(c, {{0.0f, Hex(0x060a18)}, {0.3f, Hex(0x0e1a2c)}, {0.5f, Hex(0x1c2e40)}, {0.62f, Hex(0x10182a)}, {1.0f, Hex(0x05070e)}});
+    SkyGradient(c, {{0.0f, Hex(0x020616)}, {0.3f, Hex(0x061226)}, {0.5f, Hex(0x12283e)}, {0.62f, Hex(0x0c1628)}, {1.0f, Hex(0x04060c)}});
     AddStars(c, 201u, 300, 200.0f, 0.8f);
     AddClouds(c, 10.0f, 150.0f, 202u, 110.0f, -0.15f, Hex(0x4a6080), Hex(0x0c1424), 220.0f, 85.0f, 0.7f);
     // Beyond the lake a range of ice, ray marched and lit from high on the left, so its faces
@@ -141,8 +143,8 @@ Canvas PaintValley() {
         };
         t.sky = [](V3 d) { return Mix(Hex(0x2a4058), Hex(0x14243a), SmoothStep(0.0f, 0.3f, d.y)); };
         t.toLight = Normalize3({-0.6f, 0.65f, -0.2f});
-        t.light = Rgb{0.55f, 0.66f, 0.86f};
-        t.skyLight = Rgb{0.16f, 0.22f, 0.36f};
+        t.light = Rgb{0.74f, 0.88f, 1.1f};
+        t.skyLight = Rgb{0.08f, 0.26f, 0.3f};  // teal in the shadowed faces
         t.hazeDistance = 22000.0f;
         t.nearDistance = 500.0f;
         t.farDistance = 40000.0f;
@@ -198,7 +200,7 @@ Canvas PaintValley() {
             const float streak = std::exp(-std::pow((fx - 220.0f + ripple * 2.0f) / (10.0f + 20.0f * depth), 2.0f)) *
                                  Clamp01(0.5f + Fbm(fx * 0.05f, fy * 0.6f, 215u, 2) * 1.5f);
             const float shimmer = std::pow(Clamp01(0.5f + Fbm(fx * 0.02f, fy * 0.8f, 216u, 2)), 6.0f);
-            Rgb water = mirror * (0.5f - 0.2f * depth) + Hex(0x03060c) + Rgb{0.25f, 0.5f, 0.9f} * (streak * 0.6f) + Hex(0x1a2a44) * (shimmer * 0.6f);
+            Rgb water = mirror * (0.36f - 0.16f * depth) + Hex(0x03060c) + Rgb{0.25f, 0.5f, 0.9f} * (streak * 0.6f) + Hex(0x1a2a44) * (shimmer * 0.6f);
             c.at(x, y) = Mix(c.at(x, y), water, shore);
         }
     }

@@ -68,6 +68,6 @@ std::vector<PictureJob> AllPictures() {
                           {257, 42, 30, "Brannoch"}, {258, 48, 34, "Fennick"},     {259, 46, 32, "Gloam"},  {260, 52, 36, "Ivory Crow"}};
     for (const Name& n : names)
         p.push_back({"PART8", n.id, 256, n.height, true, "name", [n] { return PaintName(256, n.height, n.baseline, n.text); }});
-    p.push_back({"PART8", 261, 266, 80, true, "caption", [] { return PaintText(266, 80, "thank you", "P052-Italic", 26, 16, 0.03f, 0.4f); }});
+    p.push_back({"PART8", 261, 266, 80, true, "caption", [] { return PaintText(266, 80, "thank you", "P052-Italic", 26, 16, 0.03f, 0.45f, true); }});
     return p;
 }

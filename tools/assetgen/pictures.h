@@ -26,7 +26,8 @@ Canvas PaintPinwheel();
 Canvas PaintEmblem();
 Canvas PaintSerpentGlow();   // PART5 230
 Canvas PaintRingGlow(Rgb colour);  // PART7 243, 244
-Canvas PaintText(int w, int h, const char* text, const char* font, float marginX, float marginY, float spacing, float glow);
+// warm: in the closing scene's camp-fire light (cream letters, a warm halo) instead of cool white.
+Canvas PaintText(int w, int h, const char* text, const char* font, float marginX, float marginY, float spacing, float glow, bool warm = false);
 Canvas PaintName(int w, int h, int baseline, const char* text);
 Canvas PaintTitleCard();
 Canvas PaintFire();

@@ -42,9 +42,9 @@ Mask TextLine(int w, int h, const std::string& text, const char* font, double si
 
 }  // namespace
 
-Canvas PaintText(int w, int h, const char* text, const char* font, float marginX, float marginY, float spacing, float glow) {
+Canvas PaintText(int w, int h, const char* text, const char* font, float marginX, float marginY, float spacing, float glow, bool warm) {
     Canvas c(w, h);
-    AddLetters(c, TextMask(w, h, text, font, marginX, marginY, spacing), glow);
+    AddLetters(c, TextMask(w, h, text, font, marginX, marginY, spacing), glow, 3, warm ? kWarmLetters : kLetters, warm ? kWarmHalo : kHalo);
     FadeBorder(c, 1, 2);
     return c;
 }

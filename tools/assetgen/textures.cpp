@@ -29,7 +29,9 @@ Canvas PaintFire() {
         // the first and last columns fade to black so the strips end softly, not on a cut edge.
         const float fx = static_cast<float>(x);
         const float ends = SmoothStep(0.0f, 64.0f, fx) * SmoothStep(255.0f, 191.0f, fx);
-        p = FireRamp(heat) * ends;
+        // At about half the painted camp fire's brightness, so the fire and the talons it lights
+        // stay the focus and the helix reads as its heat rising.
+        p = FireRamp(heat * 0.85f) * (ends * 0.62f);
     });
     return c;
 }
@@ -97,6 +99,16 @@ Canvas PaintMountainRing() {
         }
         return sum * 0.25f;
     });
+    // A light 1-4-1 softening across: the scene magnifies texels up to three pixels wide (and
+    // only up to one and a half high) and reads them nearest, so a contour that changes row
+    // from one column to the next would step in combs; softened, the steps are faint while
+    // the crests stay crisp.
+    {
+        const Canvas src = c;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                c.at(x, y) = (src.at((x + kW - 1) % kW, y) + src.at(x, y) * 4.0f + src.at((x + 1) % kW, y)) * (1.0f / 6.0f);
+    }
     // Exactly the scene's sky at the top, so the ring's upper edge does not show; the lowest
     // rows, the ground nearest the walker, a little darker.
     for (int y = 0; y < kH; ++y)
@@ -190,7 +202,7 @@ Canvas PaintLiquidBlob() {
         const auto [nx, ny, nz] = LitSphereNormal(x, y);
         // Negative y is up; the reflected view ray rises where the normal leans up.
         const float up = SmoothStep(0.0f, 1.0f, Clamp01(-ny)), down = SmoothStep(0.0f, 1.0f, Clamp01(ny));
-        const Rgb horizon = Hex(0x34508a);
+        const Rgb horizon = Hex(0x3a5894);
         Rgb env = ny < 0.0f ? Mix(horizon, Hex(0x142352), up) : Mix(horizon, Hex(0x0a1430), std::sqrt(down));
         // The ice range standing on the horizon all round, lit pale on its crests; its outline
         // soft, so no facet cuts it into steps.
@@ -203,7 +215,7 @@ Canvas PaintLiquidBlob() {
         const float glint = std::pow(star, 14.0f), sheen = std::pow(star, 4.0f);
         // The ice range's cold light from the upper left, as a wide faint lift on that side.
         const float ice = std::pow(Clamp01(-0.6f * nx - 0.5f * ny + 0.6f * nz), 3.0f);
-        p = env + Hex(0x5a78b0) * (0.3f * band) + Hex(0x48b4c4) * (0.45f * rim) + Hex(0xd8e8ff) * (0.85f * glint) +
+        p = env + Hex(0x5a78b0) * (0.3f * band) + Hex(0x48b4c4) * (0.6f * rim) + Hex(0xd8e8ff) * (0.85f * glint) +
             Hex(0x3a5aa0) * (0.25f * sheen) + Hex(0x2a3a5a) * (0.3f * ice);
     });
     return c;

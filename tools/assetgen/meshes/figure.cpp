@@ -110,16 +110,16 @@ struct FigureBuilder {
         // and skirts that flare over the hips to a hem at mid-thigh, which also hides where the
         // thighs meet the body.
         const std::vector<Section> rings{{-158, 6.5, 6, 0.5},   {-155, 7.5, 7, 0.5},   {-152, 11.5, 7.5, 0.5},
-                                   {-148, 19, 9.5, 0},    {-143, 22.5, 11, -0.5}, {-136, 21.5, 12, -1},
-                                   {-126, 18.5, 11.5, -0.5}, {-116, 15.5, 10, 0}, {-113, 16.5, 10.8, 0},
-                                   // Below the belt wide enough to hold the thighs (centred 9
-                                   // off the middle) with a margin all round.
-                                   {-110, 16.5, 10.8, 0}, {-107, 15.5, 10, 0},   {-96, 20, 12.5, 0},
-                                   {-86, 22, 14, 0},  {-78, 23, 14.5, 0},    {-77, 22.6, 14.2, 0},
-                                   // The hem turns up inside the skirts, so from below the coat
-                                   // is hollow and dark instead of a lit lid.
-                                   {-78.5, 20, 12.2, 0},  {-82, 16, 9.5, 0}};
-        AddLimb(m, P(0, 0, 0), kY, kX, kZ, rings, -159, -84, 14);
+                                         {-148, 19, 9.5, 0},    {-143, 22.5, 11, -0.5}, {-136, 21.5, 12, -1},
+                                         {-126, 18.5, 11.5, -0.5}, {-116, 15.5, 10, 0}, {-113, 16.5, 10.8, 0},
+                                         // Below the belt wide enough to hold the thighs (centred 9
+                                         // off the middle) with a margin all round.
+                                         {-110, 16.5, 10.8, 0}, {-107, 15.5, 10, 0},   {-96, 20, 12.5, 0},
+                                         {-86, 22, 14, 0},  {-78, 23, 14.5, 0},    {-77, 22.6, 14.2, 0},
+                                         // The hem turns up inside the skirts, so from below the coat
+                                         // is hollow and dark instead of a lit lid.
+                                         {-78.5, 20, 12.2, 0},  {-79.5, 15, 9, 0}};
+        AddLimb(m, P(0, 0, 0), kY, kX, kZ, rings, -159, -80, 14);
         // The coat's buttoned front: a narrow ridge just proud of the surface from the collar
         // to the hem, passing under the belt, so the coat has an opening and reads as cloth.
         std::vector<Section> front;
@@ -128,7 +128,7 @@ struct FigureBuilder {
                 front.push_back({r.t, 1.2, 0.8, r.shift - 0.974 * r.rb + 0.3});
             if (r.t == -78) break;  // the hem
         }
-        AddLimb(m, P(0, 0, 0), kY, kX, kZ, front, -149, -77.5, 4);
+        AddLimb(m, P(0, 0, 0), kY, kX, kZ, front, -149, -78.3, 4);
         return m.Take();
     }
 
@@ -137,7 +137,7 @@ struct FigureBuilder {
         MeshBuilder m("head", "torso", P(0, -150, 0));
         // The neck, from inside the shoulders up into the skull, leaning a little forward.
         AddLimb(m, P(0, 0, 0), kY, kX, kZ, {{-149, 4.6, 4.8, 0.5}, {-156, 4.2, 4.4, 0}, {-163, 4.4, 4.6, -0.5}}, -147,
-                -165, 8);
+                -165, 6);
         // The skull from crown to chin, 20 wide and 24 deep, set high on the neck so the neck shows
         // above the near shoulder from the walker's low camera: the back of the head bulges
         // behind the neck, the jaw narrows and the chin juts toward the viewer (-z).
@@ -154,12 +154,24 @@ struct FigureBuilder {
                 {{-186.2, 5.8, 6.8, 2}, {-183.5, 9.2, 10.8, 1.8}, {-179, 10.7, 12.3, 2.2}, {-173.5, 10.5, 11.6, 3},
                  {-168.5, 8.6, 9.4, 3.8}},
                 -187, -166.5, kHairAround);
-        DarkenTube(m, hair, 0, 5, kHairAround, kY, 2);
-        // A nose gives the face a front; ears give the head its sides.
+        // The crown's small ring needs no pull: the low cameras hardly see it.
+        DarkenTube(m, hair, 1, 4, kHairAround, kY, 2);
+        // A nose and dark eyes give the face a front; ears give the head its sides.
         AddLimb(m, P(0, -174.5, -10.5), Normalize({0, 0.35, -1}), kX, Cross(Normalize({0, 0.35, -1}), kX),
-                {{0, 1.7, 1.5}, {2.5, 1.5, 1.3}, {4, 0.9, 0.8}}, -0.5, 4.6, 6);
-        for (double side : {-1.0, 1.0})
-            AddLimb(m, P(9.2 * side, -174, 1), Scale(kX, side), kY, kZ, {{0, 3.4, 2.2}, {1.4, 3.2, 1.9}}, -0.5, 2.2, 6);
+                {{0, 1.7, 1.5}, {2.5, 1.5, 1.3}, {4, 0.9, 0.8}}, -0.5, 4.6, 4);
+        for (double side : {-1.0, 1.0}) {
+            // An eye: a flat dark lens just proud of the face, every corner of it pulled down,
+            // the tip of its front too.
+            constexpr int kEyeAround = 6;
+            const int eye = m.VertexCount();
+            AddLimb(m, P(3.7 * side, -176.3, 0), Scale(kZ, -1), kX, kY, {{9.6, 1.4, 0.8}, {11.0, 1.2, 0.7}}, 9.4, 11.2,
+                    kEyeAround);
+            DarkenLyingTube(m, eye, 2, kEyeAround, kY, 2);
+            const int tip = eye + 2 * kEyeAround + 1, faceStart = m.FaceCount();
+            for (int layer = 0; layer < 2; ++layer) m.AddHiddenFace(eye, eye + kEyeAround / 2, tip);
+            m.FaceToward(faceStart, kY);
+            AddLimb(m, P(9.2 * side, -174, 1), Scale(kX, side), kY, kZ, {{0, 3.4, 2.2}, {1.4, 3.2, 1.9}}, -0.5, 2.2, 4);
+        }
         return m.Take();
     }
 
