@@ -29,7 +29,9 @@ Canvas PaintFire() {
         // the first and last columns fade to black so the strips end softly, not on a cut edge.
         const float fx = static_cast<float>(x);
         const float ends = SmoothStep(0.0f, 64.0f, fx) * SmoothStep(255.0f, 191.0f, fx);
-        p = FireRamp(heat) * ends;
+        // At about half the painted camp fire's brightness, so the fire and the talons it lights
+        // stay the focus and the helix reads as its heat rising.
+        p = FireRamp(heat * 0.85f) * (ends * 0.62f);
     });
     return c;
 }
