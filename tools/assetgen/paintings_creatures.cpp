@@ -332,8 +332,8 @@ Canvas PaintAlienWorld() {
         const float band = flow - std::floor(flow);  // 0 ... 1 across each band
         const int index = static_cast<int>(std::floor(flow)) & 7;
         // Cream zones and rust belts of several tones, in an order that does not repeat every other band.
-        const Rgb tones[8] = {Hex(0xa89076), Hex(0x7a4430), Hex(0x9a7a5e), Hex(0x4a2a1c),
-                              Hex(0xb09a80), Hex(0x865038), Hex(0x8e6a50), Hex(0x5a3422)};
+        const Rgb tones[8] = {Hex(0x9a846c), Hex(0x7a4430), Hex(0x8e7058), Hex(0x4a2a1c),
+                              Hex(0xa08a72), Hex(0x865038), Hex(0x86644c), Hex(0x5a3422)};
         // Each band a flat tone with a two-texel border into the next, a faint streak inside it.
         const float edge = SmoothStep(0.86f, 0.96f, band);
         Rgb col = Mix(tones[index], tones[(index + 1) & 7], edge);
@@ -345,7 +345,7 @@ Canvas PaintAlienWorld() {
             const float curl = 1.2f * Fbm(sx * 1.5f, sy * 1.5f, 531u, 2);
             const float arm = std::sin(a * 2.0f + std::log(std::max(sr, 0.05f)) * 5.0f + 1.0f + curl);
             const float cream = SmoothStep(-0.45f, 0.45f, arm);
-            Rgb storm = Mix(Hex(0x6e3a26), Hex(0xa89478), cream);
+            Rgb storm = Mix(Hex(0x66341f), Hex(0x94806a), cream);
             storm = Mix(Hex(0x3a0e0a), storm, SmoothStep(0.14f, 0.3f, sr));               // the eye
             storm = storm + Hex(0xffb070) * (0.2f * std::exp(-sr2 * 30.0f));               // lit from within
             const float collar = std::exp(-(sr - 1.08f) * (sr - 1.08f) * 60.0f);
@@ -353,7 +353,7 @@ Canvas PaintAlienWorld() {
             col = col * (1.0f - 0.55f * collar);
         }
         const float lit = Clamp01(0.85f * dx - 0.25f * dy + 0.46f * nz);
-        Rgb surface = col * (0.03f + 0.95f * std::pow(lit, 1.3f)) + Hex(0x4a7a80) * (0.1f * std::pow(1.0f - nz, 3.0f));
+        Rgb surface = col * (0.03f + 0.7f * std::pow(lit, 1.3f)) + Hex(0x4a7a80) * (0.1f * std::pow(1.0f - nz, 3.0f));
         // A thin bright limb on the lit side; the disc's edge soft over about two texels.
         surface = surface + Hex(0xf0c090) * (0.5f * std::pow(1.0f - nz, 6.0f) * Clamp01(dx - dy));
         p = Mix(p, surface, Clamp01((1.0f - d) * kGr / 2.0f + 0.5f));
