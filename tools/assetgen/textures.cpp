@@ -83,8 +83,8 @@ Canvas PaintMountainRing() {
     };
     t.toLight = Normalize3({-0.45f, 0.75f, -0.35f});
     t.light = Rgb{0.8f, 0.72f, 0.78f};
-    t.skyLight = Rgb{0.3f, 0.28f, 0.46f};
-    t.hazeDistance = 16000.0f;
+    t.skyLight = Rgb{0.42f, 0.38f, 0.6f};
+    t.hazeDistance = 13000.0f;
     t.nearDistance = 1000.0f;
     t.farDistance = 40000.0f;
     t.maxHeight = 5200.0f;
