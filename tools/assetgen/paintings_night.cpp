@@ -381,11 +381,14 @@ Canvas PaintLake() {
     PaintRange(c, shore, {.lit = Hex(0x1c2840), .shadow = Hex(0x060810), .haze = Hex(0x0c1220), .distance = 0.1f, .lightSide = 1.0f, .depth = 50.0f},
                411u);
     // The lake mirrors the sky, broken into ripples.
-    for (int y = 478; y < 700; ++y) {
+    for (int y = 460; y < 700; ++y) {
         for (int x = 0; x < kW; ++x) {
             const float ripple = Fbm(static_cast<float>(x) * 0.006f, static_cast<float>(y) * 0.12f, 412u, 3) * 10.0f;
             const Rgb mirror = c.Sample(static_cast<float>(x) + ripple, 956.0f - static_cast<float>(y));
-            const float k = SmoothStep(476.0f, 482.0f, static_cast<float>(y));
+            // The water begins over a wavering, soft band instead of one straight line, which the
+            // scene's row-by-row scroll would show ticking.
+            const float edge = 478.0f + 8.0f * Fbm(static_cast<float>(x) * 0.01f, 0.3f, 421u, 3);
+            const float k = SmoothStep(edge - 6.0f, edge + 14.0f, static_cast<float>(y));
             c.at(x, y) = Mix(c.at(x, y), mirror * 0.5f, k);
         }
     }

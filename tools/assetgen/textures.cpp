@@ -304,7 +304,10 @@ Canvas PaintStreaks() {
         const float pool = 0.35f + 0.65f * std::pow(0.5f + 0.5f * std::cos((fx - 60.0f) * kTwoPi / 256.0f), 2.0f);
         const float grime = 0.88f + 0.12f * Fbm(fx / 32.0f, fy / 32.0f, 51u, 2, 0.5f, 8, 8);
         const float ring = std::exp(-std::pow((static_cast<float>(x % 64) - 44.0f) / 5.0f, 2.0f));
-        const Rgb wall = Mix(Hex(0x0c1c48), Hex(0x3c78d8), relief * pool) * (grime * (0.45f + 0.55f * groove));
+        // Each panel round the tunnel is a flat facet turned a little from its neighbour: lit
+        // along one edge, darker toward the other, so the wall reads as a polygonal tube.
+        const float facet = 0.6f + 0.4f * SmoothStep(60.0f, 6.0f, s);
+        const Rgb wall = Mix(Hex(0x0c1c48), Hex(0x3c78d8), relief * pool * facet) * (grime * (0.45f + 0.55f * groove));
         p = wall + Hex(0x4a80d0) * (0.35f * grooveLight * relief * pool) + Hex(0xa0dcff) * ((0.7f + 0.5f * pool) * ring) + Hex(0x02040c);
     });
     return c;
