@@ -285,29 +285,9 @@ Canvas PaintAlienWorld() {
         p = p + Mix(Hex(0x3a1460), Hex(0x10485a), Clamp01(fx / kW)) * (std::exp(-d * d) * n * (1.0f - 0.7f * dust) * 0.5f);
     });
     AddStars(c, 501u, 1500, 450.0f, 1.0f);
-    auto ringArc = [](double from, double to) {
-        return DrawMask(kW, kH, [=](cairo_t* cr) {
-            cairo_save(cr);
-            cairo_translate(cr, 860, 110);
-            cairo_rotate(cr, -0.3);
-            cairo_scale(cr, 1.0, 0.24);
-            cairo_set_line_width(cr, 14);
-            cairo_arc(cr, 0, 0, 86, from, to);
-            cairo_stroke(cr);
-            cairo_restore(cr);
-        });
-    };
-    // The moon's ring passes behind it, then in front.
-    const Mask ringBack = ringArc(3.1415926, 6.2831853), ringFront = ringArc(0.0, 3.1415926);
-    auto addRing = [&](const Mask& m) {
-        ForEachPixel(c, [&](int x, int y, Rgb& p) {
-            const float band = 0.7f + 0.3f * std::sin(std::hypot(static_cast<float>(x) - 860.0f, (static_cast<float>(y) - 110.0f) * 4.0f) * 0.6f);
-            p = Mix(p, Hex(0x8aa8a8) * band, m.at(x, y) * 0.8f);
-        });
-    };
-    addRing(ringBack);
-    AddPlanet(c, 860.0f, 110.0f, 46.0f, Hex(0x061820), Hex(0x7ad0d8), -0.7f, -0.3f, 504u, 3.0f);
-    addRing(ringFront);
+    // The second planet: a small cold teal moon high on the right, a thin crescent lit from the
+    // giant's side (no ring, so it does not echo scene seven's ringed sphere).
+    AddPlanet(c, 884.0f, 92.0f, 30.0f, Hex(0x04121a), Hex(0x6ac0c8), -0.9f, -0.2f, 504u, 3.0f, 2.0f);
     // The giant. The scene opens on 128 x 75 texels round the picture's centre, each shown as a
     // 4 x 4 block, so its face is made of large shapes with edges a texel or two soft: broad
     // bands with scalloped borders that bend round a great storm, the storm a spiral of cream
@@ -373,35 +353,18 @@ Canvas PaintAlienWorld() {
     const Mask mesas = mesaMask(506u, 450.0f, 50.0f, 90.0f);
     PaintRange(c, mesas, {.lit = Hex(0x6a4638), .shadow = Hex(0x0c1418), .haze = Hex(0x12262e), .distance = 0.1f, .lightSide = 1.0f, .depth = 60.0f},
                507u);
-    // The rock needle, crossing the big planet's limb just right of where the scene opens.
-    Mask needle = DrawMask(kW, kH, [](cairo_t* cr) {
-        TaperedCurve(cr, {630, 480}, {614, 390}, {640, 260}, {618, 110}, 96.0f, 10.0f);
-        TaperedCurve(cr, {670, 480}, {682, 440}, {674, 410}, {688, 350}, 44.0f, 6.0f);
-        NoisyBlob(cr, 636, 470, 90, 30, 0.2f, 518u);
+    // The tall rock: a needle well right of the giant, clear of the centre where the serpent
+    // swims, catching the giant's light on its left flank.
+    const Mask needle = DrawMask(kW, kH, [](cairo_t* cr) {
+        TaperedCurve(cr, {800, 480}, {784, 400}, {810, 290}, {790, 170}, 84.0f, 8.0f);
+        TaperedCurve(cr, {838, 480}, {850, 446}, {842, 420}, {856, 370}, 40.0f, 6.0f);
+        NoisyBlob(cr, 806, 472, 80, 26, 0.2f, 518u);
         cairo_fill(cr);
     });
-    // The scene opens enlarged four times about the centre with nearest-neighbour sampling:
-    // there the needle's edge melts into the planet's glow over a few pixels, so it shows as a
-    // soft gradient instead of 4-pixel stairs; the softening fades out towards the edges.
-    {
-        Mask soft = needle;
-        Blur(soft, 5);
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) {
-                const float dx = (static_cast<float>(x) - 512.0f) / 230.0f, dy = (static_cast<float>(y) - 300.0f) / 160.0f;
-                const float k = std::exp(-(dx * dx + dy * dy));
-                needle.at(x, y) = needle.at(x, y) + (soft.at(x, y) - needle.at(x, y)) * k;
-            }
-    }
-    ShadeBody(c, needle, 10, Hex(0x08070a), Hex(0x6a4a44), 0.8f, -0.4f, [](int x, int y) {
-        // Near the centre the fine grain gives way to broad strata, which survive the 4x zoom.
-        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-        const float dx = (fx - 512.0f) / 230.0f, dy = (fy - 300.0f) / 160.0f;
-        const float broad = 0.95f + 0.12f * Fbm(fx * 0.02f, fy * 0.08f, 522u, 3);
-        return RockTexture(fx, fy, 508u, 9.0f) + (broad - RockTexture(fx, fy, 508u, 9.0f)) * std::exp(-(dx * dx + dy * dy));
-    });
-    AddRimLight(c, needle, 3, -1, Rgb{0.95f, 0.55f, 0.3f}, 3);
-    AddRimLight(c, needle, -3, 0, Hex(0x2a7078), 3);
+    ShadeBody(c, needle, 10, Hex(0x08070a), Hex(0x5a4240), -0.8f, -0.4f,
+              [](int x, int y) { return RockTexture(static_cast<float>(x), static_cast<float>(y), 508u, 9.0f); });
+    AddRimLight(c, needle, -3, -1, Rgb{0.75f, 0.45f, 0.28f}, 2);
+    AddRimLight(c, needle, 2, 0, Hex(0x1a4a50), 1);
     // The plain: dark ground with glowing pools.
     const Mask plain = RangeMask(kW, kH, 509u, 478.0f, 14.0f, 200.0f);
     Composite(c, plain, [](int x, int y) {
