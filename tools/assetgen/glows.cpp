@@ -313,8 +313,8 @@ Canvas PaintRingGlow(Rgb colour) {
     // luminous band, carrying a small lamp in the halo's hue, so even where the band thins the
     // points still trace a clean circle instead of a loose swarm. Red close behind green, so
     // where a pile or the aurora behind it clips blue the light whitens, never turning cyan.
-    Canvas c = SoftGlow(colour * 0.7f, 1.4f, 0.95f);
-    const Rgb lamp = Mix(colour, Rgb{0.9f, 0.95f, 1.0f} * std::max({colour.r, colour.g, colour.b}), 0.2f) * 0.55f;
+    Canvas c = SoftGlow(colour * 0.5f, 1.4f, 0.95f);
+    const Rgb lamp = Mix(colour, Rgb{0.9f, 0.95f, 1.0f} * std::max({colour.r, colour.g, colour.b}), 0.2f) * 0.45f;
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         const float dx = (static_cast<float>(x) + 0.5f - 128.0f) / 30.0f, dy = (static_cast<float>(y) + 0.5f - 128.0f) / 30.0f;
         const float d2 = dx * dx + dy * dy;

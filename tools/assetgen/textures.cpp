@@ -308,7 +308,7 @@ Canvas PaintStreaks() {
         // along one edge, darker toward the other, so the wall reads as a polygonal tube.
         const float facet = 0.6f + 0.4f * SmoothStep(60.0f, 6.0f, s);
         const Rgb wall = Mix(Hex(0x0c1c48), Hex(0x3c78d8), relief * pool * facet) * (grime * (0.45f + 0.55f * groove));
-        p = wall + Hex(0x4a80d0) * (0.35f * grooveLight * relief * pool) + Hex(0xa0dcff) * ((0.7f + 0.5f * pool) * ring) + Hex(0x02040c);
+        p = wall + Hex(0x4a80d0) * (0.35f * grooveLight * relief * pool) + Hex(0x90c4f0) * ((0.5f + 0.35f * pool) * ring) + Hex(0x02040c);
     });
     return c;
 }
