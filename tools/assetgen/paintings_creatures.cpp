@@ -546,6 +546,27 @@ void SpitPath(cairo_t* cr, float fx, float fy, float s) {
     cairo_restore(cr);
 }
 
+// What is left of the battle on the far ground right of the sword, in the middle painting's rows
+// moved by dy: broken spears standing at slants and a shield leaning on one, dark against the
+// haze with a cold edge, the one nearest the camp touched by the fire.
+void AddBattleRemains(Canvas& c, float dy) {
+    const Mask wreck = DrawMask(c.w, c.h, [dy](cairo_t* cr) {
+        const struct {
+            float x, foot, len, lean;
+        } spears[] = {{352, 150, 58, 0.35f}, {384, 147, 40, -0.25f}, {420, 146, 70, 0.5f}, {452, 144, 34, -0.6f}, {488, 142, 52, 0.3f}};
+        for (const auto& s : spears) {
+            const Point a{s.x, s.foot + dy}, b{s.x + s.lean * s.len, s.foot + dy - s.len};
+            TaperedCurve(cr, a, {a.x + (b.x - a.x) * 0.33f, a.y + (b.y - a.y) * 0.33f}, {a.x + (b.x - a.x) * 0.66f, a.y + (b.y - a.y) * 0.66f}, b, 3.0f, 1.6f);
+        }
+        // The spearhead left on the longest shaft, and a round shield against the second.
+        Polygon(cr, {{455, 76 + dy}, {459, 64 + dy}, {461, 78 + dy}});
+        NoisyBlob(cr, 392, 136 + dy, 11, 13, 0.05f, 727u, -0.3f);
+        cairo_fill(cr);
+    });
+    Composite(c, wreck, [](int, int) { return Hex(0x120e16); });
+    AddRimLight(c, wreck, 2, -2, Hex(0x5a5878), 0);
+}
+
 constexpr float kSpitScale = 0.6f;
 
 void AddSpit(Canvas& c, float dy) {
@@ -571,6 +592,7 @@ Canvas PaintRoast() {
     const float fx = kCampFireX, fy = kCampFireY;
     AddBlade(c, -static_cast<float>(kRoastTop));
     AddCampGround(c, 0.0f);
+    AddBattleRemains(c, 0.0f);
     AddGlow(c, fx, fy - 30.0f, 220.0f, 140.0f, Rgb{0.24f, 0.08f, 0.02f}, 1.8f);
     AddSpit(c, 0.0f);
     constexpr float kS = kSpitScale;
@@ -640,6 +662,7 @@ Canvas PaintSword() {
     Canvas c = Battlefield();
     // The sword: its blade first, so that the body it stands in covers the buried end.
     AddBlade(c, 0.0f);
+    AddBattleRemains(c, static_cast<float>(kRoastTop));
     // The creature: a great body across the bottom, spines along its back, its head and horn
     // sunk on the left, a limp clawed forelimb in front.
     const Mask body = DrawMask(kW, kH, [](cairo_t* cr) {
@@ -817,6 +840,7 @@ Canvas PaintJaws() {
     // at column 234 on the ground at row 946 with the fire at (300, 948), drawn where the middle
     // painting's fire burns.
     AddCampGround(c, kCamp);
+    AddBattleRemains(c, kCamp);
     AddSpit(c, kCamp);
     const float fx = kCampFireX, fy = kCampFireY + kCamp;
     constexpr float kManScale = 0.62f;  // the size of the spit and the fire of the middle painting
