@@ -471,10 +471,10 @@ Canvas PaintBears() {
     // settles on the plain dark sky below the moon (picture columns 79 ... 434, rows 61 ... 239).
     constexpr int kW = 512, kH = 600;
     Canvas c(kW, kH);
-    SkyGradient(c, {{0.0f, Hex(0x080a1a)}, {0.4f, Hex(0x161a34)}, {0.62f, Hex(0x2a2242)}, {0.78f, Hex(0x140f1c)}, {1.0f, Hex(0x070508)}});
+    SkyGradient(c, {{0.0f, Hex(0x04051a)}, {0.2f, Hex(0x080a22)}, {0.45f, Hex(0x161a34)}, {0.62f, Hex(0x2a2242)}, {0.78f, Hex(0x140f1c)}, {1.0f, Hex(0x070508)}});
     AddMilkyWay(c, {140.0f, 400.0f}, {560.0f, 220.0f}, 40.0f, 816u, 0.45f);
     AddStars(c, 801u, 300, 380.0f, 0.6f);
-    AddMoon(c, 300.0f, 30.0f, 24.0f, Hex(0xf6d8a8), 0.7f, 914u, 0.28f);
+    AddMoon(c, 300.0f, 30.0f, 24.0f, Hex(0xf6d8a8), 0.45f, 914u, 0.28f);
     // A veil of cloud drifting over the moon, warm where it is thin and the moon shines through,
     // fading out toward the left where the names stand.
     {
@@ -537,7 +537,8 @@ Canvas PaintBears() {
         const float rise = (512.0f - fy) / 512.0f;
         const float d = (static_cast<float>(x) - plumeX(fy)) / (10.0f + 60.0f * rise);
         const float n = Clamp01(0.5f + Fbm(static_cast<float>(x) * 0.02f, fy * 0.015f, 825u, 4));
-        p = p + Mix(Rgb{0.3f, 0.14f, 0.06f}, Rgb{0.12f, 0.1f, 0.14f}, std::sqrt(rise)) * (std::exp(-d * d) * n * 0.5f * (1.0f - rise));
+        const float below = SmoothStep(200.0f, 320.0f, fy);  // thinned out before the card's rows
+        p = p + Mix(Rgb{0.34f, 0.16f, 0.07f}, Rgb{0.14f, 0.11f, 0.16f}, std::sqrt(rise)) * (std::exp(-d * d) * n * 0.95f * std::sqrt(1.0f - rise) * below);
     });
     for (int i = 0; i < 90; ++i) {
         const float h = std::pow(HashUnit(i, 0, 826u), 1.6f);
