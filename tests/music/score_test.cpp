@@ -257,6 +257,47 @@ TEST_F(Piece, TheClimaxIsNotARecapOfTheFire) {
     EXPECT_EQ(climaxLead[8], shifted);
 }
 
+// Scenes two, three, six and eight each have a harmony of their own: no run of three chords
+// (a chord: the bar's intended bass root and the pitch classes of the pad chord sounding
+// over it) of one scene comes back in another.
+TEST_F(Piece, TheCalmerScenesHaveHarmoniesOfTheirOwn) {
+    auto chordsOf = [&](int from, int to) {
+        std::vector<std::pair<int, std::vector<int>>> chords;  // one per change of chord
+        std::vector<int> pad;
+        for (int bar = from; bar < to; ++bar) {
+            const auto onsets = BarsOf(song_->tracks[kPad], bar, bar + 1)[0];
+            if (!onsets.empty()) {
+                pad.clear();
+                for (const auto& [step, pitch] : onsets)
+                    if (step == 0) pad.push_back(static_cast<int>(pitch) % 12);
+                std::sort(pad.begin(), pad.end());
+                pad.erase(std::unique(pad.begin(), pad.end()), pad.end());
+            }
+            int root = -1;
+            for (const auto& [b, pitch] : song_->bassRoots)
+                if (b == bar) root = static_cast<int>(pitch) % 12;
+            const std::pair<int, std::vector<int>> chord{root, pad};
+            if (chords.empty() || chords.back() != chord) chords.push_back(chord);
+        }
+        return chords;
+    };
+    struct Scene {
+        const char* name;
+        int from, to;
+    };
+    constexpr Scene kScenes[] = {{"two", 32, 48}, {"three", 48, 64}, {"six", 96, 112}, {"eight", 128, 147}};
+    for (const Scene& a : kScenes)
+        for (const Scene& b : kScenes) {
+            if (&a >= &b) continue;
+            const auto x = chordsOf(a.from, a.to), y = chordsOf(b.from, b.to);
+            ASSERT_GE(x.size(), 4u) << a.name;
+            for (size_t i = 0; i + 3 <= x.size(); ++i)
+                for (size_t j = 0; j + 3 <= y.size(); ++j)
+                    EXPECT_FALSE(std::equal(x.begin() + i, x.begin() + i + 3, y.begin() + j))
+                        << a.name << " chord " << i << " = " << b.name << " chord " << j;
+        }
+}
+
 // Scene four's groove develops rather than repeats one four-bar loop: every round's
 // arpeggio and bass differ, bar by bar, from every other round's.
 TEST_F(Piece, SceneFourLoopVaries) {

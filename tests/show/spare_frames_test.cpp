@@ -41,26 +41,13 @@ int64_t FirstNonZero(const uint32_t* p, size_t n) {
 // Each frame is checked as it is drawn: the spare frames before and after the target stay zero
 // (in the sanitizer build they are poisoned instead, which stops the show at the write itself),
 // and inside the scene's span the scene is the one that draws.
-class WindowDriver : public LoopDriver {
+class WindowDriver : public HeadlessDriver {
 public:
     WindowDriver(int32_t fps, std::vector<Window> windows, int scene, const PixelBlock& block)
-        : fps_(fps), windows_(std::move(windows)), scene_(scene), block_(block) {}
-    void InitSound() override {}
-    void CloseSound() override {}
-    int32_t MusicPosition() override {
-        const Window& w = windows_[window_];
-        return w.first + static_cast<int32_t>((inWindow_ * 2000 + fps_) / (2 * static_cast<int64_t>(fps_)));
-    }
-    int64_t ReadCounter() override {
-        if (!clockStarted_) {
-            clockStarted_ = true;
-            return 0;
-        }
-        return frames_ + 1;
-    }
-    int64_t CounterFrequency() override { return fps_; }
+        : HeadlessDriver(fps), windows_(std::move(windows)), scene_(scene), block_(block) {}
+    int32_t MusicPosition() override { return windows_[window_].first + TimeOfFrame(inWindow_); }
     void Present() override {
-        ++frames_;
+        HeadlessDriver::Present();
         ++inWindow_;
         if (MusicPosition() >= windows_[window_].second) {
             inWindow_ = 0;
@@ -68,18 +55,17 @@ public:
             if (done_) window_ = windows_.size() - 1;
         }
     }
-    void PostQuit() override { quit_ = true; }
 
     Pass NextPass() override {
-        if (done_ || quit_ || ::testing::Test::HasFatalFailure()) return Pass::kEnd;
-        if (frames_ > int64_t{253} * fps_) {
+        if (done_ || QuitPosted() || ::testing::Test::HasFatalFailure()) return Pass::kEnd;
+        if (Frame() > int64_t{253} * Fps()) {
             ADD_FAILURE() << "the show never quit";
             return Pass::kEnd;
         }
         return Pass::kFrame;
     }
     void Drawn(int scene) override {
-        ASSERT_EQ(Framebuffer, block_.Frame()) << "frame " << frames_ - 1;
+        ASSERT_EQ(Framebuffer, block_.Frame()) << "frame " << Frame() - 1;
         if (scene_ >= 0 && MusicTime > kSceneSpans[scene_].start && MusicTime < kSceneSpans[scene_].End()) {
             ASSERT_EQ(scene, scene_) << "at " << MusicTime;
         }
@@ -93,17 +79,13 @@ public:
 #endif
     }
 
-    bool QuitPosted() const { return quit_; }
-    int64_t Frames() const { return frames_; }
-
 private:
-    int32_t fps_;
     std::vector<Window> windows_;
     int scene_;
     const PixelBlock& block_;
     size_t window_ = 0;
-    int64_t inWindow_ = 0, frames_ = 0;
-    bool clockStarted_ = false, done_ = false, quit_ = false;
+    int64_t inWindow_ = 0;
+    bool done_ = false;
 };
 
 struct RateRun {
@@ -152,7 +134,7 @@ TEST_P(SpareFrames, StayZeroAtOddFrameRates) {
     // The whole show has a frame at every period up to and including the one at 253 s, which
     // quits; so does the last scene's run.
     if (run.scene < 0) {
-        EXPECT_EQ(driver.Frames(), int64_t{253} * run.fps + 1);
+        EXPECT_EQ(driver.Frame(), int64_t{253} * run.fps + 1);
     }
     EXPECT_EQ(driver.QuitPosted(), run.scene < 0 || run.scene == kPartCount - 1);
     EXPECT_TRUE(AllZero(before, kScreenPixels)) << FirstNonZero(before, kScreenPixels);

@@ -298,7 +298,7 @@ Canvas PaintSerpentGlow() {
     // body trailing behind it when it darts) a dozen pile into one bright blue-violet mass, so
     // the head and body outshine the trailing wisps. Blue far ahead of red and red far ahead
     // of green, so the pile whitens through violet, never through pink.
-    Canvas c = SoftGlow({0.06f, 0.018f, 0.18f}, 2.2f, 0.95f);
+    Canvas c = SoftGlow({0.075f, 0.022f, 0.22f}, 2.2f, 0.95f);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         const float dx = (static_cast<float>(x) + 0.5f - 128.0f) / 60.0f, dy = (static_cast<float>(y) + 0.5f - 128.0f) / 60.0f;
         const float d2 = dx * dx + dy * dy;

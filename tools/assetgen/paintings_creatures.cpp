@@ -34,14 +34,14 @@ Canvas PaintClaws() {
     constexpr int kW = 1600, kH = 300;
     constexpr float kFireX = 372.0f, kFireY = 262.0f;
     Canvas c(kW, kH);
-    SkyGradient(c, {{0.0f, Hex(0x07040a)}, {0.45f, Hex(0x1c0c10)}, {0.72f, Hex(0x3a1810)}, {1.0f, Hex(0x100604)}});
+    SkyGradient(c, {{0.0f, Hex(0x06040c)}, {0.45f, Hex(0x180a12)}, {0.72f, Hex(0x301410)}, {1.0f, Hex(0x0c0504)}});
     AddStars(c, 314u, 500, 120.0f, 0.5f);
-    AddClouds(c, 0.0f, 170.0f, 301u, 150.0f, -0.12f, Hex(0x7a3418), Hex(0x12080a), 150.0f, 320.0f, 0.55f);
-    AddGlow(c, kFireX, 300.0f, 700.0f, 280.0f, Rgb{0.32f, 0.11f, 0.03f}, 1.5f);
+    AddClouds(c, 0.0f, 170.0f, 301u, 150.0f, -0.12f, Hex(0x62280f), Hex(0x12080a), 150.0f, 320.0f, 0.5f);
+    AddGlow(c, kFireX, 300.0f, 700.0f, 280.0f, Rgb{0.14f, 0.045f, 0.012f}, 1.5f);
     const Mask far = RangeMask(kW, kH, 302u, 205.0f, 80.0f, 180.0f);
-    PaintRange(c, far, {.lit = Hex(0x5a2812), .shadow = Hex(0x1a0a08), .haze = Hex(0x3a1810), .distance = 0.3f, .lightSide = -1.0f, .depth = 80.0f},
+    PaintRange(c, far, {.lit = Hex(0x4a200e), .shadow = Hex(0x120706), .haze = Hex(0x2a120c), .distance = 0.3f, .lightSide = -1.0f, .depth = 80.0f},
                303u);
-    AddMist(c, 205.0f, 28.0f, Hex(0x3a1810), 0.5f, 304u);
+    AddMist(c, 205.0f, 28.0f, Hex(0x2a120c), 0.45f, 304u);
     // The ledge everything stands on, and boulders by the fire.
     const Mask rock = DrawMask(kW, kH, [](cairo_t* cr) {
         std::vector<Point> edge;
@@ -65,7 +65,7 @@ Canvas PaintClaws() {
         const float k = rock.at(x, y);
         if (k <= 0.0f) return;
         const float d = std::fabs(static_cast<float>(x) - kFireX) / 300.0f;
-        p = p + Rgb{0.22f, 0.08f, 0.02f} * (k * std::exp(-d * d) * (1.0f - 0.6f * SmoothStep(255.0f, 300.0f, static_cast<float>(y))));
+        p = p + Rgb{0.12f, 0.045f, 0.012f} * (k * std::exp(-d * d) * (1.0f - 0.6f * SmoothStep(255.0f, 300.0f, static_cast<float>(y))));
     });
     AddRimLight(c, rock, -2, -3, Rgb{0.6f, 0.25f, 0.07f}, 1);
     // How strongly the fire lights a point: falls off with distance, a little from the side.
@@ -258,7 +258,7 @@ Canvas PaintClaws() {
     ShadeBody(c, spines, 3, Hex(0x0c0604), Hex(0x4a3020), -0.7f, 0.3f, [](int, int) { return 1.0f; });
 
     // The camp fire, the brightest thing in the panorama, and embers drifting up from it.
-    AddCampfire(c, kFireX, kFireY, 70.0f, 110.0f, 315u);
+    AddCampfire(c, kFireX, kFireY, 54.0f, 100.0f, 315u);
     for (int i = 0; i < 220; ++i) {
         const float x = HashUnit(i, 0, 312u) * kW, y = HashUnit(i, 1, 312u) * 250.0f;
         const float b = std::pow(HashUnit(i, 2, 312u), 3.0f) * std::exp(-std::fabs(x - kFireX) / 600.0f);
@@ -332,8 +332,8 @@ Canvas PaintAlienWorld() {
         const float band = flow - std::floor(flow);  // 0 ... 1 across each band
         const int index = static_cast<int>(std::floor(flow)) & 7;
         // Cream zones and rust belts of several tones, in an order that does not repeat every other band.
-        const Rgb tones[8] = {Hex(0xa89076), Hex(0x7a4430), Hex(0x9a7a5e), Hex(0x4a2a1c),
-                              Hex(0xb09a80), Hex(0x865038), Hex(0x8e6a50), Hex(0x5a3422)};
+        const Rgb tones[8] = {Hex(0x9a846c), Hex(0x7a4430), Hex(0x8e7058), Hex(0x4a2a1c),
+                              Hex(0xa08a72), Hex(0x865038), Hex(0x86644c), Hex(0x5a3422)};
         // Each band a flat tone with a two-texel border into the next, a faint streak inside it.
         const float edge = SmoothStep(0.86f, 0.96f, band);
         Rgb col = Mix(tones[index], tones[(index + 1) & 7], edge);
@@ -345,7 +345,7 @@ Canvas PaintAlienWorld() {
             const float curl = 1.2f * Fbm(sx * 1.5f, sy * 1.5f, 531u, 2);
             const float arm = std::sin(a * 2.0f + std::log(std::max(sr, 0.05f)) * 5.0f + 1.0f + curl);
             const float cream = SmoothStep(-0.45f, 0.45f, arm);
-            Rgb storm = Mix(Hex(0x6e3a26), Hex(0xa89478), cream);
+            Rgb storm = Mix(Hex(0x66341f), Hex(0x94806a), cream);
             storm = Mix(Hex(0x3a0e0a), storm, SmoothStep(0.14f, 0.3f, sr));               // the eye
             storm = storm + Hex(0xffb070) * (0.2f * std::exp(-sr2 * 30.0f));               // lit from within
             const float collar = std::exp(-(sr - 1.08f) * (sr - 1.08f) * 60.0f);
@@ -353,7 +353,7 @@ Canvas PaintAlienWorld() {
             col = col * (1.0f - 0.55f * collar);
         }
         const float lit = Clamp01(0.85f * dx - 0.25f * dy + 0.46f * nz);
-        Rgb surface = col * (0.03f + 0.95f * std::pow(lit, 1.3f)) + Hex(0x4a7a80) * (0.1f * std::pow(1.0f - nz, 3.0f));
+        Rgb surface = col * (0.03f + 0.62f * std::pow(lit, 1.3f)) + Hex(0x4a7a80) * (0.1f * std::pow(1.0f - nz, 3.0f));
         // A thin bright limb on the lit side; the disc's edge soft over about two texels.
         surface = surface + Hex(0xf0c090) * (0.5f * std::pow(1.0f - nz, 6.0f) * Clamp01(dx - dy));
         p = Mix(p, surface, Clamp01((1.0f - d) * kGr / 2.0f + 0.5f));

@@ -29,7 +29,9 @@ Canvas PaintFire() {
         // the first and last columns fade to black so the strips end softly, not on a cut edge.
         const float fx = static_cast<float>(x);
         const float ends = SmoothStep(0.0f, 64.0f, fx) * SmoothStep(255.0f, 191.0f, fx);
-        p = FireRamp(heat) * ends;
+        // At about half the painted camp fire's brightness, so the fire and the talons it lights
+        // stay the focus and the helix reads as its heat rising.
+        p = FireRamp(heat * 0.85f) * (ends * 0.62f);
     });
     return c;
 }
@@ -81,8 +83,8 @@ Canvas PaintMountainRing() {
     };
     t.toLight = Normalize3({-0.45f, 0.75f, -0.35f});
     t.light = Rgb{0.8f, 0.72f, 0.78f};
-    t.skyLight = Rgb{0.3f, 0.28f, 0.46f};
-    t.hazeDistance = 16000.0f;
+    t.skyLight = Rgb{0.42f, 0.38f, 0.6f};
+    t.hazeDistance = 13000.0f;
     t.nearDistance = 1000.0f;
     t.farDistance = 40000.0f;
     t.maxHeight = 5200.0f;

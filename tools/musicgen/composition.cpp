@@ -377,7 +377,7 @@ void Nightfall(Score& s) {
 void Fire(Score& s) {
     constexpr std::string_view kProg = "Dm Bb F C Dm Bb Gm A";
     // Flares at 53.4 s (bar 32), 59.6 s (beat 143), 65 s (bar 39) and 73 s (beat 175).
-    s.Flash(Bar(32), 1.0, 0.0);
+    s.Flash(Bar(32), 1.0, 0.0, 0.8);
     s.Accent(Bar(32), true, false);
     s.Room(53.37, -5.0, 0.6);
     s.Flash(143.0, 0.8, 3.0, 0.0);
@@ -396,7 +396,7 @@ void Fire(Score& s) {
     // over the chords, so the scene does not sag after its first hit.
     s.Drums(kSnare, 33, 2, kBackbeat, DrumKind::Snare, 0.75);
     s.Pads(kStrings, 32, 1, "Dm Bb F C", 0.7);
-    s.Line(kBell, Bar(33), "D6:4 F6:4 Bb5:8  C6:4 A5:4 F6:8  E6:4 G6:4 C6:8", 0.5);
+    s.Line(kBell, Bar(32) + 2.0, "A5:4 C6:4  D6:4 F6:4 Bb5:8  C6:4 A5:4 F6:8  E6:4 G6:4 C6:8", 0.5);
     s.Drums(kSnare, 36, 7, kBackbeat, DrumKind::Snare, 0.9);
     s.Drums(kSnare, 43, 1, "....x...g.xgx...", DrumKind::Snare, 0.9);
     s.Drums(kSnare, 44, 3, kBackbeat, DrumKind::Snare, 0.9);
@@ -415,8 +415,11 @@ void Fire(Score& s) {
     s.Points(s[kArp].cutoff,
              {{143.0, -2.2}, {149.0, -0.9}, {155.0, -0.2}, {161.0, 0.15}, {167.0, 0.3}, {Bar(48), 0.3}});
 
-    // The theme on the lead over the second round of chords.
+    // The theme on the lead over the second round of chords: the lead 1 dB up, the pads
+    // 1.5 dB down under it.
     s.Line(kLead, Bar(40), kThemeA, 0.85);
+    s.Points(s[kLead].gain, {{Bar(40) - 0.5, 1.0}, {Bar(40) - 0.1, 1.12}, {Bar(48) - 0.1, 1.12}, {Bar(48), 1.0}});
+    s.Points(s[kPad].gain, {{Bar(40) - 0.5, 1.0}, {Bar(40) - 0.1, 0.84}, {Bar(48) - 0.1, 0.84}, {Bar(48), 1.0}});
 }
 
 // ---- section three: bars 48-64 (80.04 - 106.71 s), blue glows, the blob ------------------
@@ -503,7 +506,7 @@ void Serpent(Score& s) {
     // 132 s, as the scene begins (beat 316.7, in bar 79): the downbeat, on a flash, a stab
     // and the drone; the tribal toms lead into bar 80.
     const double downbeat = s.Sec(132.0);
-    s.Flash(downbeat, 0.9, 0.0);
+    s.Flash(downbeat, 0.9, 0.0, 0.55);  // a lighter boom: it would only weigh on the limiter
     s.Accent(downbeat, true, false);
     s.Hit(kKick, downbeat, DrumKind::Kick, 1.0);
     s.Stab(downbeat, "Dm", 0.8, 2.0);
@@ -594,7 +597,7 @@ void Story(Score& s) {
     s.Hit(kEffects, s.Sec(169.0) - 2.0, DrumKind::Whoosh, 0.6, 4.0);
 
     // 175 s (bar 105): the second dissolve and the monster; the build to the white flash.
-    constexpr std::string_view kBuild = "Eb Dm Bb Gm C A A";
+    constexpr std::string_view kBuild = "Eb Dm/F Bb Gm Asus4 A A";
     s.Flash(Bar(105), 0.8, 4.0);
     s.Pads(kStrings, 104, 1, "Bb", 0.7, kAboveBass);
     s.Pads(kStrings, 105, 1, kBuild, 0.8, kAboveBass);
@@ -687,10 +690,10 @@ constexpr double kHopTop = 1.5;
 void Campfire(Score& s) {
     // Warm and slow: the chords at two bars each, the theme on bells, gentle drums.
     // The campfire's warmth: G minor, C and F, the relative major reached by its own
-    // cadence, under the motif's return; then the bass walks down through F over A.
-    s.Pads(kPad, 128, 2, "Bb Gm C F Bb F/A Gm A Bb", 0.7);
-    s.Pads(kStrings, 132, 2, "C F Bb F/A Gm A Bb", 0.55);
-    s.Bass(128, 2, "Bb Gm C F Bb F/A Gm A", "1-------....1-5-", 0.75);
+    // cadence, under the motif's return; then the bass climbs B flat, F, G, A.
+    s.Pads(kPad, 128, 2, "Bb Gm C F Bb Dm/F Gm A Bb", 0.6);
+    s.Pads(kStrings, 132, 2, "C F Bb Dm/F Gm A Bb", 0.5);
+    s.Bass(128, 2, "Bb Gm C F Bb Dm/F Gm A", "1-------....1-5-", 0.75);
     // The held bass 2 dB down under the campfire; the closing chord's D at full weight.
     s.Points(s[kBass].gain, {{Bar(128) + 0.5, 1.0}, {Bar(129), 0.8}, {Bar(146), 0.8}, {Bar(147), 1.0}});
     s.Bass(144, 2, "Bb", "1---------------", 0.7);
@@ -701,7 +704,7 @@ void Campfire(Score& s) {
     s.Drums(kKick, 132, 6, "x.........x.....", DrumKind::Kick, 0.7);
     s.Drums(kSnare, 132, 6, "........x.......", DrumKind::Snare, 0.45);
     s.Hats(132, 6, "s.s.s.ssx.s.s.ss", 0.5);
-    s.Arp(136, 2, "Bb F/A Gm A", "0.1.2.3.4.3.2.1.", 0.45);
+    s.Arp(136, 2, "Bb Dm/F Gm A", "0.1.2.3.4.3.2.1.", 0.45);
     s.Line(kBell, Bar(132), "G5:8 E5:4 C5:4 D5:16  A4:6 D5:2 F5:4 E5:2 D5:2  C5:4 D5:2 A4:10", 0.4);
     s.Line(kFlute, Bar(136), "F5:12 D5:4 C5:16  C5:12 A4:4 F5:16  D5:8 Bb4:8 G5:16  E5:8 C#5:8 A4:16", 0.45);
     // The figure's hops every 3 s from 231 s: a whoosh up and down with it, and a bell when

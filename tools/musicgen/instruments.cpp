@@ -225,8 +225,11 @@ std::vector<Track> MakeInstruments() {
     t[kLead].eq = {{EqShape::Bell, 3000.0, 1.5, 1.0}};  // fills the thin 2-4 kHz presence
     t[kBell] = SynthTrack("bell", BellPatch(), -9.0, 0.5, 0.3, 0.5, 0.0);
     t[kStab] = SynthTrack("stab", StabPatch(), -10.0, 0.0, 0.1, 0.4, 0.0);
-    t[kFlute] = SynthTrack("flute", FlutePatch(), -3.0, -0.25, 0.3, 0.45, 0.1);
+    t[kFlute] = SynthTrack("flute", FlutePatch(), -1.8, -0.25, 0.3, 0.45, 0.1);
     t[kFlute].mono = true;
+    // Its fundamentals crowd 550-700 Hz, where the pads already sit: a little less there, a
+    // little more of the octave above, where it breathes.
+    t[kFlute].eq = {{EqShape::Bell, 650.0, -2.5, 1.0}, {EqShape::Bell, 1300.0, 1.5, 1.0}};
     t[kBrass] = SynthTrack("brass", BrassPatch(), -6.5, -0.05, 0.12, 0.3, 0.1);
     t[kBrass].mono = true;
     t[kBrass].eq = {{EqShape::Bell, 2000.0, -3.0, 1.2}};  // its formant sticks out of the climax

@@ -110,16 +110,16 @@ struct FigureBuilder {
         // and skirts that flare over the hips to a hem at mid-thigh, which also hides where the
         // thighs meet the body.
         const std::vector<Section> rings{{-158, 6.5, 6, 0.5},   {-155, 7.5, 7, 0.5},   {-152, 11.5, 7.5, 0.5},
-                                   {-148, 19, 9.5, 0},    {-143, 22.5, 11, -0.5}, {-136, 21.5, 12, -1},
-                                   {-126, 18.5, 11.5, -0.5}, {-116, 15.5, 10, 0}, {-113, 16.5, 10.8, 0},
-                                   // Below the belt wide enough to hold the thighs (centred 9
-                                   // off the middle) with a margin all round.
-                                   {-110, 16.5, 10.8, 0}, {-107, 15.5, 10, 0},   {-96, 20, 12.5, 0},
-                                   {-86, 22, 14, 0},  {-78, 23, 14.5, 0},    {-77, 22.6, 14.2, 0},
-                                   // The hem turns up inside the skirts, so from below the coat
-                                   // is hollow and dark instead of a lit lid.
-                                   {-78.5, 20, 12.2, 0},  {-82, 16, 9.5, 0}};
-        AddLimb(m, P(0, 0, 0), kY, kX, kZ, rings, -159, -84, 14);
+                                         {-148, 19, 9.5, 0},    {-143, 22.5, 11, -0.5}, {-136, 21.5, 12, -1},
+                                         {-126, 18.5, 11.5, -0.5}, {-116, 15.5, 10, 0}, {-113, 16.5, 10.8, 0},
+                                         // Below the belt wide enough to hold the thighs (centred 9
+                                         // off the middle) with a margin all round.
+                                         {-110, 16.5, 10.8, 0}, {-107, 15.5, 10, 0},   {-96, 20, 12.5, 0},
+                                         {-86, 22, 14, 0},  {-78, 23, 14.5, 0},    {-77, 22.6, 14.2, 0},
+                                         // The hem turns up inside the skirts, so from below the coat
+                                         // is hollow and dark instead of a lit lid.
+                                         {-78.5, 20, 12.2, 0},  {-79.5, 15, 9, 0}};
+        AddLimb(m, P(0, 0, 0), kY, kX, kZ, rings, -159, -80, 14);
         // The coat's buttoned front: a narrow ridge just proud of the surface from the collar
         // to the hem, passing under the belt, so the coat has an opening and reads as cloth.
         std::vector<Section> front;
@@ -128,7 +128,7 @@ struct FigureBuilder {
                 front.push_back({r.t, 1.2, 0.8, r.shift - 0.974 * r.rb + 0.3});
             if (r.t == -78) break;  // the hem
         }
-        AddLimb(m, P(0, 0, 0), kY, kX, kZ, front, -149, -77.5, 4);
+        AddLimb(m, P(0, 0, 0), kY, kX, kZ, front, -149, -78.3, 4);
         return m.Take();
     }
 
