@@ -460,18 +460,26 @@ void CopyBattlefield(Canvas& c, int dy) {
     ForEachPixel(c, [&](int x, int y, Rgb& p) { p = b.at(x, std::clamp(y - dy, 0, b.h - 1)); });
 }
 
-// The sword's blade, standing in the ground, its rows moved by dy from the first painting's.
+// The sword's blade, standing in the ground, its rows moved by dy from the first painting's: a
+// long taper from the guard to the buried point, a raised ridge down the middle that parts a
+// moonlit face from a dark one, bright edges, and the beast's blood dried on its lower third.
 void AddBlade(Canvas& c, float dy) {
+    auto half = [](float y) { return 12.0f - 5.0f * SmoothStep(250.0f, 640.0f, y); };
     const Mask blade = DrawMask(c.w, c.h, [dy](cairo_t* cr) {
-        Polygon(cr, {{244, 250 + dy}, {268, 250 + dy}, {265, 640 + dy}, {256, 664 + dy}, {247, 640 + dy}});
+        Polygon(cr, {{244, 250 + dy}, {268, 250 + dy}, {263, 640 + dy}, {256, 664 + dy}, {249, 640 + dy}});
         cairo_fill(cr);
     });
-    Composite(c, blade, [dy](int x, int y) {
-        const float d = (static_cast<float>(x) - 256.0f) / 11.0f;
-        // Bevels: the left face catches the moon, the right stays dark; a fuller down the middle.
-        Rgb col = d < 0.0f ? Mix(Hex(0xc8ccd8), Hex(0x6a7080), Clamp01(-d)) : Mix(Hex(0x4a4e5a), Hex(0x2a2c34), Clamp01(d));
-        if (std::fabs(d) < 0.18f) col = col * 0.75f;
-        return col * (0.92f + 0.12f * Fbm(static_cast<float>(x) * 0.3f, (static_cast<float>(y) - dy) * 0.01f, 717u, 3));
+    Composite(c, blade, [dy, half](int x, int y) {
+        const float py = static_cast<float>(y) - dy;
+        const float d = (static_cast<float>(x) + 0.5f - 256.0f) / half(py);
+        // The left face catches the moon, the right stays dark; the ridge and both edges shine.
+        Rgb col = d < 0.0f ? Mix(Hex(0xd8dce8), Hex(0x7a8090), Clamp01(-d)) : Mix(Hex(0x3a3e4a), Hex(0x22242c), Clamp01(d));
+        col = col + Hex(0xf0f4ff) * (0.5f * std::exp(-d * d * 60.0f)) + Hex(0xb0b8d0) * (0.4f * SmoothStep(0.75f, 1.0f, std::fabs(d)));
+        // Long glints of the moon sliding down the steel.
+        col = col * (0.9f + 0.2f * std::sin(py * 0.045f + 1.3f));
+        const float blood = SmoothStep(520.0f, 600.0f, py + 30.0f * Fbm(static_cast<float>(x) * 0.2f, py * 0.02f, 726u, 2));
+        col = Mix(col, Mix(Hex(0x2a0406), Hex(0x6a0c10), Clamp01(0.6f - d)), blood * 0.85f);
+        return col * (0.94f + 0.1f * Fbm(static_cast<float>(x) * 0.3f, py * 0.01f, 717u, 3));
     });
 }
 
@@ -509,6 +517,27 @@ void SpitPath(cairo_t* cr, float fx, float fy, float s) {
     cairo_restore(cr);
 }
 
+// What is left of the battle on the far ground right of the sword, in the middle painting's rows
+// moved by dy: broken spears standing at slants and a shield leaning on one, dark against the
+// haze with a cold edge, the one nearest the camp touched by the fire.
+void AddBattleRemains(Canvas& c, float dy) {
+    const Mask wreck = DrawMask(c.w, c.h, [dy](cairo_t* cr) {
+        const struct {
+            float x, foot, len, lean;
+        } spears[] = {{352, 150, 58, 0.35f}, {384, 147, 40, -0.25f}, {420, 146, 70, 0.5f}, {452, 144, 34, -0.6f}, {488, 142, 52, 0.3f}};
+        for (const auto& s : spears) {
+            const Point a{s.x, s.foot + dy}, b{s.x + s.lean * s.len, s.foot + dy - s.len};
+            TaperedCurve(cr, a, {a.x + (b.x - a.x) * 0.33f, a.y + (b.y - a.y) * 0.33f}, {a.x + (b.x - a.x) * 0.66f, a.y + (b.y - a.y) * 0.66f}, b, 3.0f, 1.6f);
+        }
+        // The spearhead left on the longest shaft, and a round shield against the second.
+        Polygon(cr, {{455, 76 + dy}, {459, 64 + dy}, {461, 78 + dy}});
+        NoisyBlob(cr, 392, 136 + dy, 11, 13, 0.05f, 727u, -0.3f);
+        cairo_fill(cr);
+    });
+    Composite(c, wreck, [](int, int) { return Hex(0x120e16); });
+    AddRimLight(c, wreck, 2, -2, Hex(0x5a5878), 0);
+}
+
 constexpr float kSpitScale = 0.6f;
 
 void AddSpit(Canvas& c, float dy) {
@@ -534,6 +563,7 @@ Canvas PaintRoast() {
     const float fx = kCampFireX, fy = kCampFireY;
     AddBlade(c, -static_cast<float>(kRoastTop));
     AddCampGround(c, 0.0f);
+    AddBattleRemains(c, 0.0f);
     AddGlow(c, fx, fy - 30.0f, 220.0f, 140.0f, Rgb{0.24f, 0.08f, 0.02f}, 1.8f);
     AddSpit(c, 0.0f);
     constexpr float kS = kSpitScale;
@@ -603,6 +633,7 @@ Canvas PaintSword() {
     Canvas c = Battlefield();
     // The sword: its blade first, so that the body it stands in covers the buried end.
     AddBlade(c, 0.0f);
+    AddBattleRemains(c, static_cast<float>(kRoastTop));
     // The creature: a great body across the bottom, spines along its back, its head and horn
     // sunk on the left, a limp clawed forelimb in front.
     const Mask body = DrawMask(kW, kH, [](cairo_t* cr) {
@@ -749,7 +780,7 @@ Canvas PaintJaws() {
         }
         cairo_fill(cr);
     });
-    ShadeBody(c, head, 16, Hex(0x0a0608), Hex(0x8a4a34), -0.5f, 1.0f,
+    ShadeBody(c, head, 28, Hex(0x0a0608), Hex(0x9a5238), -0.5f, 1.0f,
               [](int x, int y) { return 0.4f + 0.6f * Scales(static_cast<float>(x), static_cast<float>(y), 903u, 18.0f); });
     AddRimLight(c, head, 0, 5, Rgb{0.7f, 0.22f, 0.1f}, 2);
     AddRimLight(c, head, -4, -3, Hex(0x7a78a8), 2);   // the moon behind the head
@@ -764,9 +795,21 @@ Canvas PaintJaws() {
     ShadeBody(c, teeth, 3, Hex(0x2a1c14), Hex(0xe8dcc0), -0.3f, 0.7f,
               [](int x, int y) { return 0.7f + 0.35f * HashUnit(x / 22, y / 60, 918u) + 0.08f * Fbm(static_cast<float>(x) * 0.1f, static_cast<float>(y) * 0.1f, 919u, 2); });
     // The eye: a burning slit under the brow, and a nostril's ember glow near the snout tip.
-    AddGlow(c, 345.0f, 165.0f, 70.0f, 45.0f, Rgb{0.4f, 0.22f, 0.02f}, 2.0f);
-    AddGlow(c, 345.0f, 165.0f, 22.0f, 8.0f, Rgb{1.0f, 0.8f, 0.25f}, 1.2f);
-    AddGlow(c, 345.0f, 165.0f, 3.0f, 7.0f, Rgb{-0.5f, -0.5f, -0.3f}, 1.0f);
+    // The eye is the last thing the scene holds before the white: a large almond of molten gold
+    // under the brow, a black slit, a white-hot ring round it and a glow on the scales about it.
+    AddGlow(c, 345.0f, 165.0f, 110.0f, 70.0f, Rgb{0.45f, 0.22f, 0.03f}, 2.0f);
+    const Mask eye = DrawMask(kW, kH, [](cairo_t* cr) {
+        NoisyBlob(cr, 345, 165, 34, 13, 0.0f, 925u, -0.25f);
+        cairo_fill(cr);
+    });
+    Composite(c, eye, [](int x, int y) {
+        const float dx = (static_cast<float>(x) - 345.0f) / 34.0f, dy = (static_cast<float>(y) - 165.0f) / 13.0f;
+        const float r = std::sqrt(dx * dx + dy * dy);
+        const float slit = SmoothStep(0.16f, 0.08f, std::fabs(dx + 0.25f * dy)) * SmoothStep(1.0f, 0.7f, std::fabs(dy));
+        const Rgb iris = Mix(Hex(0xfff0b0), Hex(0xd86a10), SmoothStep(0.1f, 1.0f, r));
+        return Mix(iris, Hex(0x100402), slit);
+    });
+    AddRimLight(c, eye, 0, 3, Rgb{1.0f, 0.7f, 0.3f}, 1);
     AddGlow(c, 140.0f, 380.0f, 12.0f, 7.0f, Rgb{0.5f, 0.15f, 0.05f}, 1.5f);
     // A wisp of smoke from the nostril drifting down towards the man.
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
@@ -780,6 +823,7 @@ Canvas PaintJaws() {
     // at column 234 on the ground at row 946 with the fire at (300, 948), drawn where the middle
     // painting's fire burns.
     AddCampGround(c, kCamp);
+    AddBattleRemains(c, kCamp);
     AddSpit(c, kCamp);
     const float fx = kCampFireX, fy = kCampFireY + kCamp;
     constexpr float kManScale = 0.62f;  // the size of the spit and the fire of the middle painting

@@ -203,19 +203,19 @@ Canvas PaintLiquidBlob() {
         // Negative y is up; the reflected view ray rises where the normal leans up.
         const float up = SmoothStep(0.0f, 1.0f, Clamp01(-ny)), down = SmoothStep(0.0f, 1.0f, Clamp01(ny));
         const Rgb horizon = Hex(0x3a5894);
-        Rgb env = ny < 0.0f ? Mix(horizon, Hex(0x142352), up) : Mix(horizon, Hex(0x0a1430), std::sqrt(down));
+        Rgb env = ny < 0.0f ? Mix(horizon, Hex(0x142352), up) : Mix(horizon, Hex(0x1a2c56), std::sqrt(down));
         // The ice range standing on the horizon all round, lit pale on its crests; its outline
         // soft, so no facet cuts it into steps.
         const float crest = 0.2f + 0.1f * Fbm(nx * 1.4f + 4.0f, nz * 1.4f, 65u, 2);
         const float range = SmoothStep(crest + 0.1f, crest - 0.1f, -ny) * SmoothStep(-0.1f, 0.04f, -ny);
-        env = Mix(env, Mix(Hex(0x2a3e64), Hex(0x6a84b4), Clamp01(-ny / crest)), range * 0.7f);
-        const float band = std::exp(-(ny + 0.05f) * (ny + 0.05f) / 0.02f);
+        env = Mix(env, Mix(Hex(0x2e4268), Hex(0x5e78a8), Clamp01(-ny / crest)), range * 0.6f);
+        const float band = std::exp(-(ny + 0.05f) * (ny + 0.05f) / 0.06f);
         const float rim = std::pow(1.0f - nz, 2.0f);
         const float star = Clamp01(0.42f * nx - 0.55f * ny + 0.72f * nz);
-        const float glint = std::pow(star, 14.0f), sheen = std::pow(star, 4.0f);
+        const float glint = std::pow(star, 7.0f), sheen = std::pow(star, 3.0f);
         // The ice range's cold light from the upper left, as a wide faint lift on that side.
         const float ice = std::pow(Clamp01(-0.6f * nx - 0.5f * ny + 0.6f * nz), 3.0f);
-        p = env + Hex(0x5a78b0) * (0.3f * band) + Hex(0x48b4c4) * (0.6f * rim) + Hex(0xd8e8ff) * (0.85f * glint) +
+        p = env + Hex(0x5a78b0) * (0.18f * band) + Hex(0x48b4c4) * (0.6f * rim) + Hex(0xd8e8ff) * (0.7f * glint) +
             Hex(0x3a5aa0) * (0.25f * sheen) + Hex(0x2a3a5a) * (0.3f * ice);
     });
     return c;
