@@ -285,29 +285,9 @@ Canvas PaintAlienWorld() {
         p = p + Mix(Hex(0x3a1460), Hex(0x10485a), Clamp01(fx / kW)) * (std::exp(-d * d) * n * (1.0f - 0.7f * dust) * 0.5f);
     });
     AddStars(c, 501u, 1500, 450.0f, 1.0f);
-    auto ringArc = [](double from, double to) {
-        return DrawMask(kW, kH, [=](cairo_t* cr) {
-            cairo_save(cr);
-            cairo_translate(cr, 860, 110);
-            cairo_rotate(cr, -0.3);
-            cairo_scale(cr, 1.0, 0.24);
-            cairo_set_line_width(cr, 14);
-            cairo_arc(cr, 0, 0, 86, from, to);
-            cairo_stroke(cr);
-            cairo_restore(cr);
-        });
-    };
-    // The moon's ring passes behind it, then in front.
-    const Mask ringBack = ringArc(3.1415926, 6.2831853), ringFront = ringArc(0.0, 3.1415926);
-    auto addRing = [&](const Mask& m) {
-        ForEachPixel(c, [&](int x, int y, Rgb& p) {
-            const float band = 0.7f + 0.3f * std::sin(std::hypot(static_cast<float>(x) - 860.0f, (static_cast<float>(y) - 110.0f) * 4.0f) * 0.6f);
-            p = Mix(p, Hex(0x8aa8a8) * band, m.at(x, y) * 0.8f);
-        });
-    };
-    addRing(ringBack);
-    AddPlanet(c, 860.0f, 110.0f, 46.0f, Hex(0x061820), Hex(0x7ad0d8), -0.7f, -0.3f, 504u, 3.0f);
-    addRing(ringFront);
+    // The second planet: a small cold teal moon high on the right, a thin crescent lit from the
+    // giant's side (no ring, so it does not echo scene seven's ringed sphere).
+    AddPlanet(c, 884.0f, 92.0f, 30.0f, Hex(0x04121a), Hex(0x6ac0c8), -0.9f, -0.2f, 504u, 3.0f, 2.0f);
     // The giant. The scene opens on 128 x 75 texels round the picture's centre, each shown as a
     // 4 x 4 block, so its face is made of large shapes with edges a texel or two soft: broad
     // bands with scalloped borders that bend round a great storm, the storm a spiral of cream
@@ -373,35 +353,18 @@ Canvas PaintAlienWorld() {
     const Mask mesas = mesaMask(506u, 450.0f, 50.0f, 90.0f);
     PaintRange(c, mesas, {.lit = Hex(0x6a4638), .shadow = Hex(0x0c1418), .haze = Hex(0x12262e), .distance = 0.1f, .lightSide = 1.0f, .depth = 60.0f},
                507u);
-    // The rock needle, crossing the big planet's limb just right of where the scene opens.
-    Mask needle = DrawMask(kW, kH, [](cairo_t* cr) {
-        TaperedCurve(cr, {630, 480}, {614, 390}, {640, 260}, {618, 110}, 96.0f, 10.0f);
-        TaperedCurve(cr, {670, 480}, {682, 440}, {674, 410}, {688, 350}, 44.0f, 6.0f);
-        NoisyBlob(cr, 636, 470, 90, 30, 0.2f, 518u);
+    // The tall rock: a needle well right of the giant, clear of the centre where the serpent
+    // swims, catching the giant's light on its left flank.
+    const Mask needle = DrawMask(kW, kH, [](cairo_t* cr) {
+        TaperedCurve(cr, {800, 480}, {784, 400}, {810, 290}, {790, 170}, 84.0f, 8.0f);
+        TaperedCurve(cr, {838, 480}, {850, 446}, {842, 420}, {856, 370}, 40.0f, 6.0f);
+        NoisyBlob(cr, 806, 472, 80, 26, 0.2f, 518u);
         cairo_fill(cr);
     });
-    // The scene opens enlarged four times about the centre with nearest-neighbour sampling:
-    // there the needle's edge melts into the planet's glow over a few pixels, so it shows as a
-    // soft gradient instead of 4-pixel stairs; the softening fades out towards the edges.
-    {
-        Mask soft = needle;
-        Blur(soft, 5);
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) {
-                const float dx = (static_cast<float>(x) - 512.0f) / 230.0f, dy = (static_cast<float>(y) - 300.0f) / 160.0f;
-                const float k = std::exp(-(dx * dx + dy * dy));
-                needle.at(x, y) = needle.at(x, y) + (soft.at(x, y) - needle.at(x, y)) * k;
-            }
-    }
-    ShadeBody(c, needle, 10, Hex(0x08070a), Hex(0x6a4a44), 0.8f, -0.4f, [](int x, int y) {
-        // Near the centre the fine grain gives way to broad strata, which survive the 4x zoom.
-        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-        const float dx = (fx - 512.0f) / 230.0f, dy = (fy - 300.0f) / 160.0f;
-        const float broad = 0.95f + 0.12f * Fbm(fx * 0.02f, fy * 0.08f, 522u, 3);
-        return RockTexture(fx, fy, 508u, 9.0f) + (broad - RockTexture(fx, fy, 508u, 9.0f)) * std::exp(-(dx * dx + dy * dy));
-    });
-    AddRimLight(c, needle, 3, -1, Rgb{0.95f, 0.55f, 0.3f}, 3);
-    AddRimLight(c, needle, -3, 0, Hex(0x2a7078), 3);
+    ShadeBody(c, needle, 10, Hex(0x08070a), Hex(0x5a4240), -0.8f, -0.4f,
+              [](int x, int y) { return RockTexture(static_cast<float>(x), static_cast<float>(y), 508u, 9.0f); });
+    AddRimLight(c, needle, -3, -1, Rgb{0.75f, 0.45f, 0.28f}, 2);
+    AddRimLight(c, needle, 2, 0, Hex(0x1a4a50), 1);
     // The plain: dark ground with glowing pools.
     const Mask plain = RangeMask(kW, kH, 509u, 478.0f, 14.0f, 200.0f);
     Composite(c, plain, [](int x, int y) {
@@ -497,18 +460,26 @@ void CopyBattlefield(Canvas& c, int dy) {
     ForEachPixel(c, [&](int x, int y, Rgb& p) { p = b.at(x, std::clamp(y - dy, 0, b.h - 1)); });
 }
 
-// The sword's blade, standing in the ground, its rows moved by dy from the first painting's.
+// The sword's blade, standing in the ground, its rows moved by dy from the first painting's: a
+// long taper from the guard to the buried point, a raised ridge down the middle that parts a
+// moonlit face from a dark one, bright edges, and the beast's blood dried on its lower third.
 void AddBlade(Canvas& c, float dy) {
+    auto half = [](float y) { return 12.0f - 5.0f * SmoothStep(250.0f, 640.0f, y); };
     const Mask blade = DrawMask(c.w, c.h, [dy](cairo_t* cr) {
-        Polygon(cr, {{244, 250 + dy}, {268, 250 + dy}, {265, 640 + dy}, {256, 664 + dy}, {247, 640 + dy}});
+        Polygon(cr, {{244, 250 + dy}, {268, 250 + dy}, {263, 640 + dy}, {256, 664 + dy}, {249, 640 + dy}});
         cairo_fill(cr);
     });
-    Composite(c, blade, [dy](int x, int y) {
-        const float d = (static_cast<float>(x) - 256.0f) / 11.0f;
-        // Bevels: the left face catches the moon, the right stays dark; a fuller down the middle.
-        Rgb col = d < 0.0f ? Mix(Hex(0xc8ccd8), Hex(0x6a7080), Clamp01(-d)) : Mix(Hex(0x4a4e5a), Hex(0x2a2c34), Clamp01(d));
-        if (std::fabs(d) < 0.18f) col = col * 0.75f;
-        return col * (0.92f + 0.12f * Fbm(static_cast<float>(x) * 0.3f, (static_cast<float>(y) - dy) * 0.01f, 717u, 3));
+    Composite(c, blade, [dy, half](int x, int y) {
+        const float py = static_cast<float>(y) - dy;
+        const float d = (static_cast<float>(x) + 0.5f - 256.0f) / half(py);
+        // The left face catches the moon, the right stays dark; the ridge and both edges shine.
+        Rgb col = d < 0.0f ? Mix(Hex(0xd8dce8), Hex(0x7a8090), Clamp01(-d)) : Mix(Hex(0x3a3e4a), Hex(0x22242c), Clamp01(d));
+        col = col + Hex(0xf0f4ff) * (0.5f * std::exp(-d * d * 60.0f)) + Hex(0xb0b8d0) * (0.4f * SmoothStep(0.75f, 1.0f, std::fabs(d)));
+        // Long glints of the moon sliding down the steel.
+        col = col * (0.9f + 0.2f * std::sin(py * 0.045f + 1.3f));
+        const float blood = SmoothStep(520.0f, 600.0f, py + 30.0f * Fbm(static_cast<float>(x) * 0.2f, py * 0.02f, 726u, 2));
+        col = Mix(col, Mix(Hex(0x2a0406), Hex(0x6a0c10), Clamp01(0.6f - d)), blood * 0.85f);
+        return col * (0.94f + 0.1f * Fbm(static_cast<float>(x) * 0.3f, py * 0.01f, 717u, 3));
     });
 }
 
@@ -546,6 +517,27 @@ void SpitPath(cairo_t* cr, float fx, float fy, float s) {
     cairo_restore(cr);
 }
 
+// What is left of the battle on the far ground right of the sword, in the middle painting's rows
+// moved by dy: broken spears standing at slants and a shield leaning on one, dark against the
+// haze with a cold edge, the one nearest the camp touched by the fire.
+void AddBattleRemains(Canvas& c, float dy) {
+    const Mask wreck = DrawMask(c.w, c.h, [dy](cairo_t* cr) {
+        const struct {
+            float x, foot, len, lean;
+        } spears[] = {{352, 150, 58, 0.35f}, {384, 147, 40, -0.25f}, {420, 146, 70, 0.5f}, {452, 144, 34, -0.6f}, {488, 142, 52, 0.3f}};
+        for (const auto& s : spears) {
+            const Point a{s.x, s.foot + dy}, b{s.x + s.lean * s.len, s.foot + dy - s.len};
+            TaperedCurve(cr, a, {a.x + (b.x - a.x) * 0.33f, a.y + (b.y - a.y) * 0.33f}, {a.x + (b.x - a.x) * 0.66f, a.y + (b.y - a.y) * 0.66f}, b, 3.0f, 1.6f);
+        }
+        // The spearhead left on the longest shaft, and a round shield against the second.
+        Polygon(cr, {{455, 76 + dy}, {459, 64 + dy}, {461, 78 + dy}});
+        NoisyBlob(cr, 392, 136 + dy, 11, 13, 0.05f, 727u, -0.3f);
+        cairo_fill(cr);
+    });
+    Composite(c, wreck, [](int, int) { return Hex(0x120e16); });
+    AddRimLight(c, wreck, 2, -2, Hex(0x5a5878), 0);
+}
+
 constexpr float kSpitScale = 0.6f;
 
 void AddSpit(Canvas& c, float dy) {
@@ -571,6 +563,7 @@ Canvas PaintRoast() {
     const float fx = kCampFireX, fy = kCampFireY;
     AddBlade(c, -static_cast<float>(kRoastTop));
     AddCampGround(c, 0.0f);
+    AddBattleRemains(c, 0.0f);
     AddGlow(c, fx, fy - 30.0f, 220.0f, 140.0f, Rgb{0.24f, 0.08f, 0.02f}, 1.8f);
     AddSpit(c, 0.0f);
     constexpr float kS = kSpitScale;
@@ -640,6 +633,7 @@ Canvas PaintSword() {
     Canvas c = Battlefield();
     // The sword: its blade first, so that the body it stands in covers the buried end.
     AddBlade(c, 0.0f);
+    AddBattleRemains(c, static_cast<float>(kRoastTop));
     // The creature: a great body across the bottom, spines along its back, its head and horn
     // sunk on the left, a limp clawed forelimb in front.
     const Mask body = DrawMask(kW, kH, [](cairo_t* cr) {
@@ -786,7 +780,7 @@ Canvas PaintJaws() {
         }
         cairo_fill(cr);
     });
-    ShadeBody(c, head, 16, Hex(0x0a0608), Hex(0x8a4a34), -0.5f, 1.0f,
+    ShadeBody(c, head, 28, Hex(0x0a0608), Hex(0x9a5238), -0.5f, 1.0f,
               [](int x, int y) { return 0.4f + 0.6f * Scales(static_cast<float>(x), static_cast<float>(y), 903u, 18.0f); });
     AddRimLight(c, head, 0, 5, Rgb{0.7f, 0.22f, 0.1f}, 2);
     AddRimLight(c, head, -4, -3, Hex(0x7a78a8), 2);   // the moon behind the head
@@ -801,9 +795,21 @@ Canvas PaintJaws() {
     ShadeBody(c, teeth, 3, Hex(0x2a1c14), Hex(0xe8dcc0), -0.3f, 0.7f,
               [](int x, int y) { return 0.7f + 0.35f * HashUnit(x / 22, y / 60, 918u) + 0.08f * Fbm(static_cast<float>(x) * 0.1f, static_cast<float>(y) * 0.1f, 919u, 2); });
     // The eye: a burning slit under the brow, and a nostril's ember glow near the snout tip.
-    AddGlow(c, 345.0f, 165.0f, 70.0f, 45.0f, Rgb{0.4f, 0.22f, 0.02f}, 2.0f);
-    AddGlow(c, 345.0f, 165.0f, 22.0f, 8.0f, Rgb{1.0f, 0.8f, 0.25f}, 1.2f);
-    AddGlow(c, 345.0f, 165.0f, 3.0f, 7.0f, Rgb{-0.5f, -0.5f, -0.3f}, 1.0f);
+    // The eye is the last thing the scene holds before the white: a large almond of molten gold
+    // under the brow, a black slit, a white-hot ring round it and a glow on the scales about it.
+    AddGlow(c, 345.0f, 165.0f, 110.0f, 70.0f, Rgb{0.45f, 0.22f, 0.03f}, 2.0f);
+    const Mask eye = DrawMask(kW, kH, [](cairo_t* cr) {
+        NoisyBlob(cr, 345, 165, 34, 13, 0.0f, 925u, -0.25f);
+        cairo_fill(cr);
+    });
+    Composite(c, eye, [](int x, int y) {
+        const float dx = (static_cast<float>(x) - 345.0f) / 34.0f, dy = (static_cast<float>(y) - 165.0f) / 13.0f;
+        const float r = std::sqrt(dx * dx + dy * dy);
+        const float slit = SmoothStep(0.16f, 0.08f, std::fabs(dx + 0.25f * dy)) * SmoothStep(1.0f, 0.7f, std::fabs(dy));
+        const Rgb iris = Mix(Hex(0xfff0b0), Hex(0xd86a10), SmoothStep(0.1f, 1.0f, r));
+        return Mix(iris, Hex(0x100402), slit);
+    });
+    AddRimLight(c, eye, 0, 3, Rgb{1.0f, 0.7f, 0.3f}, 1);
     AddGlow(c, 140.0f, 380.0f, 12.0f, 7.0f, Rgb{0.5f, 0.15f, 0.05f}, 1.5f);
     // A wisp of smoke from the nostril drifting down towards the man.
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
@@ -817,6 +823,7 @@ Canvas PaintJaws() {
     // at column 234 on the ground at row 946 with the fire at (300, 948), drawn where the middle
     // painting's fire burns.
     AddCampGround(c, kCamp);
+    AddBattleRemains(c, kCamp);
     AddSpit(c, kCamp);
     const float fx = kCampFireX, fy = kCampFireY + kCamp;
     constexpr float kManScale = 0.62f;  // the size of the spit and the fire of the middle painting

@@ -141,37 +141,20 @@ struct FigureBuilder {
         // The skull from crown to chin, 20 wide and 24 deep, set high on the neck so the neck shows
         // above the near shoulder from the walker's low camera: the back of the head bulges
         // behind the neck, the jaw narrows and the chin juts toward the viewer (-z).
-        // The crown lies under the hair, so the skull starts at the forehead.
+        // The crown lies under the hood, so the skull starts at the brow.
         AddLimb(m, P(0, 0, 0), kY, kX, kZ,
-                {{-182.5, 8.2, 9.8, 1}, {-178.5, 9.8, 11.6, 0.5}, {-174, 10, 12, 0}, {-170, 9.4, 11.2, -1},
+                {{-180.5, 9.4, 11, 0.7}, {-178.5, 9.8, 11.6, 0.5}, {-174, 10, 12, 0}, {-170, 9.4, 11.2, -1},
                  {-166.5, 8.4, 10, -2}, {-163.5, 6.8, 8, -3}, {-161.5, 4.6, 5.4, -4}},
-                -185, -160.5, 14);
-        // Dark hair over the crown and the back of the skull, down to the nape: its front runs
-        // inside the forehead, so a hairline crosses the brow and the face stays bare.
-        constexpr int kHairAround = 10;
-        const int hair = m.VertexCount();
+                -183, -160.5, 14);
+        // A traveller's hood over the crown, the ears and the back of the neck down onto the
+        // shoulders, its crown leaning back; its opening frames the face, which sits in its
+        // shadow, only the nose and chin standing out.
         AddLimb(m, P(0, 0, 0), kY, kX, kZ,
-                {{-186.2, 5.8, 6.8, 2}, {-183.5, 9.2, 10.8, 1.8}, {-179, 10.7, 12.3, 2.2}, {-173.5, 10.5, 11.6, 3},
-                 {-168.5, 8.6, 9.4, 3.8}},
-                -187, -166.5, kHairAround);
-        // The crown's small ring needs no pull: the low cameras hardly see it.
-        DarkenTube(m, hair, 1, 4, kHairAround, kY, 2);
-        // A nose and dark eyes give the face a front; ears give the head its sides.
+                {{-185.8, 5, 6, 4}, {-184.2, 9.5, 11, 3}, {-181.5, 12, 13.4, 2.6}, {-178, 12.8, 14.2, 2.4},
+                 {-173, 12.6, 13.8, 3}, {-166, 11.6, 12.4, 4}, {-159.5, 12.4, 12.6, 4.6}},
+                -187, -158.5, 12);
         AddLimb(m, P(0, -174.5, -10.5), Normalize({0, 0.35, -1}), kX, Cross(Normalize({0, 0.35, -1}), kX),
-                {{0, 1.7, 1.5}, {2.5, 1.5, 1.3}, {4, 0.9, 0.8}}, -0.5, 4.6, 4);
-        for (double side : {-1.0, 1.0}) {
-            // An eye: a flat dark lens just proud of the face, every corner of it pulled down,
-            // the tip of its front too.
-            constexpr int kEyeAround = 6;
-            const int eye = m.VertexCount();
-            AddLimb(m, P(3.7 * side, -176.3, 0), Scale(kZ, -1), kX, kY, {{9.6, 1.4, 0.8}, {11.0, 1.2, 0.7}}, 9.4, 11.2,
-                    kEyeAround);
-            DarkenLyingTube(m, eye, 2, kEyeAround, kY, 2);
-            const int tip = eye + 2 * kEyeAround + 1, faceStart = m.FaceCount();
-            for (int layer = 0; layer < 2; ++layer) m.AddHiddenFace(eye, eye + kEyeAround / 2, tip);
-            m.FaceToward(faceStart, kY);
-            AddLimb(m, P(9.2 * side, -174, 1), Scale(kX, side), kY, kZ, {{0, 3.4, 2.2}, {1.4, 3.2, 1.9}}, -0.5, 2.2, 4);
-        }
+                {{0, 1.7, 1.5}, {2.5, 1.5, 1.3}, {4, 0.9, 0.8}}, -0.5, 4.6, 6);
         return m.Take();
     }
 
