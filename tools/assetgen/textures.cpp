@@ -52,14 +52,14 @@ Canvas PaintMountainRing() {
     Terrain t;
     t.height = [](float x, float z) {
         const float r = std::sqrt(x * x + z * z);
-        const float m = RidgedFbm(x / 6000.0f, z / 6000.0f, 21u, 5, 0.45f);
+        const float m = RidgedFbm(x / 7500.0f, z / 7500.0f, 21u, 5, 0.4f);
         const float swell = 0.5f + 0.5f * Fbm(x / 9000.0f, z / 9000.0f, 26u, 2);
         const float ground = 14.0f * Fbm(x / 300.0f, z / 300.0f, 22u, 2);
         return SmoothStep(1900.0f, 4600.0f, r) * (120.0f + 4600.0f * m * m * (0.45f + swell)) + ground;
     };
     t.albedo = [](float x, float y, float z, float, float ny, float) {
         // The rock's colour varies with height too, so cliffs seen face on do not streak.
-        const float strata = 0.88f + 0.16f * Fbm(x / 900.0f + y / 140.0f, z / 900.0f - y / 170.0f, 23u, 3);
+        const float strata = 0.84f + 0.26f * Fbm(x / 1200.0f + y / 110.0f, z / 1200.0f - y / 130.0f, 23u, 3);
         const float tone = Clamp01(0.5f + 1.2f * Fbm(x / 600.0f + y / 420.0f, z / 600.0f + y / 380.0f, 24u, 3));
         const Rgb rock = Mix(Hex(0x5a4866), Hex(0x867082), tone) * strata;
         const float snowAt = 1300.0f + 500.0f * Fbm(x / 900.0f, z / 900.0f, 25u, 2);
