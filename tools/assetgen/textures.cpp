@@ -182,8 +182,8 @@ Canvas PaintWalkerLight() {
     // plum, never black), drawn by its rims: the lilac moon's, high on the left, and the low
     // warm glow's on the right. The sky's blue fills from above; the meadow gives nothing back.
     return PaintFigureLight({Hex(0x8a74a8), {-0.62f, -0.6f, 0.5f}, Rgb{0.32f, 0.3f, 0.38f}, Rgb{0.12f, 0.12f, 0.2f},
-                             Rgb{0.03f, 0.025f, 0.035f}, {0.85f, 0.35f, 0.0f}, Rgb{1.05f, 0.62f, 0.3f},
-                             Rgb{0.72f, 0.66f, 1.0f}, 61u});
+                             Rgb{0.03f, 0.025f, 0.035f}, {0.85f, 0.35f, 0.0f}, Rgb{1.25f, 0.72f, 0.34f},
+                             Rgb{0.9f, 0.84f, 1.25f}, 61u});
 }
 
 Canvas PaintHopperLight() {
@@ -191,8 +191,8 @@ Canvas PaintHopperLight() {
     // lights its front faintly and rims its lower left edge warm; the moon rims the upper
     // right cool.
     return PaintFigureLight({Hex(0x8a74a8), {-0.7f, 0.45f, 0.55f}, Rgb{0.55f, 0.36f, 0.26f}, Rgb{0.12f, 0.11f, 0.2f},
-                             Rgb{0.06f, 0.03f, 0.02f}, {0.6f, -0.8f, 0.0f}, Rgb{0.55f, 0.6f, 1.0f},
-                             Rgb{1.1f, 0.62f, 0.32f}, 63u});
+                             Rgb{0.06f, 0.03f, 0.02f}, {0.6f, -0.8f, 0.0f}, Rgb{0.8f, 0.86f, 1.3f},
+                             Rgb{1.4f, 0.8f, 0.4f}, 63u});
 }
 
 Canvas PaintLiquidBlob() {
