@@ -52,14 +52,14 @@ Canvas PaintMountainRing() {
     Terrain t;
     t.height = [](float x, float z) {
         const float r = std::sqrt(x * x + z * z);
-        const float m = RidgedFbm(x / 6000.0f, z / 6000.0f, 21u, 5, 0.45f);
+        const float m = RidgedFbm(x / 7500.0f, z / 7500.0f, 21u, 5, 0.4f);
         const float swell = 0.5f + 0.5f * Fbm(x / 9000.0f, z / 9000.0f, 26u, 2);
         const float ground = 14.0f * Fbm(x / 300.0f, z / 300.0f, 22u, 2);
         return SmoothStep(1900.0f, 4600.0f, r) * (120.0f + 4600.0f * m * m * (0.45f + swell)) + ground;
     };
     t.albedo = [](float x, float y, float z, float, float ny, float) {
         // The rock's colour varies with height too, so cliffs seen face on do not streak.
-        const float strata = 0.88f + 0.16f * Fbm(x / 900.0f + y / 140.0f, z / 900.0f - y / 170.0f, 23u, 3);
+        const float strata = 0.84f + 0.26f * Fbm(x / 1200.0f + y / 110.0f, z / 1200.0f - y / 130.0f, 23u, 3);
         const float tone = Clamp01(0.5f + 1.2f * Fbm(x / 600.0f + y / 420.0f, z / 600.0f + y / 380.0f, 24u, 3));
         const Rgb rock = Mix(Hex(0x5a4866), Hex(0x867082), tone) * strata;
         const float snowAt = 1300.0f + 500.0f * Fbm(x / 900.0f, z / 900.0f, 25u, 2);
@@ -182,8 +182,8 @@ Canvas PaintWalkerLight() {
     // plum, never black), drawn by its rims: the lilac moon's, high on the left, and the low
     // warm glow's on the right. The sky's blue fills from above; the meadow gives nothing back.
     return PaintFigureLight({Hex(0x8a74a8), {-0.62f, -0.6f, 0.5f}, Rgb{0.32f, 0.3f, 0.38f}, Rgb{0.12f, 0.12f, 0.2f},
-                             Rgb{0.03f, 0.025f, 0.035f}, {0.85f, 0.35f, 0.0f}, Rgb{1.05f, 0.62f, 0.3f},
-                             Rgb{0.72f, 0.66f, 1.0f}, 61u});
+                             Rgb{0.03f, 0.025f, 0.035f}, {0.85f, 0.35f, 0.0f}, Rgb{1.25f, 0.72f, 0.34f},
+                             Rgb{0.9f, 0.84f, 1.25f}, 61u});
 }
 
 Canvas PaintHopperLight() {
@@ -191,8 +191,8 @@ Canvas PaintHopperLight() {
     // lights its front faintly and rims its lower left edge warm; the moon rims the upper
     // right cool.
     return PaintFigureLight({Hex(0x8a74a8), {-0.7f, 0.45f, 0.55f}, Rgb{0.55f, 0.36f, 0.26f}, Rgb{0.12f, 0.11f, 0.2f},
-                             Rgb{0.06f, 0.03f, 0.02f}, {0.6f, -0.8f, 0.0f}, Rgb{0.55f, 0.6f, 1.0f},
-                             Rgb{1.1f, 0.62f, 0.32f}, 63u});
+                             Rgb{0.06f, 0.03f, 0.02f}, {0.6f, -0.8f, 0.0f}, Rgb{0.8f, 0.86f, 1.3f},
+                             Rgb{1.4f, 0.8f, 0.4f}, 63u});
 }
 
 Canvas PaintLiquidBlob() {

@@ -179,7 +179,7 @@ struct FigureBuilder {
         // stands out as a ledge; fewer points round than the thigh, so the boot's stronger
         // pull fits the object.
         constexpr int kShinAround = 8;
-        const std::vector<Section> trousers = Resample({{-54, 5.5, 6}, {-42, 5.5, 6.5, 0.5}, {-25.5, 4.2, 4.7}}, 4);
+        const std::vector<Section> trousers = Resample({{-54, 5.5, 6}, {-42, 5.5, 6.5, 0.5}, {-25.5, 4.2, 4.7}}, 6);
         const std::vector<Section> boot = Resample({{-25, 5.4, 5.9}, {-21, 5.2, 5.6}, {-8, 4.3, 4.7}}, 4);
         std::vector<Section> rings = trousers;
         rings.insert(rings.end(), boot.begin(), boot.end());
@@ -187,12 +187,15 @@ struct FigureBuilder {
         const int trouserRings = static_cast<int>(trousers.size());
         DarkenTube(m, 0, 0, trouserRings, kShinAround, kY, 1);
         DarkenTube(m, 0, trouserRings, static_cast<int>(boot.size()), kShinAround, kY, 2);
-        // The foot, a shoe from heel to toe along -z, its sole on the ground, as dark as the boot.
+        // The foot, a shoe from heel to toe along -z, its sole on the ground, as dark as the boot:
+        // ten points round, so every one has a partner at its height and none, not even the
+        // sole's, catches a rim.
+        constexpr int kFootAround = 10;
         const int foot = m.VertexCount();
         AddLimb(m, P(9 * side, 0, 0), Scale(kZ, -1), kX, kY,
                 {{-4, 3.4, 3.3, -3.3}, {0, 4, 3.7, -3.6}, {6, 4.4, 3, -2.9}, {11, 4.2, 2.2, -2.2}, {14, 3.4, 1.6, -1.7}},
-                -5.5, 15.5, kShinAround);
-        DarkenLyingTube(m, foot, 5, kShinAround, kY, 2);
+                -5.5, 15.5, kFootAround);
+        DarkenLyingTube(m, foot, 5, kFootAround, kY, 2);
         return m.Take();
     }
 
@@ -216,19 +219,24 @@ struct FigureBuilder {
         // The coat's sleeve ends in a turned-back cuff above the wrist.
         AddLimb(m, P(0, -142, 0), dir, kY, kZ, {{48, 4.3, 4.5}, {60, 4.2, 4.4}, {66, 4.9, 5.1}, {70, 4.9, 5.1}, {71.5, 2.6, 2.9}},
                 45, 72, 10);
-        // The hand: a flat palm, four fingers curling a little and the thumb toward the viewer.
+        // The hand: a flat palm, four fingers curling a little and the thumb toward the viewer,
+        // built life size and then enlarged a third about the wrist, so it reads at the size the
+        // scenes show it.
+        const int hand = m.VertexCount();
         AddLimb(m, P(0, -142, 0), dir, kY, kZ, {{71, 2.3, 2.8}, {74, 2.0, 3.6}, {79, 2.1, 4.2}, {81.5, 1.8, 3.9}}, 70, 82.5,
                 10);
         for (int f = 0; f < 4; ++f) {
             const double z = -2.9 + 1.95 * f, len = f == 0 || f == 3 ? 6.2 : 7.4;
             const Vec3 finger = Normalize({side, 0.15, 0});
-            AddLimb(m, P(81.5 * side, -142, z), finger, kY, Cross(finger, kY), {{0, 0.95, 0.9}, {len * 0.6, 0.85, 0.8}, {len, 0.7, 0.65}},
+            AddLimb(m, P(81.5 * side, -142, z), finger, kY, Cross(finger, kY), {{0, 1.0, 0.95}, {len * 0.6, 0.95, 0.9}, {len, 0.8, 0.75}},
                     -0.5, len + 0.6, 6);
         }
         const Vec3 thumb = Normalize({side * 0.5, 0.3, -0.8});
         const Vec3 across = Normalize(Cross(thumb, kY));
-        AddLimb(m, P(76 * side, -141, -3), thumb, across, Cross(thumb, across), {{0, 1.7, 1.7}, {5, 1.4, 1.4}}, -1,
+        AddLimb(m, P(76 * side, -141, -3), thumb, across, Cross(thumb, across), {{0, 1.8, 1.8}, {5, 1.5, 1.5}}, -1,
                 6.5, 6);
+        const Vec3 wrist = P(71 * side, -142, 0);
+        m.MoveVertices(hand, [&](Vec3 p) { return Plus(wrist, Scale(Minus(p, wrist), 1.35)); });
         m.MoveVertices(0, [&](Vec3 p) {
             return Plus(EngineRotate(p, elbow, 0, -side * forearmForward, side * forearmDown), {0, 0, -elbowForward});
         });
