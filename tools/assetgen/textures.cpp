@@ -52,14 +52,14 @@ Canvas PaintMountainRing() {
     Terrain t;
     t.height = [](float x, float z) {
         const float r = std::sqrt(x * x + z * z);
-        const float m = RidgedFbm(x / 6000.0f, z / 6000.0f, 21u, 5, 0.45f);
+        const float m = RidgedFbm(x / 7500.0f, z / 7500.0f, 21u, 5, 0.4f);
         const float swell = 0.5f + 0.5f * Fbm(x / 9000.0f, z / 9000.0f, 26u, 2);
         const float ground = 14.0f * Fbm(x / 300.0f, z / 300.0f, 22u, 2);
         return SmoothStep(1900.0f, 4600.0f, r) * (120.0f + 4600.0f * m * m * (0.45f + swell)) + ground;
     };
     t.albedo = [](float x, float y, float z, float, float ny, float) {
         // The rock's colour varies with height too, so cliffs seen face on do not streak.
-        const float strata = 0.88f + 0.16f * Fbm(x / 900.0f + y / 140.0f, z / 900.0f - y / 170.0f, 23u, 3);
+        const float strata = 0.84f + 0.26f * Fbm(x / 1200.0f + y / 110.0f, z / 1200.0f - y / 130.0f, 23u, 3);
         const float tone = Clamp01(0.5f + 1.2f * Fbm(x / 600.0f + y / 420.0f, z / 600.0f + y / 380.0f, 24u, 3));
         const Rgb rock = Mix(Hex(0x5a4866), Hex(0x867082), tone) * strata;
         const float snowAt = 1300.0f + 500.0f * Fbm(x / 900.0f, z / 900.0f, 25u, 2);
@@ -159,7 +159,9 @@ Canvas PaintFigureLight(const FigureLight& f) {
         const float edge = 1.0f - nz;
         const float occlusion = 1.0f - 0.55f * down * down - 0.25f * edge * edge * (1.0f - diffuse);
         // The rim only on the side its light comes from, and never in the hollows below.
-        const float rimK = std::pow(edge, 3.5f) * Clamp01(nx * rim.x + ny * rim.y) * (1.0f - 0.8f * down);
+        const float rimK = std::pow(edge, 2.6f) * Clamp01(nx * rim.x + ny * rim.y) * (1.0f - 0.8f * down);
+        const float keySide = Clamp01((nx * key.x + ny * key.y) / std::sqrt(key.x * key.x + key.y * key.y + 1e-6f));
+        const float keyRimK = std::pow(edge, 2.2f) * keySide;
         const float sheen = std::pow(Clamp01(lambert), 6.0f);
         const float n = Fbm(static_cast<float>(x) * 0.03f, static_cast<float>(y) * 0.03f, f.seed, 4) * 0.03f;
         const Rgb ambient = f.sky * (0.35f + 0.65f * up) + f.ground * down;
@@ -169,25 +171,28 @@ Canvas PaintFigureLight(const FigureLight& f) {
         const float under = SmoothStep(0.5f, 0.85f, ny);
         const Rgb lit = (f.keyColour * diffuse + ambient * occlusion) * (1.0f - 0.8f * under);
         const float gloss = under * std::pow(Clamp01(1.0f - std::fabs(nx - key.x * 0.6f) * 2.5f), 3.0f);
-        p = f.cloth * lit * (1.0f + n) + f.rimColour * (rimK * (1.0f - 0.7f * under)) + f.keyColour * (0.08f * sheen) +
-            f.sky * (0.35f * gloss);
+        p = f.cloth * lit * (1.0f + n) + (f.rimColour * rimK + f.keyRimColour * keyRimK) * (1.0f - 0.7f * under) +
+            f.keyColour * (0.08f * sheen) + f.sky * (0.35f * gloss);
     });
     return c;
 }
 
 Canvas PaintWalkerLight() {
-    // A dusty violet travelling coat under the lilac moon, high on the left and in front; the
-    // low warm glow on the far horizon rims the right and lower edges; the sky's blue fills
-    // from above and the dark meadow gives almost nothing back.
-    return PaintFigureLight({Hex(0xb490d0), {-0.62f, -0.6f, 0.5f}, Rgb{1.25f, 1.15f, 1.3f}, Rgb{0.22f, 0.24f, 0.42f},
-                             Rgb{0.06f, 0.05f, 0.07f}, {0.8f, 0.45f, 0.0f}, Rgb{0.9f, 0.55f, 0.28f}, 61u});
+    // The traveller is a dark cloaked shape against the lit crests (its body 20 to 40 of 255,
+    // plum, never black), drawn by its rims: the lilac moon's, high on the left, and the low
+    // warm glow's on the right. The sky's blue fills from above; the meadow gives nothing back.
+    return PaintFigureLight({Hex(0x8a74a8), {-0.62f, -0.6f, 0.5f}, Rgb{0.32f, 0.3f, 0.38f}, Rgb{0.12f, 0.12f, 0.2f},
+                             Rgb{0.03f, 0.025f, 0.035f}, {0.85f, 0.35f, 0.0f}, Rgb{1.25f, 0.72f, 0.34f},
+                             Rgb{0.9f, 0.84f, 1.25f}, 61u});
 }
 
 Canvas PaintHopperLight() {
-    // The same coat by the camp fire: warm light from low on the left, where the fire burns,
-    // the violet night from above, the moon's cool rim on the upper right.
-    return PaintFigureLight({Hex(0x9c90d8), {-0.85f, 0.05f, 0.5f}, Rgb{1.3f, 0.95f, 0.72f}, Rgb{0.22f, 0.2f, 0.42f},
-                             Rgb{0.1f, 0.05f, 0.04f}, {0.7f, -0.7f, 0.0f}, Rgb{0.5f, 0.58f, 1.0f}, 63u});
+    // The same dark cloaked traveller by the camp fire: the fire, low on the left and below,
+    // lights its front faintly and rims its lower left edge warm; the moon rims the upper
+    // right cool.
+    return PaintFigureLight({Hex(0x8a74a8), {-0.7f, 0.45f, 0.55f}, Rgb{0.55f, 0.36f, 0.26f}, Rgb{0.12f, 0.11f, 0.2f},
+                             Rgb{0.06f, 0.03f, 0.02f}, {0.6f, -0.8f, 0.0f}, Rgb{0.8f, 0.86f, 1.3f},
+                             Rgb{1.4f, 0.8f, 0.4f}, 63u});
 }
 
 Canvas PaintLiquidBlob() {
