@@ -22,6 +22,8 @@ fail() { echo "build-win32: FAILED: $*" >&2; exit 1; }
 packages=(g++-mingw-w64-i686 libz-mingw-w64-dev googletest nasm dpkg-dev wine wine32:i386
           xvfb xauth openbox xdotool x11-utils imagemagick zip unzip)
 need_packages --with-recommends build-win32 "${packages[@]}"
+# The sound server of the Wine tests' music run, without its desktop Recommends.
+need_packages build-win32 pulseaudio pulseaudio-utils
 
 # The libraries, built once with the same toolchain file (SSE2, no contraction) as the show.
 stamp=$prefix/.harvela-libs-1

@@ -32,21 +32,16 @@ double Step(double x, int steps) {
     return x;
 }
 
-void ExpectAllMatch(const char* name, const std::vector<double>& xs, double (*f)(double),
-                    double (*reference)(double)) {
-    const Misses m = CheckAll(name, f, reference, xs);
-    EXPECT_EQ(m.count, 0u) << "of " << xs.size() << ":\n" << m.first;
-}
-
 void ExpectAllMatch2(const char* name, const std::vector<std::pair<double, double>>& yxs,
                      double (*f)(double, double), double (*reference)(double, double)) {
     const Misses m = CheckAll(name, f, reference, yxs);
     EXPECT_EQ(m.count, 0u) << "of " << yxs.size() << ":\n" << m.first;
 }
 
-void ExpectSinCosMatch(const std::vector<double>& xs) {
-    ExpectAllMatch("Sin", xs, Sin, MpfrSin);
-    ExpectAllMatch("Cos", xs, Cos, MpfrCos);
+void ExpectSinCosMatch(const std::vector<double>& xs, double (*sin)(double) = Sin, double (*cos)(double) = Cos,
+                       const char* name = "") {
+    const Misses m = CheckSinCos(name, sin, cos, xs);
+    EXPECT_EQ(m.count, 0u) << "of " << xs.size() << ":\n" << m.first;
 }
 
 // n arguments of random sign and significand with binary exponents uniform in [lo, hi].
@@ -173,8 +168,7 @@ TEST(Trig, AccuratePathAloneMatchesMpfr) {
     std::vector<double> xs = RandomMagnitudes(4, 20000, -27, 1023);
     for (double c : {0x1.6ac5b262ca1ffp+849, 0x1.6c6cbc45dc8dep+5, 0x1.6ac5b262ca1ffp+851})
         xs.push_back(c), xs.push_back(-c);
-    ExpectAllMatch("exact Sin", xs, trig_exact::Sin, MpfrSin);
-    ExpectAllMatch("exact Cos", xs, trig_exact::Cos, MpfrCos);
+    ExpectSinCosMatch(xs, trig_exact::Sin, trig_exact::Cos, "exact ");
 
     std::vector<std::pair<double, double>> yxs;
     const std::vector<double> ys = RandomMagnitudes(5, 20000, -1074 + 60, 1023);

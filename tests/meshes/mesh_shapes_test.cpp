@@ -184,11 +184,10 @@ TEST(FigureMesh, FeetHeadAndArmsWhereTheScenesExpectThem) {
     }
 }
 
-// The renderer picks each corner's texel by the sum of its faces' normals. The hair and the
-// boots carry hidden faces that turn those sums down, toward the texture's dark underside, so
-// they read as a darker material than the face and the coat (only the very crown, which the low
-// cameras hardly see, keeps a sheen); the face keeps its own normals.
-TEST(FigureMesh, HairAndBootsLookTheirTextureUpAsIfTurnedDown) {
+// The renderer picks each corner's texel by the sum of its faces' normals. The boots and the
+// trousers carry hidden faces that turn those sums down, toward the texture's dark underside,
+// so they read as darker stuff than the cloak; the cloak and the face keep their own normals.
+TEST(FigureMesh, BootsLookTheirTextureUpAsIfTurnedDown) {
     const std::vector<MeshObjectDesc> hopper = BuildHopper();
     auto sums = [](const MeshObjectDesc& o) {
         std::vector<Vec3> n(o.vertices.size(), Vec3{0, 0, 0});
@@ -204,19 +203,14 @@ TEST(FigureMesh, HairAndBootsLookTheirTextureUpAsIfTurnedDown) {
     };
     const MeshObjectDesc& head = Object(hopper, "head");
     const std::vector<Vec3> headNormals = sums(head);
-    int back = 0, face = 0;
+    int face = 0;
     for (size_t i = 0; i < head.vertices.size(); ++i) {
         const Vec3 p = head.vertices[i];
-        if (p.z > 12.8) {  // behind the skull (at most 12.1 deep), only hair: turned down
-            EXPECT_GT(headNormals[i].y, 0.5) << i;
-            ++back;
-        }
         if (p.z < -9.5 && p.y > -171.5 && p.y < -166 && std::fabs(p.x) < 3) {  // below the nose: facing the viewer
             EXPECT_LT(headNormals[i].z, -0.6) << i;
             ++face;
         }
     }
-    EXPECT_GE(back, 3);
     EXPECT_GT(face, 2);
     for (const char* name : {"left bottom leg", "right bottom leg"}) {
         const MeshObjectDesc& shin = Object(hopper, name);

@@ -20,10 +20,13 @@ protected:
     // How closely a playing stream's position must follow the wall clock.
     struct PlaybackLimits {
         int64_t watchMs;      // how long the position is sampled
-        int64_t aheadMs;      // how far it may run ahead of the time since Play
+        int64_t aheadMs;      // how far it may run ahead of the time since Play, times fastest
         int64_t paceMs;       // how far its progress may stray from the clock's once sound flows
         int64_t startByMs;    // sound must start within this
         int32_t reachAtLeast; // the position reached by the end of the watch
+        // The fastest the device takes frames against the clock, fastestNum / fastestDen: a
+        // device that plays in real time takes no more than it plays (1 / 1).
+        int64_t fastestNum = 1, fastestDen = 1;
     };
 
     // Makes the player under test; called once a test, after the folder exists.
@@ -51,8 +54,8 @@ protected:
         ::testing::internal::CaptureStderr();
         music_->InitLibrary();
         music_->Open(path.c_str());
+        start_ = Clock::now();  // before Play, which may start the device before it returns
         music_->Play();
-        start_ = Clock::now();
         while (!music_->Settled() && SinceStart() < 5000) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         EXPECT_TRUE(music_->Settled());
         return ::testing::internal::GetCapturedStderr();
@@ -62,7 +65,8 @@ protected:
     }
 
     // Samples the position of the playing stream every 10 ms: never going back, never ahead of
-    // the time since Play by more than the limit, and once sound flows keeping pace with it.
+    // the time since Play (at the device's fastest) by more than the limit, and once sound flows
+    // keeping pace with it.
     void ExpectFollowsPlayback(const PlaybackLimits& limits) {
         int32_t last = 0, first = -1;
         int64_t firstAt = 0;
@@ -70,7 +74,7 @@ protected:
             const int32_t p = music_->Position();
             const int64_t now = SinceStart();
             EXPECT_GE(p, last);
-            EXPECT_LE(p, now + limits.aheadMs);
+            EXPECT_LE(p * limits.fastestDen, (now + limits.aheadMs) * limits.fastestNum) << "at " << now << " ms";
             if (first < 0 && p > 0) {
                 first = p;
                 firstAt = now;

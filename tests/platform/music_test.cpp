@@ -30,7 +30,13 @@ TEST_F(Music, RealStreamFollowsPlayback) {
     EXPECT_EQ(Start(Path("tone.ogg")), "");
     // What is heard never runs ahead of the time since play (the decoder is seconds ahead); once
     // sound flows it keeps pace with the clock within a frame or two; sound starts promptly.
-    ExpectFollowsPlayback({.watchMs = 1200, .aheadMs = 5, .paceMs = 34, .startByMs = 200, .reachAtLeast = 1000});
+    // SDL's dummy device takes its 1024 frames (23.22 ms at 44100 Hz) and then sleeps their
+    // length in whole ms, 23: it takes frames at most 1024000 / (44100 * 23) times as fast as
+    // the clock, about 1 % (measured: 4 to 5 ms ahead after 1.2 s, more the quieter the machine).
+    // The position counts from the first callback, after Play began, and is at most one buffer
+    // past the last call; both readings are whole ms rounded down, hence the 1 ms.
+    ExpectFollowsPlayback({.watchMs = 1200, .aheadMs = 1, .paceMs = 34, .startByMs = 200, .reachAtLeast = 1000,
+                           .fastestNum = 1024 * 1000, .fastestDen = 44100 * 23});
 }
 
 TEST_F(Music, PositionKeepsGrowingPastTheEndOfTheMusic) {

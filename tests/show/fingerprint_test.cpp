@@ -1,6 +1,7 @@
 // The whole show's fingerprint: every frame at 60 frames per second, from music time 0 to the
-// frame that ends the show, hashed by the capture tool's --hashes and compared line by line
-// with the pinned list in show_fingerprint.gz. A change not meant to alter the picture leaves
+// frame that ends the show, hashed by the capture tool's --hashes (the run the other whole-show
+// checks share, show_at_60fps.h) and compared line by line with the pinned list in
+// show_fingerprint.gz. A change not meant to alter the picture leaves
 // every line as it was; after a deliberate change, scripts/pin-fingerprint.sh pins it again.
 //
 // On a difference it reports how many frames changed and where, and writes the first and the
@@ -22,6 +23,7 @@
 #include "parts/parts.h"
 #include "tests/common/split.h"
 #include "tests/show/fingerprint_report.h"
+#include "tests/show/show_at_60fps.h"
 #include "tools/capture/capture.h"
 #include "tools/capture/png_file.h"
 
@@ -45,13 +47,6 @@ std::vector<std::string> GzipLines(const std::string& path) {
     while ((n = gzread(f, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
     gzclose(f);
     return SplitAt(text, '\n');
-}
-
-std::vector<std::string> FileLines(const std::string& path) {
-    std::vector<std::string> lines;
-    std::ifstream f(path);
-    for (std::string line; std::getline(f, line);) lines.push_back(line);
-    return lines;
 }
 
 // The capture command in this process with the show's scenes; its messages in *messages.
@@ -78,10 +73,11 @@ TEST(ShowFingerprint, EveryFrameAt60FpsIsThePinnedOne) {
     const std::vector<std::string> pinned = GzipLines(HARVELA_FINGERPRINT);
     ASSERT_FALSE(pinned.empty()) << "cannot read " << HARVELA_FINGERPRINT;
 
-    const std::string out = std::string(HARVELA_TEST_OUTPUT) + "/show_fingerprint.hashes";
+    const ShowRun& run = ShowAt60Fps();
+    ASSERT_EQ(run.code, 0) << run.messages;
+    const std::string& out = run.hashesFile;
+    const std::vector<std::string>& now = run.hashes;
     std::string messages;
-    ASSERT_EQ(Capture({"--hashes", out, "--fps", "60"}, &messages), 0) << messages;
-    const std::vector<std::string> now = FileLines(out);
 
     // The capture tool that draws the pinned frames: this build's, kept while it matches them.
     const fs::path reference = fs::path(HARVELA_TEST_OUTPUT) / "fingerprint-reference";

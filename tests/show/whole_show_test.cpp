@@ -1,11 +1,14 @@
+// The whole show from music time 0 until it quits, on the run at 60 frames per second the
+// fingerprint takes (show_at_60fps.h): on every frame the scene whose span holds its music
+// time is the one that draws (none on a span's first or last ms), on the frame clock of 1/60 s,
+// leaving the show's frame the target; the show quits on the frame at 253000 ms.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 
-#include "core/clock.h"
-#include "core/show_loop.h"
-#include "gfx/framebuffer.h"
-#include "parts/parts.h"
+#include "core/sequencer.h"
+#include "tests/show/show_at_60fps.h"
 
 namespace {
 
@@ -16,43 +19,34 @@ int SceneAt(int32_t t) {
     return -1;
 }
 
-// The show at 30 frames per second, each frame checked as it is drawn.
-class CheckingDriver : public HeadlessDriver {
-public:
-    explicit CheckingDriver(const PixelBlock& block) : HeadlessDriver(30), block_(block) {}
-    Pass NextPass() override {
-        if (::testing::Test::HasFatalFailure()) return Pass::kEnd;
-        if (Frame() >= 10000) {
-            ADD_FAILURE() << "the show never quit";
-            return Pass::kEnd;
-        }
-        return HeadlessDriver::NextPass();
-    }
-    void Drawn(int scene) override {
-        const int64_t frame = Frame() - 1;
-        ASSERT_EQ(FrameSeconds, 1.0 / 30) << "frame " << frame;
-        ASSERT_EQ(scene, SceneAt(MusicTime)) << "at " << MusicTime;
-        ASSERT_EQ(Framebuffer, block_.Frame());
-        if (scene >= 0) ++frames[scene];
-        if (QuitPosted() && quitFrame < 0) quitFrame = frame;
-    }
-    std::array<int, kPartCount> frames{};
-    int64_t quitFrame = -1;
-
-private:
-    const PixelBlock& block_;
-};
-
 TEST(WholeShow, EveryScenePlaysInItsSpanAndTheShowQuitsAt253000) {
-    PixelBlock block;
-    CheckingDriver driver(block);
-    ShowLoop(driver, ShowParts()).Run();
-    ASSERT_FALSE(HasFatalFailure());
-    // 253000 ms is frame 7590 at 30 frames per second: the first frame at or after the end.
-    EXPECT_EQ(driver.quitFrame, 7590);
-    EXPECT_EQ(driver.TimeOfFrame(driver.quitFrame), 253000);
-    EXPECT_EQ(driver.Frame(), 7591);  // the quitting frame was still presented
-    for (int i = 0; i < kPartCount; ++i) EXPECT_GT(driver.frames[i], 700) << "scene " << i + 1;
+    const ShowRun& run = ShowAt60Fps();
+    ASSERT_EQ(run.code, 0) << run.messages;
+    // At 60 frames per second every frame has a music time of its own.
+    std::map<int32_t, int> drawnAt;
+    std::array<int, kPartCount> frames{};
+    for (const ShowRun::Draw& d : run.draws) {
+        ASSERT_EQ(d.frameSeconds, 1.0 / 60) << "at " << d.musicTime;
+        ASSERT_TRUE(d.leftTheShowsFrame) << "at " << d.musicTime;
+        ASSERT_TRUE(drawnAt.emplace(d.musicTime, d.scene).second) << "two draws at " << d.musicTime;
+        ++frames[static_cast<size_t>(d.scene)];
+    }
+    ASSERT_FALSE(run.hashes.empty());
+    size_t frameDraws = 0;
+    for (size_t n = 0; n < run.hashes.size(); ++n) {
+        const FrameLine line = FrameLineOf(run.hashes[n]);
+        ASSERT_EQ(line.frame, static_cast<int64_t>(n)) << run.hashes[n];
+        const auto drawn = drawnAt.find(line.ms);
+        ASSERT_EQ(drawn == drawnAt.end() ? -1 : drawn->second, SceneAt(line.ms)) << "at " << line.ms;
+        frameDraws += drawn != drawnAt.end();
+    }
+    EXPECT_EQ(frameDraws, run.draws.size()) << "draws at music times of no frame";
+    // 253000 ms is frame 15180 at 60 frames per second: the first frame at or after the end,
+    // still presented, and the last.
+    const FrameLine last = FrameLineOf(run.hashes.back());
+    EXPECT_EQ(last.frame, 15180);
+    EXPECT_EQ(last.ms, 253000);
+    for (int i = 0; i < kPartCount; ++i) EXPECT_GT(frames[static_cast<size_t>(i)], 1400) << "scene " << i + 1;
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The Windows build under Wine on private X servers: the cross-built platform tests, the whole
 # show's frame hashes against the Linux build's, and the program itself: its dialog, the window,
-# full screen at 32 and 16 bits in a virtual desktop, Escape, and the show ending by itself.
+# full screen at 32 and 16 bits in a virtual desktop, the scaled full screen and the keys on a
+# wide screen, the music found beside the program and Escape with the sound server stalled,
+# Escape, and the show ending by itself.
 # Usage: wine_tests.sh [BUILD_DIR]   (default build-win32; the Linux build is build/)
 # Any failure ends the script with one line "win32 tests: FAILED: ...".
 set -uo pipefail
@@ -34,7 +36,7 @@ fail() {
   exit 1
 }
 
-for tool in wine wineboot wineserver Xvfb openbox xdotool xwininfo xprop import convert unzip timeout; do
+for tool in wine wineboot wineserver Xvfb openbox xdotool xwininfo xprop import convert unzip timeout pulseaudio pactl; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/build-win32.sh installs it)"
 done
 for exe in harvela.exe harvela-capture.exe win32_platform_tests.exe window_probe.exe Harvela.ogg; do
@@ -42,6 +44,9 @@ for exe in harvela.exe harvela-capture.exe win32_platform_tests.exe window_probe
 done
 
 # --- helpers -------------------------------------------------------------------------------
+
+# Every xdotool call bounded: --sync waits for ever for a window that never becomes active.
+xdotool() { timeout 20 xdotool "$@"; }
 
 # A private X server with openbox; exports DISPLAY. Run in this shell, not a subshell, so that
 # cleanup knows the servers' pids.
@@ -61,9 +66,12 @@ start_x() {  # NAME SIZE
 }
 
 # A fresh 32-bit Wine prefix. DirectDraw draws through GDI: Wine's OpenGL renderer needs a GL
-# driver, and without one DirectDrawCreate crashes the process. Wine's own services run with
-# their output detached, so they never hold a pipe of whoever runs these tests; the prefix's
-# server stays up (-p) until the end, so each program starts in a second, not ten.
+# driver, and without one DirectDrawCreate crashes the process. No sound driver: the shows here
+# run on the clock whatever sound the machine has (a sound card, a reachable sound server would
+# time them, and a stalled one hold them), and no program probes ALSA; the music's own run asks
+# for PulseAudio. Wine's own services run with their output detached, so they never hold a pipe
+# of whoever runs these tests; the prefix's server stays up (-p) until the end, so each program
+# starts in a second, not ten.
 make_prefix() {  # NAME
   local p=$work/prefix-$1
   (
@@ -71,8 +79,14 @@ make_prefix() {  # NAME
     timeout 240 wineboot -i >"$work/$1.wineboot.log" 2>&1 </dev/null || exit 1
     timeout 60 wineserver -w >/dev/null 2>&1 </dev/null
     (wineserver -p >/dev/null 2>&1 </dev/null &)
-    timeout 60 wine reg add 'HKCU\Software\Wine\Direct3D' /v renderer /t REG_SZ /d gdi /f >/dev/null 2>&1 </dev/null
+    timeout 60 wine reg add 'HKCU\Software\Wine\Direct3D' /v renderer /t REG_SZ /d gdi /f >/dev/null 2>&1 </dev/null &&
+    sound_driver ""
   ) || return 1
+}
+
+# The prefix's sound driver for the programs started from here on: "" none, or pulse.
+sound_driver() {  # NAME
+  timeout 60 wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /t REG_SZ /d "$1" /f >/dev/null 2>&1 </dev/null
 }
 
 # Whether programs of the prefix start on a 1024x768 virtual desktop (the display modes DirectDraw
@@ -330,7 +344,8 @@ accept_dialog "$dialog"
 win=$(probe window 60)
 [ "$win" = "window \"$caption\" client 512x384" ] || fail "expected the 512x384 window, got: $win"
 # Windowed at 60 Hz without VSync: at most one picture a refresh, asleep in between.
-pid=$(pgrep -x harvela.exe | head -1)
+# This test's own program (the child of its timeout), not another harvela.exe on the machine.
+pid=$(pgrep -P "$show" -x harvela.exe | head -1)
 [ -n "$pid" ] || fail "no harvela.exe process to measure"
 sleep 2
 a=$(cpu_ticks "$pid"); t_a=$(date +%s%N)
@@ -393,6 +408,44 @@ xdotool key Escape 2>/dev/null
 wait_show
 [ "$rc" = 0 ] || fail "\"$scaled_label\": Escape gave exit code $rc, expected 0"
 say "\"$scaled_label\" from the dialog passed"
+
+# The music from another folder (found beside the program) played into a PulseAudio null sink
+# of this test's own; then the sound server stalls (SIGSTOP), and Escape must still end the
+# program, the device being left to close on its own after a short wait.
+pa=$work/pulse
+mkdir -p "$pa/home" "$pa/xdg" "$work/elsewhere"
+chmod 700 "$pa/xdg"
+HOME="$pa/home" XDG_RUNTIME_DIR="$pa/xdg" pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes \
+  --use-pid-file=no --log-target=stderr -L "module-null-sink sink_name=harvela_null" \
+  -L "module-native-protocol-unix socket=$pa/native auth-anonymous=1" >"$work/pulseaudio.log" 2>&1 </dev/null &
+papid=$!
+pids+=($papid)
+pactl_here() { PULSE_SERVER=unix:$pa/native timeout 10 pactl "$@" 2>/dev/null </dev/null; }
+for _ in $(seq 100); do pactl_here info >/dev/null && break; sleep 0.1; done
+pactl_here info >/dev/null || { cat "$work/pulseaudio.log"; fail "PulseAudio did not start"; }
+sound_driver pulse || fail "could not choose Wine's PulseAudio driver"
+(cd "$work/elsewhere" && PULSE_SERVER=unix:$pa/native exec timeout -k 5 60 wine "$app/harvela.exe" \
+  >"$work/elsewhere.out" 2>&1 </dev/null) &
+show=$!
+probe dialog 60 "Z:$app/harvela.exe" >/dev/null
+dialog=$(window_named "$caption")
+accept_dialog "$dialog"
+for _ in $(seq 100); do [ -n "$(pactl_here list short sink-inputs)" ] && break; sleep 0.1; done
+[ -n "$(pactl_here list short sink-inputs)" ] || fail "started from another folder, the program plays nothing on the sound server"
+grep -q "on the clock" "$work/elsewhere.out" && fail "started from another folder, the music was not found: $(tr -d '\r' <"$work/elsewhere.out")"
+sleep 1
+kill -STOP "$papid"
+x=$(window_named "$caption")
+escape_at=$(date +%s%N)
+xdotool windowactivate --sync "$x" key Escape 2>/dev/null
+wait_show
+quit_ms=$(( ($(date +%s%N) - escape_at) / 1000000 ))
+kill -CONT "$papid"
+[ "$rc" = 0 ] || fail "Escape with the sound server stalled: exit code $rc (124: it never ended), expected 0"
+# The device's wait is 150 ms; the rest is Wine ending the process (about a second here).
+[ "$quit_ms" -lt 5000 ] || fail "Escape with the sound server stalled took $quit_ms ms to end the program"
+sound_driver ""
+say "the music found beside the program from another folder; Escape with the sound server stalled ended it in $quit_ms ms"
 export DISPLAY=$plain_display WINEPREFIX=$work/prefix-main
 
 # --- 4. frame hashes against the Linux build, and the whole show once --------------------------
@@ -406,9 +459,9 @@ dialog=$(window_named "$caption")
 accept_dialog "$dialog"
 
 if [ -x "$linux_capture" ] && "$linux_capture" --help 2>&1 | grep -q -- '--hashes'; then
-  (cd "$work" && timeout 1800 "$linux_capture" --hashes linux.txt --fps 60 >linux.log 2>&1 </dev/null) &
+  (cd "$work" && timeout 400 "$linux_capture" --hashes linux.txt --fps 60 >linux.log 2>&1 </dev/null) &
   lin=$!
-  (cd "$work" && timeout 1800 wine "$bin/harvela-capture.exe" --hashes wine.txt --fps 60 >wine.log 2>&1 </dev/null)
+  (cd "$work" && timeout 400 wine "$bin/harvela-capture.exe" --hashes wine.txt --fps 60 >wine.log 2>&1 </dev/null)
   wrc=$?
   wait "$lin"
   lrc=$?

@@ -296,13 +296,13 @@ Canvas PaintSerpentGlow() {
     // bodies with it by their normals. A narrow core over a faint wide halo: along one arm a
     // few cores overlap into a thin violet ribbon, where the arms converge (the head, and the
     // body trailing behind it when it darts) a dozen pile into one bright blue-violet mass, so
-    // the head and body outshine the trailing wisps. Blue far ahead of red and red far ahead
-    // of green, so the pile whitens through violet, never through pink.
-    Canvas c = SoftGlow({0.075f, 0.022f, 0.22f}, 2.2f, 0.95f);
+    // the head and body outshine the trailing wisps. Blue ahead, red and green close together
+    // behind it, so where blue clips the pile whitens through lavender, never through pink.
+    Canvas c = SoftGlow({0.08f, 0.06f, 0.2f}, 2.2f, 0.95f);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         const float dx = (static_cast<float>(x) + 0.5f - 128.0f) / 60.0f, dy = (static_cast<float>(y) + 0.5f - 128.0f) / 60.0f;
         const float d2 = dx * dx + dy * dy;
-        if (d2 < 1.0f) p = p + Rgb{0.07f, 0.02f, 0.2f} * ((1.0f - d2) * (1.0f - d2));
+        if (d2 < 1.0f) p = p + Rgb{0.07f, 0.05f, 0.18f} * ((1.0f - d2) * (1.0f - d2));
     });
     return c;
 }
@@ -311,9 +311,10 @@ Canvas PaintRingGlow(Rgb colour) {
     // Scene seven's rings: sixteen of these round each circle, 0.6 to 1.3 of their own width
     // apart as the rings turn and recede. A broad faint halo, so neighbours merge into one
     // luminous band, carrying a small lamp in the halo's hue, so even where the band thins the
-    // points still trace a clean circle instead of a loose swarm.
-    Canvas c = SoftGlow(colour * 0.7f, 1.4f, 0.95f);
-    const Rgb lamp = Mix(colour, Rgb{0.9f, 0.95f, 1.0f} * std::max({colour.r, colour.g, colour.b}), 0.35f) * 0.55f;
+    // points still trace a clean circle instead of a loose swarm. Red close behind green, so
+    // where a pile or the aurora behind it clips blue the light whitens, never turning cyan.
+    Canvas c = SoftGlow(colour * 0.5f, 1.4f, 0.95f);
+    const Rgb lamp = Mix(colour, Rgb{0.9f, 0.95f, 1.0f} * std::max({colour.r, colour.g, colour.b}), 0.2f) * 0.45f;
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         const float dx = (static_cast<float>(x) + 0.5f - 128.0f) / 30.0f, dy = (static_cast<float>(y) + 0.5f - 128.0f) / 30.0f;
         const float d2 = dx * dx + dy * dy;

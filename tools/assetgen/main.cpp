@@ -1,6 +1,8 @@
-// assetgen OUTDIR [--contact-sheet sheet.png] [--only ID[,ID...]]
+// assetgen OUTDIR [--contact-sheet sheet.png] [--only ID[,ID...]] [--without-ray-marched]
 // Paints every picture, writes the palettes, the icon and the meshes into
 // OUTDIR, and the resource script OUTDIR/harvela.rc. The same bytes on every run.
+// --without-ray-marched leaves out the pictures whose painter calls the ray marcher (nearly all
+// of a whole run's time) and lists their ids in OUTDIR/ray-marched.txt, one a line.
 #include <atomic>
 #include <cctype>
 #include <cstdio>
@@ -10,6 +12,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "tools/assetgen/extras.h"
 #include "tools/assetgen/icon.h"
@@ -41,6 +46,7 @@ bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
 struct Encoded {
     std::vector<uint8_t> jpeg;
     bool sizeOk = false;
+    bool rayMarched = false;  // its painter asked for a ray (only known from EncodeAlone)
 };
 
 Encoded Encode(const PictureJob& job) {
@@ -53,16 +59,52 @@ Encoded Encode(const PictureJob& job) {
     return e;
 }
 
+// The exit status of a painting process whose painter asked for a ray.
+constexpr int kRayMarchedStatus = 3;
+
+// Encode() in a process of its own that ends at the painter's first ray: one that takes a
+// backdrop another painter ray marched and kept asks for the rays itself there. The result
+// comes back through a pipe: whether its size was right, then the JPEG.
+Encoded EncodeAlone(const PictureJob& job) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeFds[0]);
+        SetRayRefusal([] { _exit(kRayMarchedStatus); });
+        const Encoded e = Encode(job);
+        const uint8_t sizeOk = e.sizeOk;
+        const bool sent = write(pipeFds[1], &sizeOk, 1) == 1 &&
+                          (e.jpeg.empty() || write(pipeFds[1], e.jpeg.data(), e.jpeg.size()) == static_cast<ssize_t>(e.jpeg.size()));
+        _exit(sent ? 0 : 1);
+    }
+    close(pipeFds[1]);
+    std::vector<uint8_t> bytes;
+    uint8_t buf[1 << 16];
+    for (ssize_t n; child > 0 && (n = read(pipeFds[0], buf, sizeof buf)) > 0;) bytes.insert(bytes.end(), buf, buf + n);
+    close(pipeFds[0]);
+    int status = 0;
+    Encoded e;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return e;  // reported as the wrong size
+    e.rayMarched = WEXITSTATUS(status) == kRayMarchedStatus;
+    if (WEXITSTATUS(status) != 0 || bytes.empty()) return e;
+    e.sizeOk = bytes[0];
+    e.jpeg.assign(bytes.begin() + 1, bytes.end());
+    return e;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: assetgen OUTDIR [--contact-sheet sheet.png] [--only ID[,ID...]]\n");
+        std::fprintf(stderr, "usage: assetgen OUTDIR [--contact-sheet sheet.png] [--only ID[,ID...]] "
+                     "[--without-ray-marched]\n");
         return 2;
     }
     const std::filesystem::path out = argv[1];
     std::string sheetPath;
     std::set<int> only;
+    bool withoutRayMarched = false;
     for (int i = 2; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--contact-sheet") && i + 1 < argc) {
             sheetPath = argv[++i];
@@ -72,6 +114,8 @@ int main(int argc, char** argv) {
                 while (*p && *p != ',') ++p;
                 if (*p) ++p;
             }
+        } else if (!std::strcmp(argv[i], "--without-ray-marched")) {
+            withoutRayMarched = true;
         } else {
             std::fprintf(stderr, "assetgen: unknown argument %s\n", argv[i]);
             return 2;
@@ -80,15 +124,18 @@ int main(int argc, char** argv) {
 
     std::vector<GeneratedResource> script;
     std::vector<SheetEntry> sheet;
+    std::string rayMarched;  // the ids left out, one a line
     const std::vector<PictureJob> pictures = AllPictures();
 
     // Two workers paint in parallel; every picture depends only on its own seed, so the bytes
-    // do not depend on the order in which they finish.
+    // do not depend on the order in which they finish. Without the ray-marched pictures each is
+    // painted in a process of its own, so each one that needs the ray marcher says so.
     std::vector<Encoded> results(pictures.size());
     std::atomic<size_t> next{0};
     auto worker = [&] {
         for (size_t i; (i = next++) < pictures.size();)
-            if (only.empty() || only.count(pictures[i].id)) results[i] = Encode(pictures[i]);
+            if (only.empty() || only.count(pictures[i].id))
+                results[i] = withoutRayMarched ? EncodeAlone(pictures[i]) : Encode(pictures[i]);
     };
     std::thread helper(worker);
     worker();
@@ -98,6 +145,10 @@ int main(int argc, char** argv) {
         const PictureJob& job = pictures[i];
         if (!only.empty() && !only.count(job.id)) continue;
         const Encoded& e = results[i];
+        if (withoutRayMarched && e.rayMarched) {
+            rayMarched += std::to_string(job.id) + "\n";
+            continue;
+        }
         if (!e.sizeOk) {
             std::fprintf(stderr, "assetgen: %s %d painted at the wrong size\n", job.type, job.id);
             return 1;
@@ -124,6 +175,7 @@ int main(int argc, char** argv) {
     script.push_back({"ICON", 1, "icon.rgba", 0, 0});
     WriteMeshes(out.string(), &script);
     ok = WriteResourceScript((out / "harvela.rc").string(), script) && ok;
+    if (withoutRayMarched) ok = WriteFile(out / "ray-marched.txt", {rayMarched.begin(), rayMarched.end()}) && ok;
     if (!sheetPath.empty()) ok = WriteContactSheet(sheetPath, sheet) && ok;
     ReleaseFonts();
     if (!ok) {

@@ -32,16 +32,16 @@ Canvas PaintClaws() {
     // on the sides facing left and down, a faint cool rim from the night sky above, the far
     // sides deep umber.
     constexpr int kW = 1600, kH = 300;
-    constexpr float kFireX = 372.0f, kFireY = 262.0f;
+    constexpr float kFireX = 560.0f, kFireY = 262.0f;
     Canvas c(kW, kH);
-    SkyGradient(c, {{0.0f, Hex(0x07040a)}, {0.45f, Hex(0x1c0c10)}, {0.72f, Hex(0x3a1810)}, {1.0f, Hex(0x100604)}});
+    SkyGradient(c, {{0.0f, Hex(0x06040c)}, {0.45f, Hex(0x180a12)}, {0.72f, Hex(0x301410)}, {1.0f, Hex(0x0c0504)}});
     AddStars(c, 314u, 500, 120.0f, 0.5f);
-    AddClouds(c, 0.0f, 170.0f, 301u, 150.0f, -0.12f, Hex(0x7a3418), Hex(0x12080a), 150.0f, 320.0f, 0.55f);
-    AddGlow(c, kFireX, 300.0f, 700.0f, 280.0f, Rgb{0.32f, 0.11f, 0.03f}, 1.5f);
+    AddClouds(c, 0.0f, 170.0f, 301u, 150.0f, -0.12f, Hex(0x62280f), Hex(0x12080a), 150.0f, 320.0f, 0.5f);
+    AddGlow(c, kFireX, 300.0f, 700.0f, 280.0f, Rgb{0.08f, 0.026f, 0.007f}, 1.5f);
     const Mask far = RangeMask(kW, kH, 302u, 205.0f, 80.0f, 180.0f);
-    PaintRange(c, far, {.lit = Hex(0x5a2812), .shadow = Hex(0x1a0a08), .haze = Hex(0x3a1810), .distance = 0.3f, .lightSide = -1.0f, .depth = 80.0f},
+    PaintRange(c, far, {.lit = Hex(0x4a200e), .shadow = Hex(0x120706), .haze = Hex(0x2a120c), .distance = 0.3f, .lightSide = -1.0f, .depth = 80.0f},
                303u);
-    AddMist(c, 205.0f, 28.0f, Hex(0x3a1810), 0.5f, 304u);
+    AddMist(c, 205.0f, 28.0f, Hex(0x2a120c), 0.45f, 304u);
     // The ledge everything stands on, and boulders by the fire.
     const Mask rock = DrawMask(kW, kH, [](cairo_t* cr) {
         std::vector<Point> edge;
@@ -65,7 +65,7 @@ Canvas PaintClaws() {
         const float k = rock.at(x, y);
         if (k <= 0.0f) return;
         const float d = std::fabs(static_cast<float>(x) - kFireX) / 300.0f;
-        p = p + Rgb{0.22f, 0.08f, 0.02f} * (k * std::exp(-d * d) * (1.0f - 0.6f * SmoothStep(255.0f, 300.0f, static_cast<float>(y))));
+        p = p + Rgb{0.12f, 0.045f, 0.012f} * (k * std::exp(-d * d) * (1.0f - 0.6f * SmoothStep(255.0f, 300.0f, static_cast<float>(y))));
     });
     AddRimLight(c, rock, -2, -3, Rgb{0.6f, 0.25f, 0.07f}, 1);
     // How strongly the fire lights a point: falls off with distance, a little from the side.
@@ -125,7 +125,7 @@ Canvas PaintClaws() {
             legPath(cr, f);
             cairo_fill(cr);
         });
-        ShadeBody(c, leg, 16, Hex(0x120806) * f.haze, Hex(0x6a3018) * f.haze, -0.8f, 0.35f, [&](int x, int y) {
+        ShadeBody(c, leg, 34, Hex(0x0e0604) * f.haze, Hex(0x744020) * f.haze, -0.85f, 0.3f, [&](int x, int y) {
             // Plates grow larger up the leg; wrinkles ring the ankle.
             const float fx = static_cast<float>(x), fy = static_cast<float>(y);
             const float size = (9.0f + 12.0f * (1.0f - fy / kH)) * f.s;
@@ -170,26 +170,27 @@ Canvas PaintClaws() {
         }
     };
     // The far foot first, hazed and duller, then the near forefoot by the fire.
-    paintFoot({1010.0f, 0.8f, 321u, 0.62f});
-    paintFoot({690.0f, 1.0f, 320u, 1.0f});
+    paintFoot({1000.0f, 0.8f, 321u, 0.62f});
+    paintFoot({790.0f, 1.0f, 320u, 1.0f});
 
-    // The head, laid low on the ledge at the end of the panorama and facing the fire: a long
+    // The head, laid low on the ledge where the panorama ends, whole in the frame's middle for
+    // the last seconds, facing the fire: a long
     // scaled snout, a heavy brow over one amber eye, two swept horns, a lipless jaw with teeth.
     auto headPath = [](cairo_t* cr) {
-        cairo_move_to(cr, 1226, 238);
-        cairo_curve_to(cr, 1244, 218, 1272, 208, 1300, 202);  // the nose
-        cairo_curve_to(cr, 1336, 194, 1366, 166, 1398, 150);  // up the face
-        cairo_curve_to(cr, 1420, 138, 1440, 120, 1468, 118);  // the brow
-        cairo_curve_to(cr, 1520, 110, 1580, 60, 1640, 30);    // the neck, out of the picture
+        cairo_move_to(cr, 1116, 238);
+        cairo_curve_to(cr, 1134, 218, 1162, 208, 1190, 202);  // the nose
+        cairo_curve_to(cr, 1226, 194, 1256, 166, 1288, 150);  // up the face
+        cairo_curve_to(cr, 1310, 138, 1330, 120, 1358, 118);  // the brow
+        cairo_curve_to(cr, 1410, 110, 1470, 60, 1640, 30);    // the neck, out of the picture
         cairo_line_to(cr, 1640, 320);
-        cairo_line_to(cr, 1540, 300);
-        cairo_curve_to(cr, 1460, 292, 1340, 284, 1262, 272);  // under the jaw
-        cairo_curve_to(cr, 1238, 268, 1220, 256, 1226, 238);
+        cairo_line_to(cr, 1430, 300);
+        cairo_curve_to(cr, 1350, 292, 1230, 284, 1152, 272);  // under the jaw
+        cairo_curve_to(cr, 1128, 268, 1110, 256, 1116, 238);
         cairo_close_path(cr);
         cairo_fill(cr);
     };
     auto hornPath = [](cairo_t* cr, float dx, float dy, float scale) {
-        TaperedCurve(cr, {1452 + dx, 132 + dy}, {1482 + dx, 70 + dy}, {1540 + dx, 30 + dy * 0.5f}, {1600 + dx * 0.5f, -12}, 44.0f * scale, 4.0f);
+        TaperedCurve(cr, {1342 + dx, 132 + dy}, {1372 + dx, 70 + dy}, {1430 + dx, 30 + dy * 0.5f}, {1490 + dx * 0.5f, -12}, 44.0f * scale, 4.0f);
         cairo_fill(cr);
     };
     const Mask farHorn = DrawMask(kW, kH, [&](cairo_t* cr) { hornPath(cr, 40, 16, 0.85f); });
@@ -198,36 +199,36 @@ Canvas PaintClaws() {
     const Mask head = DrawMask(kW, kH, headPath);
     ShadeBody(c, head, 18, Hex(0x100806), Hex(0x74361a), -0.85f, 0.3f, [](int x, int y) {
         const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-        const float size = 6.0f + 10.0f * SmoothStep(1240.0f, 1560.0f, fx);  // small scales on the snout
-        const float fire = std::exp(-std::pow((fx - 1226.0f) / 260.0f, 2.0f));
+        const float size = 6.0f + 10.0f * SmoothStep(1130.0f, 1450.0f, fx);  // small scales on the snout
+        const float fire = std::exp(-std::pow((fx - 1116.0f) / 260.0f, 2.0f));
         return (0.55f + 0.45f * Scales(fx, fy, 340u, size)) * (0.7f + 0.5f * fire);
     });
     AddRimLight(c, head, -4, 3, Rgb{0.95f, 0.42f, 0.1f} * 0.8f, 3);
     AddRimLight(c, head, 2, -4, Hex(0x2a2438), 2);
     // The mouth: a dark line with teeth from nose to cheek, and the nostril with a wisp of smoke.
     const Mask mouth = DrawMask(kW, kH, [](cairo_t* cr) {
-        TaperedCurve(cr, {1236, 256}, {1300, 262}, {1380, 262}, {1440, 252}, 5.0f, 2.0f);
-        NoisyBlob(cr, 1252, 226, 9, 4, 0.2f, 343u, -0.5f);
+        TaperedCurve(cr, {1126, 256}, {1190, 262}, {1270, 262}, {1330, 252}, 5.0f, 2.0f);
+        NoisyBlob(cr, 1142, 226, 9, 4, 0.2f, 343u, -0.5f);
         cairo_fill(cr);
     });
     Composite(c, mouth, [](int x, int) { return x % 2 == 0 ? Hex(0x120604) : Hex(0x160806); });
     const Mask teeth = DrawMask(kW, kH, [](cairo_t* cr) {
-        Teeth(cr, {1248, 259}, {1330, 262}, 4, 15.0f, -0.15f, 1.0f, 344u);
-        Teeth(cr, {1340, 262}, {1420, 258}, 3, 9.0f, -0.1f, 1.0f, 345u);
-        Teeth(cr, {1262, 262}, {1318, 263}, 2, 10.0f, 0.2f, -1.0f, 346u);
+        Teeth(cr, {1138, 259}, {1220, 262}, 4, 15.0f, -0.15f, 1.0f, 344u);
+        Teeth(cr, {1230, 262}, {1310, 258}, 3, 9.0f, -0.1f, 1.0f, 345u);
+        Teeth(cr, {1152, 262}, {1208, 263}, 2, 10.0f, 0.2f, -1.0f, 346u);
         cairo_fill(cr);
     });
     ShadeBody(c, teeth, 2, Hex(0x3a2418), Hex(0xc8a078), -0.7f, 0.2f, [](int, int) { return 1.0f; });
     for (int i = 0; i < 14; ++i) {
         const float t = static_cast<float>(i) / 14.0f;
-        AddGlow(c, 1248.0f - 30.0f * t + 8.0f * std::sin(t * 9.0f), 222.0f - 60.0f * t, 8.0f + 20.0f * t, 6.0f + 14.0f * t,
+        AddGlow(c, 1138.0f - 30.0f * t + 8.0f * std::sin(t * 9.0f), 222.0f - 60.0f * t, 8.0f + 20.0f * t, 6.0f + 14.0f * t,
                 Rgb{0.08f, 0.05f, 0.04f} * (1.0f - t), 2.0f);
     }
     // The brow's shadow over the eye, then the eye: amber, hot, a dark slit, a lit rim.
-    AddGlow(c, 1408.0f, 170.0f, 40.0f, 22.0f, Rgb{-0.12f, -0.07f, -0.04f}, 1.5f);
+    AddGlow(c, 1298.0f, 170.0f, 40.0f, 22.0f, Rgb{-0.12f, -0.07f, -0.04f}, 1.5f);
     const Mask eye = DrawMask(kW, kH, [](cairo_t* cr) {
         cairo_save(cr);
-        cairo_translate(cr, 1408, 176);
+        cairo_translate(cr, 1298, 176);
         cairo_rotate(cr, -0.32);
         cairo_scale(cr, 1.0, 0.45);
         cairo_arc(cr, 0, 0, 17, 0, 6.2831853);
@@ -235,12 +236,12 @@ Canvas PaintClaws() {
         cairo_fill(cr);
     });
     Composite(c, eye, [](int x, int y) {
-        const float dx = (static_cast<float>(x) - 1408.0f) / 17.0f, dy = (static_cast<float>(y) - 176.0f) / 8.0f;
+        const float dx = (static_cast<float>(x) - 1298.0f) / 17.0f, dy = (static_cast<float>(y) - 176.0f) / 8.0f;
         const float slit = SmoothStep(0.12f, 0.22f, std::fabs(dx + 0.15f * dy));
         const Rgb iris = Mix(Hex(0xffd070), Hex(0xc04a10), Clamp01(std::sqrt(dx * dx + dy * dy)));
         return Mix(Hex(0x100402), iris, slit);
     });
-    AddGlow(c, 1408.0f, 176.0f, 30.0f, 16.0f, Rgb{0.35f, 0.14f, 0.02f}, 2.0f);
+    AddGlow(c, 1298.0f, 176.0f, 30.0f, 16.0f, Rgb{0.35f, 0.14f, 0.02f}, 2.0f);
     AddRimLight(c, eye, 0, 2, Hex(0x8a4a20), 0);
     const Mask nearHorn = DrawMask(kW, kH, [&](cairo_t* cr) { hornPath(cr, 0, 0, 1.0f); });
     ShadeBody(c, nearHorn, 7, Hex(0x120a06), Hex(0x6a5038), -0.75f, 0.3f, [](int x, int y) {
@@ -250,7 +251,7 @@ Canvas PaintClaws() {
     // A few spines down the back of the jaw.
     const Mask spines = DrawMask(kW, kH, [](cairo_t* cr) {
         for (int i = 0; i < 5; ++i) {
-            const float x = 1470.0f + 32.0f * static_cast<float>(i), y = 290.0f - 4.0f * static_cast<float>(i);
+            const float x = 1360.0f + 32.0f * static_cast<float>(i), y = 290.0f - 4.0f * static_cast<float>(i);
             TaperedCurve(cr, {x, y}, {x + 10, y + 2}, {x + 24, y - 4}, {x + 36, y - 14 - 3.0f * static_cast<float>(i)}, 14.0f, 1.0f);
         }
         cairo_fill(cr);
@@ -258,7 +259,7 @@ Canvas PaintClaws() {
     ShadeBody(c, spines, 3, Hex(0x0c0604), Hex(0x4a3020), -0.7f, 0.3f, [](int, int) { return 1.0f; });
 
     // The camp fire, the brightest thing in the panorama, and embers drifting up from it.
-    AddCampfire(c, kFireX, kFireY, 70.0f, 110.0f, 315u);
+    AddCampfire(c, kFireX, kFireY, 46.0f, 96.0f, 315u);
     for (int i = 0; i < 220; ++i) {
         const float x = HashUnit(i, 0, 312u) * kW, y = HashUnit(i, 1, 312u) * 250.0f;
         const float b = std::pow(HashUnit(i, 2, 312u), 3.0f) * std::exp(-std::fabs(x - kFireX) / 600.0f);
@@ -285,36 +286,35 @@ Canvas PaintAlienWorld() {
         p = p + Mix(Hex(0x3a1460), Hex(0x10485a), Clamp01(fx / kW)) * (std::exp(-d * d) * n * (1.0f - 0.7f * dust) * 0.5f);
     });
     AddStars(c, 501u, 1500, 450.0f, 1.0f);
-    auto ringArc = [](double from, double to) {
-        return DrawMask(kW, kH, [=](cairo_t* cr) {
-            cairo_save(cr);
-            cairo_translate(cr, 860, 110);
-            cairo_rotate(cr, -0.3);
-            cairo_scale(cr, 1.0, 0.24);
-            cairo_set_line_width(cr, 14);
-            cairo_arc(cr, 0, 0, 86, from, to);
-            cairo_stroke(cr);
-            cairo_restore(cr);
-        });
-    };
-    // The moon's ring passes behind it, then in front.
-    const Mask ringBack = ringArc(3.1415926, 6.2831853), ringFront = ringArc(0.0, 3.1415926);
-    auto addRing = [&](const Mask& m) {
+    // The scene opens on 128 x 75 texels round the centre, each shown as a 4 x 4 block: there
+    // the sky is left empty of anything with an edge (a picture that small cannot be sharp at
+    // that size) - deep teal space and soft dust, its single-texel stars melted into the dust,
+    // a few distant suns painted as soft glows several texels wide - so the serpent opens
+    // alone on dark space and the world gathers round it as the view pulls back.
+    {
+        Canvas soft = c;
+        Blur(soft, 2);
         ForEachPixel(c, [&](int x, int y, Rgb& p) {
-            const float band = 0.7f + 0.3f * std::sin(std::hypot(static_cast<float>(x) - 860.0f, (static_cast<float>(y) - 110.0f) * 4.0f) * 0.6f);
-            p = Mix(p, Hex(0x8aa8a8) * band, m.at(x, y) * 0.8f);
+            const float dx = (static_cast<float>(x) - 512.0f) / 150.0f, dy = (static_cast<float>(y) - 300.0f) / 90.0f;
+            const float k = SmoothStep(1.4f, 0.9f, std::sqrt(dx * dx + dy * dy));
+            p = Mix(p, soft.at(x, y) * 0.72f, k);
         });
-    };
-    addRing(ringBack);
-    AddPlanet(c, 860.0f, 110.0f, 46.0f, Hex(0x061820), Hex(0x7ad0d8), -0.7f, -0.3f, 504u, 3.0f);
-    addRing(ringFront);
-    // The giant. The scene opens on 128 x 75 texels round the picture's centre, each shown as a
-    // 4 x 4 block, so its face is made of large shapes with edges a texel or two soft: broad
-    // bands with scalloped borders that bend round a great storm, the storm a spiral of cream
-    // and rust arms round a dark eye, just left of the centre. Lit from the right and the front,
-    // its bright limb turned toward the serpent in the middle, its left side falling into night.
-    constexpr float kGx = 430.0f, kGy = 236.0f, kGr = 188.0f;
-    constexpr float kSx = 500.0f, kSy = 300.0f, kSa = 62.0f, kSb = 32.0f;  // the storm: centre, half axes
+        const Point suns[] = {{470, 276}, {548, 318}, {590, 270}, {437, 330}, {520, 262}};
+        for (int i = 0; i < 5; ++i) {
+            const float b = 0.35f + 0.4f * HashUnit(i, 0, 532u);
+            AddGlow(c, suns[i].x, suns[i].y, 4.0f, 4.0f, Rgb{0.7f, 0.8f, 1.0f} * b, 2.0f);
+            AddGlow(c, suns[i].x, suns[i].y, 12.0f, 12.0f, Rgb{0.1f, 0.16f, 0.24f} * b, 2.0f);
+        }
+    }
+    // The second planet: a small cold teal moon high on the right, a thin crescent lit from the
+    // giant's side (no ring, so it does not echo scene seven's ringed sphere).
+    AddPlanet(c, 884.0f, 92.0f, 30.0f, Hex(0x04121a), Hex(0x6ac0c8), -0.9f, -0.2f, 504u, 3.0f, 2.0f);
+    // The giant, up to the left of the opening window, its limb clear of it: broad bands with
+    // scalloped borders that bend round a great storm, the storm a spiral of cream and rust
+    // arms round a dark eye. Lit from the right and the front, its bright limb turned toward
+    // the serpent in the middle, its left side falling into night.
+    constexpr float kGx = 262.0f, kGy = 196.0f, kGr = 176.0f;
+    constexpr float kSx = 332.0f, kSy = 254.0f, kSa = 54.0f, kSb = 28.0f;  // the storm: centre, half axes
     AddGlow(c, kGx, kGy, kGr * 1.35f, kGr * 1.35f, Rgb{0.1f, 0.05f, 0.05f}, 2.0f);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
@@ -353,7 +353,7 @@ Canvas PaintAlienWorld() {
             col = col * (1.0f - 0.55f * collar);
         }
         const float lit = Clamp01(0.85f * dx - 0.25f * dy + 0.46f * nz);
-        Rgb surface = col * (0.03f + 0.7f * std::pow(lit, 1.3f)) + Hex(0x4a7a80) * (0.1f * std::pow(1.0f - nz, 3.0f));
+        Rgb surface = col * (0.03f + 0.62f * std::pow(lit, 1.3f)) + Hex(0x4a7a80) * (0.1f * std::pow(1.0f - nz, 3.0f));
         // A thin bright limb on the lit side; the disc's edge soft over about two texels.
         surface = surface + Hex(0xf0c090) * (0.5f * std::pow(1.0f - nz, 6.0f) * Clamp01(dx - dy));
         p = Mix(p, surface, Clamp01((1.0f - d) * kGr / 2.0f + 0.5f));
@@ -373,35 +373,18 @@ Canvas PaintAlienWorld() {
     const Mask mesas = mesaMask(506u, 450.0f, 50.0f, 90.0f);
     PaintRange(c, mesas, {.lit = Hex(0x6a4638), .shadow = Hex(0x0c1418), .haze = Hex(0x12262e), .distance = 0.1f, .lightSide = 1.0f, .depth = 60.0f},
                507u);
-    // The rock needle, crossing the big planet's limb just right of where the scene opens.
-    Mask needle = DrawMask(kW, kH, [](cairo_t* cr) {
-        TaperedCurve(cr, {630, 480}, {614, 390}, {640, 260}, {618, 110}, 96.0f, 10.0f);
-        TaperedCurve(cr, {670, 480}, {682, 440}, {674, 410}, {688, 350}, 44.0f, 6.0f);
-        NoisyBlob(cr, 636, 470, 90, 30, 0.2f, 518u);
+    // The tall rock: a needle well right of the giant, clear of the centre where the serpent
+    // swims, catching the giant's light on its left flank.
+    const Mask needle = DrawMask(kW, kH, [](cairo_t* cr) {
+        TaperedCurve(cr, {800, 480}, {784, 400}, {810, 290}, {790, 170}, 84.0f, 8.0f);
+        TaperedCurve(cr, {838, 480}, {850, 446}, {842, 420}, {856, 370}, 40.0f, 6.0f);
+        NoisyBlob(cr, 806, 472, 80, 26, 0.2f, 518u);
         cairo_fill(cr);
     });
-    // The scene opens enlarged four times about the centre with nearest-neighbour sampling:
-    // there the needle's edge melts into the planet's glow over a few pixels, so it shows as a
-    // soft gradient instead of 4-pixel stairs; the softening fades out towards the edges.
-    {
-        Mask soft = needle;
-        Blur(soft, 5);
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) {
-                const float dx = (static_cast<float>(x) - 512.0f) / 230.0f, dy = (static_cast<float>(y) - 300.0f) / 160.0f;
-                const float k = std::exp(-(dx * dx + dy * dy));
-                needle.at(x, y) = needle.at(x, y) + (soft.at(x, y) - needle.at(x, y)) * k;
-            }
-    }
-    ShadeBody(c, needle, 10, Hex(0x08070a), Hex(0x6a4a44), 0.8f, -0.4f, [](int x, int y) {
-        // Near the centre the fine grain gives way to broad strata, which survive the 4x zoom.
-        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-        const float dx = (fx - 512.0f) / 230.0f, dy = (fy - 300.0f) / 160.0f;
-        const float broad = 0.95f + 0.12f * Fbm(fx * 0.02f, fy * 0.08f, 522u, 3);
-        return RockTexture(fx, fy, 508u, 9.0f) + (broad - RockTexture(fx, fy, 508u, 9.0f)) * std::exp(-(dx * dx + dy * dy));
-    });
-    AddRimLight(c, needle, 3, -1, Rgb{0.95f, 0.55f, 0.3f}, 3);
-    AddRimLight(c, needle, -3, 0, Hex(0x2a7078), 3);
+    ShadeBody(c, needle, 10, Hex(0x08070a), Hex(0x5a4240), -0.8f, -0.4f,
+              [](int x, int y) { return RockTexture(static_cast<float>(x), static_cast<float>(y), 508u, 9.0f); });
+    AddRimLight(c, needle, -3, -1, Rgb{0.75f, 0.45f, 0.28f}, 2);
+    AddRimLight(c, needle, 2, 0, Hex(0x1a4a50), 1);
     // The plain: dark ground with glowing pools.
     const Mask plain = RangeMask(kW, kH, 509u, 478.0f, 14.0f, 200.0f);
     Composite(c, plain, [](int x, int y) {
@@ -497,18 +480,26 @@ void CopyBattlefield(Canvas& c, int dy) {
     ForEachPixel(c, [&](int x, int y, Rgb& p) { p = b.at(x, std::clamp(y - dy, 0, b.h - 1)); });
 }
 
-// The sword's blade, standing in the ground, its rows moved by dy from the first painting's.
+// The sword's blade, standing in the ground, its rows moved by dy from the first painting's: a
+// long taper from the guard to the buried point, a raised ridge down the middle that parts a
+// moonlit face from a dark one, bright edges, and the beast's blood dried on its lower third.
 void AddBlade(Canvas& c, float dy) {
+    auto half = [](float y) { return 12.0f - 5.0f * SmoothStep(250.0f, 640.0f, y); };
     const Mask blade = DrawMask(c.w, c.h, [dy](cairo_t* cr) {
-        Polygon(cr, {{244, 250 + dy}, {268, 250 + dy}, {265, 640 + dy}, {256, 664 + dy}, {247, 640 + dy}});
+        Polygon(cr, {{244, 250 + dy}, {268, 250 + dy}, {263, 640 + dy}, {256, 664 + dy}, {249, 640 + dy}});
         cairo_fill(cr);
     });
-    Composite(c, blade, [dy](int x, int y) {
-        const float d = (static_cast<float>(x) - 256.0f) / 11.0f;
-        // Bevels: the left face catches the moon, the right stays dark; a fuller down the middle.
-        Rgb col = d < 0.0f ? Mix(Hex(0xc8ccd8), Hex(0x6a7080), Clamp01(-d)) : Mix(Hex(0x4a4e5a), Hex(0x2a2c34), Clamp01(d));
-        if (std::fabs(d) < 0.18f) col = col * 0.75f;
-        return col * (0.92f + 0.12f * Fbm(static_cast<float>(x) * 0.3f, (static_cast<float>(y) - dy) * 0.01f, 717u, 3));
+    Composite(c, blade, [dy, half](int x, int y) {
+        const float py = static_cast<float>(y) - dy;
+        const float d = (static_cast<float>(x) + 0.5f - 256.0f) / half(py);
+        // The left face catches the moon, the right stays dark; the ridge and both edges shine.
+        Rgb col = d < 0.0f ? Mix(Hex(0xd8dce8), Hex(0x7a8090), Clamp01(-d)) : Mix(Hex(0x3a3e4a), Hex(0x22242c), Clamp01(d));
+        col = col + Hex(0xf0f4ff) * (0.5f * std::exp(-d * d * 60.0f)) + Hex(0xb0b8d0) * (0.4f * SmoothStep(0.75f, 1.0f, std::fabs(d)));
+        // Long glints of the moon sliding down the steel.
+        col = col * (0.9f + 0.2f * std::sin(py * 0.045f + 1.3f));
+        const float blood = SmoothStep(520.0f, 600.0f, py + 30.0f * Fbm(static_cast<float>(x) * 0.2f, py * 0.02f, 726u, 2));
+        col = Mix(col, Mix(Hex(0x2a0406), Hex(0x6a0c10), Clamp01(0.6f - d)), blood * 0.85f);
+        return col * (0.94f + 0.1f * Fbm(static_cast<float>(x) * 0.3f, py * 0.01f, 717u, 3));
     });
 }
 
@@ -546,6 +537,27 @@ void SpitPath(cairo_t* cr, float fx, float fy, float s) {
     cairo_restore(cr);
 }
 
+// What is left of the battle on the far ground right of the sword, in the middle painting's rows
+// moved by dy: broken spears standing at slants and a shield leaning on one, dark against the
+// haze with a cold edge, the one nearest the camp touched by the fire.
+void AddBattleRemains(Canvas& c, float dy) {
+    const Mask wreck = DrawMask(c.w, c.h, [dy](cairo_t* cr) {
+        const struct {
+            float x, foot, len, lean;
+        } spears[] = {{352, 150, 58, 0.35f}, {384, 147, 40, -0.25f}, {420, 146, 70, 0.5f}, {452, 144, 34, -0.6f}, {488, 142, 52, 0.3f}};
+        for (const auto& s : spears) {
+            const Point a{s.x, s.foot + dy}, b{s.x + s.lean * s.len, s.foot + dy - s.len};
+            TaperedCurve(cr, a, {a.x + (b.x - a.x) * 0.33f, a.y + (b.y - a.y) * 0.33f}, {a.x + (b.x - a.x) * 0.66f, a.y + (b.y - a.y) * 0.66f}, b, 3.0f, 1.6f);
+        }
+        // The spearhead left on the longest shaft, and a round shield against the second.
+        Polygon(cr, {{455, 76 + dy}, {459, 64 + dy}, {461, 78 + dy}});
+        NoisyBlob(cr, 392, 136 + dy, 11, 13, 0.05f, 727u, -0.3f);
+        cairo_fill(cr);
+    });
+    Composite(c, wreck, [](int, int) { return Hex(0x120e16); });
+    AddRimLight(c, wreck, 2, -2, Hex(0x5a5878), 0);
+}
+
 constexpr float kSpitScale = 0.6f;
 
 void AddSpit(Canvas& c, float dy) {
@@ -571,6 +583,7 @@ Canvas PaintRoast() {
     const float fx = kCampFireX, fy = kCampFireY;
     AddBlade(c, -static_cast<float>(kRoastTop));
     AddCampGround(c, 0.0f);
+    AddBattleRemains(c, 0.0f);
     AddGlow(c, fx, fy - 30.0f, 220.0f, 140.0f, Rgb{0.24f, 0.08f, 0.02f}, 1.8f);
     AddSpit(c, 0.0f);
     constexpr float kS = kSpitScale;
@@ -640,6 +653,7 @@ Canvas PaintSword() {
     Canvas c = Battlefield();
     // The sword: its blade first, so that the body it stands in covers the buried end.
     AddBlade(c, 0.0f);
+    AddBattleRemains(c, static_cast<float>(kRoastTop));
     // The creature: a great body across the bottom, spines along its back, its head and horn
     // sunk on the left, a limp clawed forelimb in front.
     const Mask body = DrawMask(kW, kH, [](cairo_t* cr) {
@@ -786,7 +800,7 @@ Canvas PaintJaws() {
         }
         cairo_fill(cr);
     });
-    ShadeBody(c, head, 16, Hex(0x0a0608), Hex(0x8a4a34), -0.5f, 1.0f,
+    ShadeBody(c, head, 28, Hex(0x0a0608), Hex(0x9a5238), -0.5f, 1.0f,
               [](int x, int y) { return 0.4f + 0.6f * Scales(static_cast<float>(x), static_cast<float>(y), 903u, 18.0f); });
     AddRimLight(c, head, 0, 5, Rgb{0.7f, 0.22f, 0.1f}, 2);
     AddRimLight(c, head, -4, -3, Hex(0x7a78a8), 2);   // the moon behind the head
@@ -801,9 +815,21 @@ Canvas PaintJaws() {
     ShadeBody(c, teeth, 3, Hex(0x2a1c14), Hex(0xe8dcc0), -0.3f, 0.7f,
               [](int x, int y) { return 0.7f + 0.35f * HashUnit(x / 22, y / 60, 918u) + 0.08f * Fbm(static_cast<float>(x) * 0.1f, static_cast<float>(y) * 0.1f, 919u, 2); });
     // The eye: a burning slit under the brow, and a nostril's ember glow near the snout tip.
-    AddGlow(c, 345.0f, 165.0f, 70.0f, 45.0f, Rgb{0.4f, 0.22f, 0.02f}, 2.0f);
-    AddGlow(c, 345.0f, 165.0f, 22.0f, 8.0f, Rgb{1.0f, 0.8f, 0.25f}, 1.2f);
-    AddGlow(c, 345.0f, 165.0f, 3.0f, 7.0f, Rgb{-0.5f, -0.5f, -0.3f}, 1.0f);
+    // The eye is the last thing the scene holds before the white: a large almond of molten gold
+    // under the brow, a black slit, a white-hot ring round it and a glow on the scales about it.
+    AddGlow(c, 345.0f, 165.0f, 110.0f, 70.0f, Rgb{0.45f, 0.22f, 0.03f}, 2.0f);
+    const Mask eye = DrawMask(kW, kH, [](cairo_t* cr) {
+        NoisyBlob(cr, 345, 165, 34, 13, 0.0f, 925u, -0.25f);
+        cairo_fill(cr);
+    });
+    Composite(c, eye, [](int x, int y) {
+        const float dx = (static_cast<float>(x) - 345.0f) / 34.0f, dy = (static_cast<float>(y) - 165.0f) / 13.0f;
+        const float r = std::sqrt(dx * dx + dy * dy);
+        const float slit = SmoothStep(0.16f, 0.08f, std::fabs(dx + 0.25f * dy)) * SmoothStep(1.0f, 0.7f, std::fabs(dy));
+        const Rgb iris = Mix(Hex(0xfff0b0), Hex(0xd86a10), SmoothStep(0.1f, 1.0f, r));
+        return Mix(iris, Hex(0x100402), slit);
+    });
+    AddRimLight(c, eye, 0, 3, Rgb{1.0f, 0.7f, 0.3f}, 1);
     AddGlow(c, 140.0f, 380.0f, 12.0f, 7.0f, Rgb{0.5f, 0.15f, 0.05f}, 1.5f);
     // A wisp of smoke from the nostril drifting down towards the man.
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
@@ -817,6 +843,7 @@ Canvas PaintJaws() {
     // at column 234 on the ground at row 946 with the fire at (300, 948), drawn where the middle
     // painting's fire burns.
     AddCampGround(c, kCamp);
+    AddBattleRemains(c, kCamp);
     AddSpit(c, kCamp);
     const float fx = kCampFireX, fy = kCampFireY + kCamp;
     constexpr float kManScale = 0.62f;  // the size of the spit and the fire of the middle painting

@@ -93,6 +93,45 @@ Canvas PaintMoonSky() {
     t.farDistance = 45000.0f;
     t.maxHeight = 4600.0f;
     PaintTerrainView(c, t, {0.0f, 900.0f, 0.0f}, kHorizon, kFocal, 0.04f, 860);
+    // Life in the valley: a river catching the moon as it winds out of the pass, and a hamlet on
+    // its bank with lit windows and smoke standing up from its chimneys into the still air.
+    auto river = [](float y) { return 262.0f + 70.0f * std::sin((y - 1118.0f) * 0.05f) * SmoothStep(1118.0f, 1200.0f, y) + 0.9f * (y - 1118.0f); };
+    ForEachPixel(c, [&](int x, int y, Rgb& p) {
+        const float fy = static_cast<float>(y);
+        if (fy < 1117.0f || fy > 1240.0f) return;
+        const float width = 1.0f + 0.12f * (fy - 1117.0f);
+        const float d = (static_cast<float>(x) - river(fy)) / width;
+        const float k = SmoothStep(1.0f, 0.6f, std::fabs(d)) * SmoothStep(1117.0f, 1124.0f, fy);
+        const float glint = 0.7f + 0.3f * Fbm(static_cast<float>(x) * 0.1f, fy * 0.4f, 120u, 2);
+        p = Mix(p, Hex(0x8a8cb8) * glint, k * 0.7f);
+    });
+    {
+        const Mask houses = DrawMask(kW, kH, [&](cairo_t* cr) {
+            for (int i = 0; i < 9; ++i) {
+                const float x = 196.0f + 11.0f * static_cast<float>(i) + 5.0f * HashUnit(i, 0, 121u), y = 1127.0f + 0.5f * static_cast<float>(i) + 7.0f * HashUnit(i, 1, 121u);
+                const float w = 4.0f + 3.0f * HashUnit(i, 2, 121u), h = 3.0f + 2.0f * HashUnit(i, 3, 121u);
+                Polygon(cr, {{x - w, y}, {x - w, y - h}, {x, y - h - 3.0f}, {x + w, y - h}, {x + w, y}});
+            }
+            cairo_fill(cr);
+        });
+        Composite(c, houses, [](int, int) { return Hex(0x1a1a2a); });
+        AddRimLight(c, houses, -1, -1, Hex(0x6a6a8a), 0);
+        for (int i = 0; i < 9; ++i) {
+            const float x = 196.0f + 11.0f * static_cast<float>(i) + 5.0f * HashUnit(i, 0, 121u), y = 1127.0f + 0.5f * static_cast<float>(i) + 7.0f * HashUnit(i, 1, 121u);
+            if (HashUnit(i, 4, 121u) < 0.75f) {
+                AddGlow(c, x + 1.0f, y - 1.5f, 1.2f, 1.2f, Rgb{1.0f, 0.75f, 0.35f}, 1.0f);
+                AddGlow(c, x + 1.0f, y - 1.5f, 7.0f, 5.0f, Rgb{0.18f, 0.1f, 0.04f}, 2.0f);
+            }
+            if (HashUnit(i, 5, 121u) < 0.5f) {
+                ForEachPixel(c, [&](int px, int py, Rgb& p) {
+                    const float rise = y - 6.0f - static_cast<float>(py);
+                    if (rise < 0.0f || rise > 60.0f) return;
+                    const float d = (static_cast<float>(px) - x - 2.0f - 0.004f * rise * rise) / (1.0f + rise * 0.08f);
+                    p = p + Hex(0x3a3a56) * (std::exp(-d * d) * 0.5f * (1.0f - rise / 60.0f));
+                });
+            }
+        }
+    }
     AddMist(c, 1150.0f, 36.0f, Hex(0x4a4666), 0.45f, 107u);
     // The near slope falls away to the right under the moon, so the pan crosses a diagonal edge
     // broken by pines instead of a level black band; it is dark violet, not black, its crest
@@ -350,7 +389,17 @@ Canvas PaintLake() {
         // Rain streaks down from the battlements and damp darkening toward the foot.
         const float streak = SmoothStep(0.15f, 0.55f, Fbm(static_cast<float>(x) * 0.22f, static_cast<float>(y) * 0.012f, 419u, 3));
         const float damp = 1.0f - 0.3f * SmoothStep(300.0f, 380.0f, static_cast<float>(y));
-        return Mix(Hex(0x080a10), Hex(0x46506a), l * l) * (tone * (0.6f + 0.4f * stone) * (1.0f - 0.28f * streak) * damp);
+        // Form: the towers round (dark on the left, moonlit on the right, a highlight just in
+        // from the lit edge), the curtain wall a plane turning slightly toward the moon.
+        const float px = static_cast<float>(x), py = static_cast<float>(y);
+        auto round = [&](float left, float width) {
+            const float u = Clamp01((px - left) / width);
+            return 0.45f + 0.75f * std::pow(u, 1.2f) - 0.25f * SmoothStep(0.85f, 1.0f, u);
+        };
+        float form = 0.75f + 0.3f * Clamp01((px - 448.0f) / 120.0f);
+        if (px >= 470.0f && px <= 494.0f && py < 262.0f) form = round(470.0f, 24.0f);
+        if (px >= 540.0f && px <= 564.0f && py < 262.0f) form = round(540.0f, 24.0f);
+        return Mix(Hex(0x080a10), Hex(0x46506a), l * l) * (tone * (0.6f + 0.4f * stone) * (1.0f - 0.28f * streak) * damp * form);
     });
     // Moonlight from the right: a rim fading over the last three columns of every right edge.
     for (int y = 0; y < kH; ++y)
@@ -381,11 +430,14 @@ Canvas PaintLake() {
     PaintRange(c, shore, {.lit = Hex(0x1c2840), .shadow = Hex(0x060810), .haze = Hex(0x0c1220), .distance = 0.1f, .lightSide = 1.0f, .depth = 50.0f},
                411u);
     // The lake mirrors the sky, broken into ripples.
-    for (int y = 478; y < 700; ++y) {
+    for (int y = 460; y < 700; ++y) {
         for (int x = 0; x < kW; ++x) {
-            const float ripple = Fbm(static_cast<float>(x) * 0.006f, static_cast<float>(y) * 0.12f, 412u, 3) * 10.0f;
+            const float ripple = Fbm(static_cast<float>(x) * 0.02f, static_cast<float>(y) * 0.35f, 412u, 3) * 5.0f;
             const Rgb mirror = c.Sample(static_cast<float>(x) + ripple, 956.0f - static_cast<float>(y));
-            const float k = SmoothStep(476.0f, 482.0f, static_cast<float>(y));
+            // The water begins over a wavering, soft band instead of one straight line, which the
+            // scene's row-by-row scroll would show ticking.
+            const float edge = 478.0f + 8.0f * Fbm(static_cast<float>(x) * 0.01f, 0.3f, 421u, 3);
+            const float k = SmoothStep(edge - 6.0f, edge + 14.0f, static_cast<float>(y));
             c.at(x, y) = Mix(c.at(x, y), mirror * 0.5f, k);
         }
     }
@@ -471,10 +523,10 @@ Canvas PaintBears() {
     // settles on the plain dark sky below the moon (picture columns 79 ... 434, rows 61 ... 239).
     constexpr int kW = 512, kH = 600;
     Canvas c(kW, kH);
-    SkyGradient(c, {{0.0f, Hex(0x080a1a)}, {0.4f, Hex(0x161a34)}, {0.62f, Hex(0x2a2242)}, {0.78f, Hex(0x140f1c)}, {1.0f, Hex(0x070508)}});
+    SkyGradient(c, {{0.0f, Hex(0x04051a)}, {0.2f, Hex(0x080a22)}, {0.45f, Hex(0x161a34)}, {0.62f, Hex(0x2a2242)}, {0.78f, Hex(0x140f1c)}, {1.0f, Hex(0x070508)}});
     AddMilkyWay(c, {140.0f, 400.0f}, {560.0f, 220.0f}, 40.0f, 816u, 0.45f);
     AddStars(c, 801u, 300, 380.0f, 0.6f);
-    AddMoon(c, 300.0f, 30.0f, 24.0f, Hex(0xf6d8a8), 0.7f, 914u, 0.28f);
+    AddMoon(c, 300.0f, 30.0f, 24.0f, Hex(0xf6d8a8), 0.45f, 914u, 0.28f);
     // A veil of cloud drifting over the moon, warm where it is thin and the moon shines through,
     // fading out toward the left where the names stand.
     {
@@ -537,7 +589,8 @@ Canvas PaintBears() {
         const float rise = (512.0f - fy) / 512.0f;
         const float d = (static_cast<float>(x) - plumeX(fy)) / (10.0f + 60.0f * rise);
         const float n = Clamp01(0.5f + Fbm(static_cast<float>(x) * 0.02f, fy * 0.015f, 825u, 4));
-        p = p + Mix(Rgb{0.3f, 0.14f, 0.06f}, Rgb{0.12f, 0.1f, 0.14f}, std::sqrt(rise)) * (std::exp(-d * d) * n * 0.5f * (1.0f - rise));
+        const float below = SmoothStep(200.0f, 320.0f, fy);  // thinned out before the card's rows
+        p = p + Mix(Rgb{0.34f, 0.16f, 0.07f}, Rgb{0.14f, 0.11f, 0.16f}, std::sqrt(rise)) * (std::exp(-d * d) * n * 0.95f * std::sqrt(1.0f - rise) * below);
     });
     for (int i = 0; i < 90; ++i) {
         const float h = std::pow(HashUnit(i, 0, 826u), 1.6f);

@@ -47,8 +47,8 @@ std::vector<PictureJob> AllPictures() {
     p.push_back({"PART7", 240, 1024, 768, false, "large dark landscape", PaintLake});
     p.push_back({"PART7", 241, 256, 256, false, "cloudy blue-grey", PaintCloudyTexture});
     p.push_back({"PART7", 242, 256, 256, true, "emblem", PaintEmblem});
-    p.push_back({"PART7", 243, 256, 256, true, "bright blue glow (ring)", [] { return PaintRingGlow({0.16f, 0.36f, 0.62f}); }});
-    p.push_back({"PART7", 244, 256, 256, true, "dim blue glow (ring on the sphere)", [] { return PaintRingGlow({0.07f, 0.14f, 0.3f}); }});
+    p.push_back({"PART7", 243, 256, 256, true, "bright blue glow (ring)", [] { return PaintRingGlow({0.34f, 0.34f, 0.62f}); }});
+    p.push_back({"PART7", 244, 256, 256, true, "dim blue glow (ring on the sphere)", [] { return PaintRingGlow({0.16f, 0.16f, 0.3f}); }});
     p.push_back({"PART7", 245, 256, 256, false, "blue streaks (tiles)", PaintStreaks});
     // Scene eight: the bears, the figure, names, caption, title card.
     p.push_back({"PART8", 238, 355, 178, true, "title card", PaintTitleCard});

@@ -40,6 +40,7 @@ struct FigureLight {
     Rgb keyColour, sky, ground;
     V3 rim;              // the side the rim light comes from (x, y on the picture)
     Rgb rimColour;
+    Rgb keyRimColour;    // the key light's own rim, on its side
     unsigned seed;
 };
 Canvas PaintFigureLight(const FigureLight& f);

@@ -30,9 +30,14 @@ float Shadow(const Terrain& t, V3 p) {
     return Clamp01(k);
 }
 
+std::atomic<void (*)()> rayRefusal{nullptr};
+
 }  // namespace
 
+void SetRayRefusal(void (*refuse)()) { rayRefusal = refuse; }
+
 Rgb TraceTerrain(const Terrain& t, V3 eye, V3 dir, bool* hitOut) {
+    if (void (*refuse)() = rayRefusal) refuse();
     // March with steps that grow with distance (far ground needs less precision), then bisect
     // the crossing so silhouettes stay clean.
     float s = t.nearDistance, prev = s;

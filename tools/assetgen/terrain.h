@@ -29,6 +29,10 @@ struct Terrain {
 // ray met the ground rather than the sky.
 Rgb TraceTerrain(const Terrain& t, V3 eye, V3 dir, bool* hit = nullptr);
 
+// When set, called instead of tracing the first ray: the quick regeneration leaves the
+// ray-marched pictures out by ending there the process that paints one (see main.cpp).
+void SetRayRefusal(void (*refuse)());
+
 // Sets every pixel of c to f(x, y) on four threads, a row at a time; each pixel depends only on
 // its own position, so the result does not depend on the threads' order.
 void TracePixels(Canvas& c, const std::function<Rgb(int, int)>& f);

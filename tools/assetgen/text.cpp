@@ -62,26 +62,24 @@ Canvas PaintTitleCard() {
     constexpr int kW = 355, kH = 178;
     Canvas c(kW, kH);
     // The card settles while the show fades to black beneath it, and its own pixels fade too: so
-    // it carries as much light as it can. The title large and heavy, filled to white, in a wide
-    // warm halo of the camp fire's light that brightens the sky it is added to; the makers and
-    // the motto beneath in a larger italic than a credit line, each with its own glow.
-    const Mask title = TextLine(kW, kH, "HARVELA", "P052-Bold", 57.0, -1.0, 82.0, 0.05);
-    Mask wide = title, close = title;
-    Blur(wide, 9);
-    Blur(close, 4);
-    const Rgb warm{0.95f, 0.62f, 0.3f};
-    ForEachPixel(c, [&](int x, int y, Rgb& p) { p = p + warm * (wide.at(x, y) * 0.9f) + Rgb{1.0f, 0.85f, 0.65f} * (close.at(x, y) * 0.6f); });
-    AddLetters(c, title, 0.5f);
-    AddLetters(c, TextLine(kW, kH, "a Tordune production", "P052-Italic", 23.0, -1.0, 120.0, 0.02), 0.45f, 3, kWarmLetters, kWarmHalo);
+    // it carries as much light as it can, kept crisp for contrast. The title large and heavy,
+    // pure white with only a faint warm halo at a distance; the makers and the motto beneath in a
+    // bold italic, large enough to read as the light goes.
+    const Mask title = TextLine(kW, kH, "HARVELA", "P052-Bold", 57.0, -1.0, 80.0, 0.05);
+    Mask wide = title;
+    Blur(wide, 10);
+    ForEachPixel(c, [&](int x, int y, Rgb& p) { p = p + Rgb{0.95f, 0.62f, 0.3f} * (wide.at(x, y) * 0.45f); });
+    AddLetters(c, title, 0.15f, 2, Rgb{1.0f, 1.0f, 1.0f}, kWarmHalo);
+    AddLetters(c, TextLine(kW, kH, "a Tordune production", "P052-BoldItalic", 22.0, -1.0, 118.0, 0.02), 0.15f, 2, kWarmLetters, kWarmHalo);
     // A thin rule between the makers and the motto.
     const Mask rule = DrawMask(kW, kH, [](cairo_t* cr) {
         cairo_set_line_width(cr, 1.5);
-        cairo_move_to(cr, 127, 134.5);
-        cairo_line_to(cr, 228, 134.5);
+        cairo_move_to(cr, 127, 133.5);
+        cairo_line_to(cr, 228, 133.5);
         cairo_stroke(cr);
     });
-    AddLetters(c, rule, 0.3f, 3, kWarmLetters, kWarmHalo);
-    AddLetters(c, TextLine(kW, kH, "the dark keeps its own light", "P052-Italic", 21.0, -1.0, 158.0, 0.01), 0.45f, 3, kWarmLetters, kWarmHalo);
+    AddLetters(c, rule, 0.15f, 2, kWarmLetters, kWarmHalo);
+    AddLetters(c, TextLine(kW, kH, "the dark keeps its own light", "P052-BoldItalic", 21.0, -1.0, 158.0, 0.01), 0.15f, 2, kWarmLetters, kWarmHalo);
     FadeBorder(c, 1, 2);
     return c;
 }

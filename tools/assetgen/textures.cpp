@@ -52,14 +52,14 @@ Canvas PaintMountainRing() {
     Terrain t;
     t.height = [](float x, float z) {
         const float r = std::sqrt(x * x + z * z);
-        const float m = RidgedFbm(x / 6000.0f, z / 6000.0f, 21u, 5, 0.45f);
+        const float m = RidgedFbm(x / 7500.0f, z / 7500.0f, 21u, 5, 0.4f);
         const float swell = 0.5f + 0.5f * Fbm(x / 9000.0f, z / 9000.0f, 26u, 2);
         const float ground = 14.0f * Fbm(x / 300.0f, z / 300.0f, 22u, 2);
         return SmoothStep(1900.0f, 4600.0f, r) * (120.0f + 4600.0f * m * m * (0.45f + swell)) + ground;
     };
     t.albedo = [](float x, float y, float z, float, float ny, float) {
         // The rock's colour varies with height too, so cliffs seen face on do not streak.
-        const float strata = 0.88f + 0.16f * Fbm(x / 900.0f + y / 140.0f, z / 900.0f - y / 170.0f, 23u, 3);
+        const float strata = 0.84f + 0.26f * Fbm(x / 1200.0f + y / 110.0f, z / 1200.0f - y / 130.0f, 23u, 3);
         const float tone = Clamp01(0.5f + 1.2f * Fbm(x / 600.0f + y / 420.0f, z / 600.0f + y / 380.0f, 24u, 3));
         const Rgb rock = Mix(Hex(0x5a4866), Hex(0x867082), tone) * strata;
         const float snowAt = 1300.0f + 500.0f * Fbm(x / 900.0f, z / 900.0f, 25u, 2);
@@ -83,8 +83,8 @@ Canvas PaintMountainRing() {
     };
     t.toLight = Normalize3({-0.45f, 0.75f, -0.35f});
     t.light = Rgb{0.8f, 0.72f, 0.78f};
-    t.skyLight = Rgb{0.3f, 0.28f, 0.46f};
-    t.hazeDistance = 16000.0f;
+    t.skyLight = Rgb{0.42f, 0.38f, 0.6f};
+    t.hazeDistance = 13000.0f;
     t.nearDistance = 1000.0f;
     t.farDistance = 40000.0f;
     t.maxHeight = 5200.0f;
@@ -159,7 +159,9 @@ Canvas PaintFigureLight(const FigureLight& f) {
         const float edge = 1.0f - nz;
         const float occlusion = 1.0f - 0.55f * down * down - 0.25f * edge * edge * (1.0f - diffuse);
         // The rim only on the side its light comes from, and never in the hollows below.
-        const float rimK = std::pow(edge, 3.5f) * Clamp01(nx * rim.x + ny * rim.y) * (1.0f - 0.8f * down);
+        const float rimK = std::pow(edge, 2.6f) * Clamp01(nx * rim.x + ny * rim.y) * (1.0f - 0.8f * down);
+        const float keySide = Clamp01((nx * key.x + ny * key.y) / std::sqrt(key.x * key.x + key.y * key.y + 1e-6f));
+        const float keyRimK = std::pow(edge, 2.2f) * keySide;
         const float sheen = std::pow(Clamp01(lambert), 6.0f);
         const float n = Fbm(static_cast<float>(x) * 0.03f, static_cast<float>(y) * 0.03f, f.seed, 4) * 0.03f;
         const Rgb ambient = f.sky * (0.35f + 0.65f * up) + f.ground * down;
@@ -169,25 +171,28 @@ Canvas PaintFigureLight(const FigureLight& f) {
         const float under = SmoothStep(0.5f, 0.85f, ny);
         const Rgb lit = (f.keyColour * diffuse + ambient * occlusion) * (1.0f - 0.8f * under);
         const float gloss = under * std::pow(Clamp01(1.0f - std::fabs(nx - key.x * 0.6f) * 2.5f), 3.0f);
-        p = f.cloth * lit * (1.0f + n) + f.rimColour * (rimK * (1.0f - 0.7f * under)) + f.keyColour * (0.08f * sheen) +
-            f.sky * (0.35f * gloss);
+        p = f.cloth * lit * (1.0f + n) + (f.rimColour * rimK + f.keyRimColour * keyRimK) * (1.0f - 0.7f * under) +
+            f.keyColour * (0.08f * sheen) + f.sky * (0.35f * gloss);
     });
     return c;
 }
 
 Canvas PaintWalkerLight() {
-    // A dusty violet travelling coat under the lilac moon, high on the left and in front; the
-    // low warm glow on the far horizon rims the right and lower edges; the sky's blue fills
-    // from above and the dark meadow gives almost nothing back.
-    return PaintFigureLight({Hex(0xb490d0), {-0.62f, -0.6f, 0.5f}, Rgb{1.25f, 1.15f, 1.3f}, Rgb{0.22f, 0.24f, 0.42f},
-                             Rgb{0.06f, 0.05f, 0.07f}, {0.8f, 0.45f, 0.0f}, Rgb{0.9f, 0.55f, 0.28f}, 61u});
+    // The traveller is a dark cloaked shape against the lit crests (its body 20 to 40 of 255,
+    // plum, never black), drawn by its rims: the lilac moon's, high on the left, and the low
+    // warm glow's on the right. The sky's blue fills from above; the meadow gives nothing back.
+    return PaintFigureLight({Hex(0x8a74a8), {-0.62f, -0.6f, 0.5f}, Rgb{0.32f, 0.3f, 0.38f}, Rgb{0.12f, 0.12f, 0.2f},
+                             Rgb{0.03f, 0.025f, 0.035f}, {0.85f, 0.35f, 0.0f}, Rgb{1.25f, 0.72f, 0.34f},
+                             Rgb{0.9f, 0.84f, 1.25f}, 61u});
 }
 
 Canvas PaintHopperLight() {
-    // The same coat by the camp fire: warm light from low on the left, where the fire burns,
-    // the violet night from above, the moon's cool rim on the upper right.
-    return PaintFigureLight({Hex(0x9c90d8), {-0.85f, 0.05f, 0.5f}, Rgb{1.3f, 0.95f, 0.72f}, Rgb{0.22f, 0.2f, 0.42f},
-                             Rgb{0.1f, 0.05f, 0.04f}, {0.7f, -0.7f, 0.0f}, Rgb{0.5f, 0.58f, 1.0f}, 63u});
+    // The same dark cloaked traveller by the camp fire: the fire, low on the left and below,
+    // lights its front faintly and rims its lower left edge warm; the moon rims the upper
+    // right cool.
+    return PaintFigureLight({Hex(0x8a74a8), {-0.7f, 0.45f, 0.55f}, Rgb{0.55f, 0.36f, 0.26f}, Rgb{0.12f, 0.11f, 0.2f},
+                             Rgb{0.06f, 0.03f, 0.02f}, {0.6f, -0.8f, 0.0f}, Rgb{0.8f, 0.86f, 1.3f},
+                             Rgb{1.4f, 0.8f, 0.4f}, 63u});
 }
 
 Canvas PaintLiquidBlob() {
@@ -203,19 +208,19 @@ Canvas PaintLiquidBlob() {
         // Negative y is up; the reflected view ray rises where the normal leans up.
         const float up = SmoothStep(0.0f, 1.0f, Clamp01(-ny)), down = SmoothStep(0.0f, 1.0f, Clamp01(ny));
         const Rgb horizon = Hex(0x3a5894);
-        Rgb env = ny < 0.0f ? Mix(horizon, Hex(0x142352), up) : Mix(horizon, Hex(0x0a1430), std::sqrt(down));
+        Rgb env = ny < 0.0f ? Mix(horizon, Hex(0x142352), up) : Mix(horizon, Hex(0x1a2c56), std::sqrt(down));
         // The ice range standing on the horizon all round, lit pale on its crests; its outline
         // soft, so no facet cuts it into steps.
         const float crest = 0.2f + 0.1f * Fbm(nx * 1.4f + 4.0f, nz * 1.4f, 65u, 2);
         const float range = SmoothStep(crest + 0.1f, crest - 0.1f, -ny) * SmoothStep(-0.1f, 0.04f, -ny);
-        env = Mix(env, Mix(Hex(0x2a3e64), Hex(0x6a84b4), Clamp01(-ny / crest)), range * 0.7f);
-        const float band = std::exp(-(ny + 0.05f) * (ny + 0.05f) / 0.02f);
+        env = Mix(env, Mix(Hex(0x2e4268), Hex(0x5e78a8), Clamp01(-ny / crest)), range * 0.6f);
+        const float band = std::exp(-(ny + 0.05f) * (ny + 0.05f) / 0.06f);
         const float rim = std::pow(1.0f - nz, 2.0f);
         const float star = Clamp01(0.42f * nx - 0.55f * ny + 0.72f * nz);
-        const float glint = std::pow(star, 14.0f), sheen = std::pow(star, 4.0f);
+        const float glint = std::pow(star, 7.0f), sheen = std::pow(star, 3.0f);
         // The ice range's cold light from the upper left, as a wide faint lift on that side.
         const float ice = std::pow(Clamp01(-0.6f * nx - 0.5f * ny + 0.6f * nz), 3.0f);
-        p = env + Hex(0x5a78b0) * (0.3f * band) + Hex(0x48b4c4) * (0.6f * rim) + Hex(0xd8e8ff) * (0.85f * glint) +
+        p = env + Hex(0x5a78b0) * (0.18f * band) + Hex(0x48b4c4) * (0.6f * rim) + Hex(0xd8e8ff) * (0.7f * glint) +
             Hex(0x3a5aa0) * (0.25f * sheen) + Hex(0x2a3a5a) * (0.3f * ice);
     });
     return c;
@@ -289,7 +294,7 @@ Canvas PaintStreaks() {
     // every shape is broad and soft-edged (no feature under eight texels, which the half-size
     // screen and the squeezed far end would turn to moire): ribs every 32 columns, each lit on
     // its near face and falling into shadow at its far edge, so the wall reads in relief;
-    // grooves every 64 rows; a cold light ring every 64 columns, which crowd together into a
+    // grooves every 64 rows; a cold light ring every 32 columns (every other one dimmer), which crowd together into a
     // bright vanishing point; and one bright stretch in
     // every 256 columns, so pools of light rush out of the depth as the tunnel scrolls.
     constexpr float kTwoPi = 6.2831853f;
@@ -303,9 +308,12 @@ Canvas PaintStreaks() {
         const float grooveLight = std::exp(-std::pow((s - 10.0f) / 3.0f, 2.0f));
         const float pool = 0.35f + 0.65f * std::pow(0.5f + 0.5f * std::cos((fx - 60.0f) * kTwoPi / 256.0f), 2.0f);
         const float grime = 0.88f + 0.12f * Fbm(fx / 32.0f, fy / 32.0f, 51u, 2, 0.5f, 8, 8);
-        const float ring = std::exp(-std::pow((static_cast<float>(x % 64) - 44.0f) / 5.0f, 2.0f));
-        const Rgb wall = Mix(Hex(0x0c1c48), Hex(0x3c78d8), relief * pool) * (grime * (0.45f + 0.55f * groove));
-        p = wall + Hex(0x4a80d0) * (0.35f * grooveLight * relief * pool) + Hex(0xa0dcff) * ((0.7f + 0.5f * pool) * ring) + Hex(0x02040c);
+        const float ring = std::exp(-std::pow((static_cast<float>(x % 32) - 22.0f) / 3.5f, 2.0f)) * (x % 64 < 32 ? 1.0f : 0.6f);
+        // Each panel round the tunnel is a flat facet turned a little from its neighbour: lit
+        // along one edge, darker toward the other, so the wall reads as a polygonal tube.
+        const float facet = 0.6f + 0.4f * SmoothStep(60.0f, 6.0f, s);
+        const Rgb wall = Mix(Hex(0x0c1c48), Hex(0x3c78d8), relief * pool * facet) * (grime * (0.45f + 0.55f * groove));
+        p = wall + Hex(0x4a80d0) * (0.35f * grooveLight * relief * pool) + Hex(0x90c4f0) * ((0.5f + 0.35f * pool) * ring) + Hex(0x02040c);
     });
     return c;
 }

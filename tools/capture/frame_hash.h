@@ -22,9 +22,9 @@ constexpr uint64_t kFrameHashPrime = 1099511628211ull;
 // low32(xl * 0x1B3) and the high half high32(xl * 0x1B3) + xh * 0x1B3 + (xl << 8) mod 2^32:
 // the low halves run a chain of their own, which the high halves follow. Each half sits in the
 // low 32 bits of a 64-bit lane, where one 32 x 32 -> 64 multiply (pmuludq) takes it; the low
-// half's product keeps its high 32 bits beside it for the high half's step. Measured under Wine
-// on the whole show, per frame: 1.4 ms in plain code, 0.43 ms with the high half kept in the
-// top of one 64-bit lane (two extra shifts a step), 0.27 ms in halves.
+// half's product keeps its high 32 bits beside it for the high half's step. Measured under Wine,
+// eight 512x384 frames at a time, per frame: 1.4 ms in plain code, 0.43 ms with the high half
+// kept in the top of one 64-bit lane (two more shifts a step), 0.27 ms in halves.
 template <size_t K>
 inline void HashFramesSse2(const uint32_t* const* frames, size_t count, uint64_t* hashes) {
     static_assert(K % 2 == 0 && kFrameHashPrime == (uint64_t{1} << 40) + 0x1B3u);

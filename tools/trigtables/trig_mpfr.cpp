@@ -94,6 +94,21 @@ double MpfrCos(double x) { return Unary(mpfr_cos, x); }
 double MpfrExp(double x) { return Unary(mpfr_exp, x); }
 double MpfrLog(double x) { return Unary(mpfr_log, x); }
 
+SinCos MpfrSinCos(double x) {
+    UseDoubleRange();
+    mpfr_t a, s, c;
+    mpfr_inits2(53, a, s, c, static_cast<mpfr_ptr>(nullptr));
+    mpfr_set_d(a, x, MPFR_RNDN);
+    // The two ternary values come packed, sin's + 4 * cos's, each 0 exact, 1 above, 2 below.
+    const int t = mpfr_sin_cos(s, c, a, MPFR_RNDN);
+    auto ternary = [](int code) { return code == 0 ? 0 : code == 1 ? 1 : -1; };
+    mpfr_subnormalize(s, ternary(t & 3), MPFR_RNDN);
+    mpfr_subnormalize(c, ternary(t >> 2), MPFR_RNDN);
+    const SinCos v{mpfr_get_d(s, MPFR_RNDN), mpfr_get_d(c, MPFR_RNDN)};
+    mpfr_clears(a, s, c, static_cast<mpfr_ptr>(nullptr));
+    return v;
+}
+
 double MpfrAtan2(double y, double x) {
     return Reference([x, y](mpfr_t r) {
         mpfr_t a, b;

@@ -6,6 +6,11 @@
 // Correctly rounded binary64 results (round to nearest, subnormals rounded once).
 double MpfrSin(double x);
 double MpfrCos(double x);
+// Both of one argument from one evaluation, about half the time of the two apart.
+struct SinCos {
+    double sin, cos;
+};
+SinCos MpfrSinCos(double x);
 double MpfrAtan2(double y, double x);
 double MpfrExp(double x);
 double MpfrLog(double x);

@@ -25,18 +25,20 @@ Vec3 MirrorX(Vec3 p) { return {-p.x, p.y, p.z}; }
 
 // The fairy seen from the front: a glowing body billboard (the scene fixes its vertices) and
 // two wings hinged at the shoulders, sweeping up and out. Drawn at 256 + 256 units at birth, so
-// half size: a 9-pixel body and a 38-pixel wingspan that grow as the fairies come closer.
+// half size: a 16-pixel body and a 68-pixel wingspan, large enough to read as a figure with
+// wings against the moon, that grow as the fairies come closer.
 std::vector<MeshObjectDesc> BuildFairy() {
+    constexpr double k = 1.8;  // the size the fairy was laid out at, times this
     std::vector<MeshObjectDesc> objects;
     objects.push_back(MeshBuilder("fairy01", "", {0, 0, 0}).Take());  // empty root
 
     MeshBuilder body("body", "fairy01", {0, 0, 0});
-    AddTexturedQuad(body, {-9, -14, 0}, {9, -14, 0}, {-9, 14, 0});
+    AddTexturedQuad(body, {-9 * k, -14 * k, 0}, {9 * k, -14 * k, 0}, {-9 * k, 14 * k, 0});
     objects.push_back(body.Take());
 
     // The wing oval's long axis runs from the shoulder (a) to the tip (b); the scene beats the
     // wings about their shoulder pivots. The fairy faces the viewer: its right wing is on -x.
-    const Vec3 shoulder{2, -3, 0}, a{1, -4, 0}, b{24, -30, 0}, d{15, 8, 0};
+    const Vec3 shoulder{2 * k, -3 * k, 0}, a{1 * k, -4 * k, 0}, b{24 * k, -30 * k, 0}, d{15 * k, 8 * k, 0};
     MeshBuilder right("right wing", "body", MirrorX(shoulder));
     AddTexturedQuad(right, MirrorX(a), MirrorX(b), MirrorX(d));
     objects.push_back(right.Take());

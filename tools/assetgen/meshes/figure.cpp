@@ -141,37 +141,20 @@ struct FigureBuilder {
         // The skull from crown to chin, 20 wide and 24 deep, set high on the neck so the neck shows
         // above the near shoulder from the walker's low camera: the back of the head bulges
         // behind the neck, the jaw narrows and the chin juts toward the viewer (-z).
-        // The crown lies under the hair, so the skull starts at the forehead.
+        // The crown lies under the hood, so the skull starts at the brow.
         AddLimb(m, P(0, 0, 0), kY, kX, kZ,
-                {{-182.5, 8.2, 9.8, 1}, {-178.5, 9.8, 11.6, 0.5}, {-174, 10, 12, 0}, {-170, 9.4, 11.2, -1},
+                {{-180.5, 9.4, 11, 0.7}, {-178.5, 9.8, 11.6, 0.5}, {-174, 10, 12, 0}, {-170, 9.4, 11.2, -1},
                  {-166.5, 8.4, 10, -2}, {-163.5, 6.8, 8, -3}, {-161.5, 4.6, 5.4, -4}},
-                -185, -160.5, 14);
-        // Dark hair over the crown and the back of the skull, down to the nape: its front runs
-        // inside the forehead, so a hairline crosses the brow and the face stays bare.
-        constexpr int kHairAround = 10;
-        const int hair = m.VertexCount();
+                -183, -160.5, 14);
+        // A traveller's hood over the crown, the ears and the back of the neck down onto the
+        // shoulders, its crown leaning back; its opening frames the face, which sits in its
+        // shadow, only the nose and chin standing out.
         AddLimb(m, P(0, 0, 0), kY, kX, kZ,
-                {{-186.2, 5.8, 6.8, 2}, {-183.5, 9.2, 10.8, 1.8}, {-179, 10.7, 12.3, 2.2}, {-173.5, 10.5, 11.6, 3},
-                 {-168.5, 8.6, 9.4, 3.8}},
-                -187, -166.5, kHairAround);
-        // The crown's small ring needs no pull: the low cameras hardly see it.
-        DarkenTube(m, hair, 1, 4, kHairAround, kY, 2);
-        // A nose and dark eyes give the face a front; ears give the head its sides.
+                {{-185.8, 5, 6, 4}, {-184.2, 9.5, 11, 3}, {-181.5, 12, 13.4, 2.6}, {-178, 12.8, 14.2, 2.4},
+                 {-173, 12.6, 13.8, 3}, {-166, 11.6, 12.4, 4}, {-159.5, 12.4, 12.6, 4.6}},
+                -187, -158.5, 12);
         AddLimb(m, P(0, -174.5, -10.5), Normalize({0, 0.35, -1}), kX, Cross(Normalize({0, 0.35, -1}), kX),
-                {{0, 1.7, 1.5}, {2.5, 1.5, 1.3}, {4, 0.9, 0.8}}, -0.5, 4.6, 4);
-        for (double side : {-1.0, 1.0}) {
-            // An eye: a flat dark lens just proud of the face, every corner of it pulled down,
-            // the tip of its front too.
-            constexpr int kEyeAround = 6;
-            const int eye = m.VertexCount();
-            AddLimb(m, P(3.7 * side, -176.3, 0), Scale(kZ, -1), kX, kY, {{9.6, 1.4, 0.8}, {11.0, 1.2, 0.7}}, 9.4, 11.2,
-                    kEyeAround);
-            DarkenLyingTube(m, eye, 2, kEyeAround, kY, 2);
-            const int tip = eye + 2 * kEyeAround + 1, faceStart = m.FaceCount();
-            for (int layer = 0; layer < 2; ++layer) m.AddHiddenFace(eye, eye + kEyeAround / 2, tip);
-            m.FaceToward(faceStart, kY);
-            AddLimb(m, P(9.2 * side, -174, 1), Scale(kX, side), kY, kZ, {{0, 3.4, 2.2}, {1.4, 3.2, 1.9}}, -0.5, 2.2, 4);
-        }
+                {{0, 1.7, 1.5}, {2.5, 1.5, 1.3}, {4, 0.9, 0.8}}, -0.5, 4.6, 6);
         return m.Take();
     }
 
@@ -196,7 +179,7 @@ struct FigureBuilder {
         // stands out as a ledge; fewer points round than the thigh, so the boot's stronger
         // pull fits the object.
         constexpr int kShinAround = 8;
-        const std::vector<Section> trousers = Resample({{-54, 5.5, 6}, {-42, 5.5, 6.5, 0.5}, {-25.5, 4.2, 4.7}}, 4);
+        const std::vector<Section> trousers = Resample({{-54, 5.5, 6}, {-42, 5.5, 6.5, 0.5}, {-25.5, 4.2, 4.7}}, 6);
         const std::vector<Section> boot = Resample({{-25, 5.4, 5.9}, {-21, 5.2, 5.6}, {-8, 4.3, 4.7}}, 4);
         std::vector<Section> rings = trousers;
         rings.insert(rings.end(), boot.begin(), boot.end());
@@ -204,12 +187,15 @@ struct FigureBuilder {
         const int trouserRings = static_cast<int>(trousers.size());
         DarkenTube(m, 0, 0, trouserRings, kShinAround, kY, 1);
         DarkenTube(m, 0, trouserRings, static_cast<int>(boot.size()), kShinAround, kY, 2);
-        // The foot, a shoe from heel to toe along -z, its sole on the ground, as dark as the boot.
+        // The foot, a shoe from heel to toe along -z, its sole on the ground, as dark as the boot:
+        // ten points round, so every one has a partner at its height and none, not even the
+        // sole's, catches a rim.
+        constexpr int kFootAround = 10;
         const int foot = m.VertexCount();
         AddLimb(m, P(9 * side, 0, 0), Scale(kZ, -1), kX, kY,
                 {{-4, 3.4, 3.3, -3.3}, {0, 4, 3.7, -3.6}, {6, 4.4, 3, -2.9}, {11, 4.2, 2.2, -2.2}, {14, 3.4, 1.6, -1.7}},
-                -5.5, 15.5, kShinAround);
-        DarkenLyingTube(m, foot, 5, kShinAround, kY, 2);
+                -5.5, 15.5, kFootAround);
+        DarkenLyingTube(m, foot, 5, kFootAround, kY, 2);
         return m.Take();
     }
 
@@ -233,19 +219,24 @@ struct FigureBuilder {
         // The coat's sleeve ends in a turned-back cuff above the wrist.
         AddLimb(m, P(0, -142, 0), dir, kY, kZ, {{48, 4.3, 4.5}, {60, 4.2, 4.4}, {66, 4.9, 5.1}, {70, 4.9, 5.1}, {71.5, 2.6, 2.9}},
                 45, 72, 10);
-        // The hand: a flat palm, four fingers curling a little and the thumb toward the viewer.
+        // The hand: a flat palm, four fingers curling a little and the thumb toward the viewer,
+        // built life size and then enlarged a third about the wrist, so it reads at the size the
+        // scenes show it.
+        const int hand = m.VertexCount();
         AddLimb(m, P(0, -142, 0), dir, kY, kZ, {{71, 2.3, 2.8}, {74, 2.0, 3.6}, {79, 2.1, 4.2}, {81.5, 1.8, 3.9}}, 70, 82.5,
                 10);
         for (int f = 0; f < 4; ++f) {
             const double z = -2.9 + 1.95 * f, len = f == 0 || f == 3 ? 6.2 : 7.4;
             const Vec3 finger = Normalize({side, 0.15, 0});
-            AddLimb(m, P(81.5 * side, -142, z), finger, kY, Cross(finger, kY), {{0, 0.95, 0.9}, {len * 0.6, 0.85, 0.8}, {len, 0.7, 0.65}},
+            AddLimb(m, P(81.5 * side, -142, z), finger, kY, Cross(finger, kY), {{0, 1.0, 0.95}, {len * 0.6, 0.95, 0.9}, {len, 0.8, 0.75}},
                     -0.5, len + 0.6, 6);
         }
         const Vec3 thumb = Normalize({side * 0.5, 0.3, -0.8});
         const Vec3 across = Normalize(Cross(thumb, kY));
-        AddLimb(m, P(76 * side, -141, -3), thumb, across, Cross(thumb, across), {{0, 1.7, 1.7}, {5, 1.4, 1.4}}, -1,
+        AddLimb(m, P(76 * side, -141, -3), thumb, across, Cross(thumb, across), {{0, 1.8, 1.8}, {5, 1.5, 1.5}}, -1,
                 6.5, 6);
+        const Vec3 wrist = P(71 * side, -142, 0);
+        m.MoveVertices(hand, [&](Vec3 p) { return Plus(wrist, Scale(Minus(p, wrist), 1.35)); });
         m.MoveVertices(0, [&](Vec3 p) {
             return Plus(EngineRotate(p, elbow, 0, -side * forearmForward, side * forearmDown), {0, 0, -elbowForward});
         });
