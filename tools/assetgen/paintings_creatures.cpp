@@ -137,7 +137,11 @@ Canvas PaintClaws() {
             const float v = (fy + 6.0f * std::sin(fx * 0.03f)) / (16.0f * f.s);
             const float plate = v - std::floor(v);
             const float scute = 0.62f + 0.5f * SmoothStep(0.0f, 0.25f, plate) * (1.0f - 0.6f * SmoothStep(0.75f, 1.0f, plate));
-            const float hide = 0.5f + 0.5f * Scales(fx, fy, f.seed + 5u, size);
+            // The hide: plates of two sizes, the seams between them soft and shallow, with broad
+            // mottling over them, so it reads as skin over muscle and not as a cracked decal.
+            const float plates = 0.55f * Scales(fx, fy, f.seed + 5u, size) + 0.45f * Scales(fx + 37.0f, fy, f.seed + 6u, size * 1.9f);
+            const float mottle = 0.85f + 0.3f * Fbm(fx * 0.012f, fy * 0.02f, f.seed + 7u, 3);
+            const float hide = (0.68f + 0.32f * plates) * mottle;
             return (hide + (scute - hide) * front) * wrinkle;
         });
         AddRimLight(c, leg, -4, 2, Rgb{0.95f, 0.42f, 0.1f} * lightHere, 3);
@@ -148,7 +152,7 @@ Canvas PaintClaws() {
                 cairo_fill(cr);
             });
             ShadeBody(c, toe, 11, Hex(0x100806) * f.haze, Hex(0x8a4422) * f.haze, -0.7f, 0.5f, [&](int x, int y) {
-                return Scales(static_cast<float>(x), static_cast<float>(y), f.seed + 9u + static_cast<unsigned>(k), 6.0f * f.s);
+                return 0.62f + 0.45f * Scales(static_cast<float>(x), static_cast<float>(y), f.seed + 9u + static_cast<unsigned>(k), 7.0f * f.s);
             });
             AddRimLight(c, toe, -2, 2, Rgb{0.9f, 0.4f, 0.1f} * lightHere, 1);
             AddRimLight(c, toe, 2, -3, Hex(0x140c12) * f.haze, 2);
