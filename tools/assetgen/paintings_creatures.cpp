@@ -32,12 +32,12 @@ Canvas PaintClaws() {
     // on the sides facing left and down, a faint cool rim from the night sky above, the far
     // sides deep umber.
     constexpr int kW = 1600, kH = 300;
-    constexpr float kFireX = 372.0f, kFireY = 262.0f;
+    constexpr float kFireX = 560.0f, kFireY = 262.0f;
     Canvas c(kW, kH);
     SkyGradient(c, {{0.0f, Hex(0x06040c)}, {0.45f, Hex(0x180a12)}, {0.72f, Hex(0x301410)}, {1.0f, Hex(0x0c0504)}});
     AddStars(c, 314u, 500, 120.0f, 0.5f);
     AddClouds(c, 0.0f, 170.0f, 301u, 150.0f, -0.12f, Hex(0x62280f), Hex(0x12080a), 150.0f, 320.0f, 0.5f);
-    AddGlow(c, kFireX, 300.0f, 700.0f, 280.0f, Rgb{0.14f, 0.045f, 0.012f}, 1.5f);
+    AddGlow(c, kFireX, 300.0f, 700.0f, 280.0f, Rgb{0.08f, 0.026f, 0.007f}, 1.5f);
     const Mask far = RangeMask(kW, kH, 302u, 205.0f, 80.0f, 180.0f);
     PaintRange(c, far, {.lit = Hex(0x4a200e), .shadow = Hex(0x120706), .haze = Hex(0x2a120c), .distance = 0.3f, .lightSide = -1.0f, .depth = 80.0f},
                303u);
@@ -125,7 +125,7 @@ Canvas PaintClaws() {
             legPath(cr, f);
             cairo_fill(cr);
         });
-        ShadeBody(c, leg, 16, Hex(0x120806) * f.haze, Hex(0x6a3018) * f.haze, -0.8f, 0.35f, [&](int x, int y) {
+        ShadeBody(c, leg, 34, Hex(0x0e0604) * f.haze, Hex(0x744020) * f.haze, -0.85f, 0.3f, [&](int x, int y) {
             // Plates grow larger up the leg; wrinkles ring the ankle.
             const float fx = static_cast<float>(x), fy = static_cast<float>(y);
             const float size = (9.0f + 12.0f * (1.0f - fy / kH)) * f.s;
@@ -137,7 +137,11 @@ Canvas PaintClaws() {
             const float v = (fy + 6.0f * std::sin(fx * 0.03f)) / (16.0f * f.s);
             const float plate = v - std::floor(v);
             const float scute = 0.62f + 0.5f * SmoothStep(0.0f, 0.25f, plate) * (1.0f - 0.6f * SmoothStep(0.75f, 1.0f, plate));
-            const float hide = 0.5f + 0.5f * Scales(fx, fy, f.seed + 5u, size);
+            // The hide: plates of two sizes, the seams between them soft and shallow, with broad
+            // mottling over them, so it reads as skin over muscle and not as a cracked decal.
+            const float plates = 0.55f * Scales(fx, fy, f.seed + 5u, size) + 0.45f * Scales(fx + 37.0f, fy, f.seed + 6u, size * 1.9f);
+            const float mottle = 0.85f + 0.3f * Fbm(fx * 0.012f, fy * 0.02f, f.seed + 7u, 3);
+            const float hide = (0.68f + 0.32f * plates) * mottle;
             return (hide + (scute - hide) * front) * wrinkle;
         });
         AddRimLight(c, leg, -4, 2, Rgb{0.95f, 0.42f, 0.1f} * lightHere, 3);
@@ -148,7 +152,7 @@ Canvas PaintClaws() {
                 cairo_fill(cr);
             });
             ShadeBody(c, toe, 11, Hex(0x100806) * f.haze, Hex(0x8a4422) * f.haze, -0.7f, 0.5f, [&](int x, int y) {
-                return Scales(static_cast<float>(x), static_cast<float>(y), f.seed + 9u + static_cast<unsigned>(k), 6.0f * f.s);
+                return 0.62f + 0.45f * Scales(static_cast<float>(x), static_cast<float>(y), f.seed + 9u + static_cast<unsigned>(k), 7.0f * f.s);
             });
             AddRimLight(c, toe, -2, 2, Rgb{0.9f, 0.4f, 0.1f} * lightHere, 1);
             AddRimLight(c, toe, 2, -3, Hex(0x140c12) * f.haze, 2);
@@ -170,26 +174,27 @@ Canvas PaintClaws() {
         }
     };
     // The far foot first, hazed and duller, then the near forefoot by the fire.
-    paintFoot({1010.0f, 0.8f, 321u, 0.62f});
-    paintFoot({690.0f, 1.0f, 320u, 1.0f});
+    paintFoot({1000.0f, 0.8f, 321u, 0.62f});
+    paintFoot({790.0f, 1.0f, 320u, 1.0f});
 
-    // The head, laid low on the ledge at the end of the panorama and facing the fire: a long
+    // The head, laid low on the ledge where the panorama ends, whole in the frame's middle for
+    // the last seconds, facing the fire: a long
     // scaled snout, a heavy brow over one amber eye, two swept horns, a lipless jaw with teeth.
     auto headPath = [](cairo_t* cr) {
-        cairo_move_to(cr, 1226, 238);
-        cairo_curve_to(cr, 1244, 218, 1272, 208, 1300, 202);  // the nose
-        cairo_curve_to(cr, 1336, 194, 1366, 166, 1398, 150);  // up the face
-        cairo_curve_to(cr, 1420, 138, 1440, 120, 1468, 118);  // the brow
-        cairo_curve_to(cr, 1520, 110, 1580, 60, 1640, 30);    // the neck, out of the picture
+        cairo_move_to(cr, 1116, 238);
+        cairo_curve_to(cr, 1134, 218, 1162, 208, 1190, 202);  // the nose
+        cairo_curve_to(cr, 1226, 194, 1256, 166, 1288, 150);  // up the face
+        cairo_curve_to(cr, 1310, 138, 1330, 120, 1358, 118);  // the brow
+        cairo_curve_to(cr, 1410, 110, 1470, 60, 1640, 30);    // the neck, out of the picture
         cairo_line_to(cr, 1640, 320);
-        cairo_line_to(cr, 1540, 300);
-        cairo_curve_to(cr, 1460, 292, 1340, 284, 1262, 272);  // under the jaw
-        cairo_curve_to(cr, 1238, 268, 1220, 256, 1226, 238);
+        cairo_line_to(cr, 1430, 300);
+        cairo_curve_to(cr, 1350, 292, 1230, 284, 1152, 272);  // under the jaw
+        cairo_curve_to(cr, 1128, 268, 1110, 256, 1116, 238);
         cairo_close_path(cr);
         cairo_fill(cr);
     };
     auto hornPath = [](cairo_t* cr, float dx, float dy, float scale) {
-        TaperedCurve(cr, {1452 + dx, 132 + dy}, {1482 + dx, 70 + dy}, {1540 + dx, 30 + dy * 0.5f}, {1600 + dx * 0.5f, -12}, 44.0f * scale, 4.0f);
+        TaperedCurve(cr, {1342 + dx, 132 + dy}, {1372 + dx, 70 + dy}, {1430 + dx, 30 + dy * 0.5f}, {1490 + dx * 0.5f, -12}, 44.0f * scale, 4.0f);
         cairo_fill(cr);
     };
     const Mask farHorn = DrawMask(kW, kH, [&](cairo_t* cr) { hornPath(cr, 40, 16, 0.85f); });
@@ -198,36 +203,36 @@ Canvas PaintClaws() {
     const Mask head = DrawMask(kW, kH, headPath);
     ShadeBody(c, head, 18, Hex(0x100806), Hex(0x74361a), -0.85f, 0.3f, [](int x, int y) {
         const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-        const float size = 6.0f + 10.0f * SmoothStep(1240.0f, 1560.0f, fx);  // small scales on the snout
-        const float fire = std::exp(-std::pow((fx - 1226.0f) / 260.0f, 2.0f));
+        const float size = 6.0f + 10.0f * SmoothStep(1130.0f, 1450.0f, fx);  // small scales on the snout
+        const float fire = std::exp(-std::pow((fx - 1116.0f) / 260.0f, 2.0f));
         return (0.55f + 0.45f * Scales(fx, fy, 340u, size)) * (0.7f + 0.5f * fire);
     });
     AddRimLight(c, head, -4, 3, Rgb{0.95f, 0.42f, 0.1f} * 0.8f, 3);
     AddRimLight(c, head, 2, -4, Hex(0x2a2438), 2);
     // The mouth: a dark line with teeth from nose to cheek, and the nostril with a wisp of smoke.
     const Mask mouth = DrawMask(kW, kH, [](cairo_t* cr) {
-        TaperedCurve(cr, {1236, 256}, {1300, 262}, {1380, 262}, {1440, 252}, 5.0f, 2.0f);
-        NoisyBlob(cr, 1252, 226, 9, 4, 0.2f, 343u, -0.5f);
+        TaperedCurve(cr, {1126, 256}, {1190, 262}, {1270, 262}, {1330, 252}, 5.0f, 2.0f);
+        NoisyBlob(cr, 1142, 226, 9, 4, 0.2f, 343u, -0.5f);
         cairo_fill(cr);
     });
     Composite(c, mouth, [](int x, int) { return x % 2 == 0 ? Hex(0x120604) : Hex(0x160806); });
     const Mask teeth = DrawMask(kW, kH, [](cairo_t* cr) {
-        Teeth(cr, {1248, 259}, {1330, 262}, 4, 15.0f, -0.15f, 1.0f, 344u);
-        Teeth(cr, {1340, 262}, {1420, 258}, 3, 9.0f, -0.1f, 1.0f, 345u);
-        Teeth(cr, {1262, 262}, {1318, 263}, 2, 10.0f, 0.2f, -1.0f, 346u);
+        Teeth(cr, {1138, 259}, {1220, 262}, 4, 15.0f, -0.15f, 1.0f, 344u);
+        Teeth(cr, {1230, 262}, {1310, 258}, 3, 9.0f, -0.1f, 1.0f, 345u);
+        Teeth(cr, {1152, 262}, {1208, 263}, 2, 10.0f, 0.2f, -1.0f, 346u);
         cairo_fill(cr);
     });
     ShadeBody(c, teeth, 2, Hex(0x3a2418), Hex(0xc8a078), -0.7f, 0.2f, [](int, int) { return 1.0f; });
     for (int i = 0; i < 14; ++i) {
         const float t = static_cast<float>(i) / 14.0f;
-        AddGlow(c, 1248.0f - 30.0f * t + 8.0f * std::sin(t * 9.0f), 222.0f - 60.0f * t, 8.0f + 20.0f * t, 6.0f + 14.0f * t,
+        AddGlow(c, 1138.0f - 30.0f * t + 8.0f * std::sin(t * 9.0f), 222.0f - 60.0f * t, 8.0f + 20.0f * t, 6.0f + 14.0f * t,
                 Rgb{0.08f, 0.05f, 0.04f} * (1.0f - t), 2.0f);
     }
     // The brow's shadow over the eye, then the eye: amber, hot, a dark slit, a lit rim.
-    AddGlow(c, 1408.0f, 170.0f, 40.0f, 22.0f, Rgb{-0.12f, -0.07f, -0.04f}, 1.5f);
+    AddGlow(c, 1298.0f, 170.0f, 40.0f, 22.0f, Rgb{-0.12f, -0.07f, -0.04f}, 1.5f);
     const Mask eye = DrawMask(kW, kH, [](cairo_t* cr) {
         cairo_save(cr);
-        cairo_translate(cr, 1408, 176);
+        cairo_translate(cr, 1298, 176);
         cairo_rotate(cr, -0.32);
         cairo_scale(cr, 1.0, 0.45);
         cairo_arc(cr, 0, 0, 17, 0, 6.2831853);
@@ -235,12 +240,12 @@ Canvas PaintClaws() {
         cairo_fill(cr);
     });
     Composite(c, eye, [](int x, int y) {
-        const float dx = (static_cast<float>(x) - 1408.0f) / 17.0f, dy = (static_cast<float>(y) - 176.0f) / 8.0f;
+        const float dx = (static_cast<float>(x) - 1298.0f) / 17.0f, dy = (static_cast<float>(y) - 176.0f) / 8.0f;
         const float slit = SmoothStep(0.12f, 0.22f, std::fabs(dx + 0.15f * dy));
         const Rgb iris = Mix(Hex(0xffd070), Hex(0xc04a10), Clamp01(std::sqrt(dx * dx + dy * dy)));
         return Mix(Hex(0x100402), iris, slit);
     });
-    AddGlow(c, 1408.0f, 176.0f, 30.0f, 16.0f, Rgb{0.35f, 0.14f, 0.02f}, 2.0f);
+    AddGlow(c, 1298.0f, 176.0f, 30.0f, 16.0f, Rgb{0.35f, 0.14f, 0.02f}, 2.0f);
     AddRimLight(c, eye, 0, 2, Hex(0x8a4a20), 0);
     const Mask nearHorn = DrawMask(kW, kH, [&](cairo_t* cr) { hornPath(cr, 0, 0, 1.0f); });
     ShadeBody(c, nearHorn, 7, Hex(0x120a06), Hex(0x6a5038), -0.75f, 0.3f, [](int x, int y) {
@@ -250,7 +255,7 @@ Canvas PaintClaws() {
     // A few spines down the back of the jaw.
     const Mask spines = DrawMask(kW, kH, [](cairo_t* cr) {
         for (int i = 0; i < 5; ++i) {
-            const float x = 1470.0f + 32.0f * static_cast<float>(i), y = 290.0f - 4.0f * static_cast<float>(i);
+            const float x = 1360.0f + 32.0f * static_cast<float>(i), y = 290.0f - 4.0f * static_cast<float>(i);
             TaperedCurve(cr, {x, y}, {x + 10, y + 2}, {x + 24, y - 4}, {x + 36, y - 14 - 3.0f * static_cast<float>(i)}, 14.0f, 1.0f);
         }
         cairo_fill(cr);
@@ -258,7 +263,7 @@ Canvas PaintClaws() {
     ShadeBody(c, spines, 3, Hex(0x0c0604), Hex(0x4a3020), -0.7f, 0.3f, [](int, int) { return 1.0f; });
 
     // The camp fire, the brightest thing in the panorama, and embers drifting up from it.
-    AddCampfire(c, kFireX, kFireY, 54.0f, 100.0f, 315u);
+    AddCampfire(c, kFireX, kFireY, 46.0f, 96.0f, 315u);
     for (int i = 0; i < 220; ++i) {
         const float x = HashUnit(i, 0, 312u) * kW, y = HashUnit(i, 1, 312u) * 250.0f;
         const float b = std::pow(HashUnit(i, 2, 312u), 3.0f) * std::exp(-std::fabs(x - kFireX) / 600.0f);
@@ -285,16 +290,35 @@ Canvas PaintAlienWorld() {
         p = p + Mix(Hex(0x3a1460), Hex(0x10485a), Clamp01(fx / kW)) * (std::exp(-d * d) * n * (1.0f - 0.7f * dust) * 0.5f);
     });
     AddStars(c, 501u, 1500, 450.0f, 1.0f);
+    // The scene opens on 128 x 75 texels round the centre, each shown as a 4 x 4 block: there
+    // the sky is left empty of anything with an edge (a picture that small cannot be sharp at
+    // that size) - deep teal space and soft dust, its single-texel stars melted into the dust,
+    // a few distant suns painted as soft glows several texels wide - so the serpent opens
+    // alone on dark space and the world gathers round it as the view pulls back.
+    {
+        Canvas soft = c;
+        Blur(soft, 2);
+        ForEachPixel(c, [&](int x, int y, Rgb& p) {
+            const float dx = (static_cast<float>(x) - 512.0f) / 150.0f, dy = (static_cast<float>(y) - 300.0f) / 90.0f;
+            const float k = SmoothStep(1.4f, 0.9f, std::sqrt(dx * dx + dy * dy));
+            p = Mix(p, soft.at(x, y) * 0.72f, k);
+        });
+        const Point suns[] = {{470, 276}, {548, 318}, {590, 270}, {437, 330}, {520, 262}};
+        for (int i = 0; i < 5; ++i) {
+            const float b = 0.35f + 0.4f * HashUnit(i, 0, 532u);
+            AddGlow(c, suns[i].x, suns[i].y, 4.0f, 4.0f, Rgb{0.7f, 0.8f, 1.0f} * b, 2.0f);
+            AddGlow(c, suns[i].x, suns[i].y, 12.0f, 12.0f, Rgb{0.1f, 0.16f, 0.24f} * b, 2.0f);
+        }
+    }
     // The second planet: a small cold teal moon high on the right, a thin crescent lit from the
     // giant's side (no ring, so it does not echo scene seven's ringed sphere).
     AddPlanet(c, 884.0f, 92.0f, 30.0f, Hex(0x04121a), Hex(0x6ac0c8), -0.9f, -0.2f, 504u, 3.0f, 2.0f);
-    // The giant. The scene opens on 128 x 75 texels round the picture's centre, each shown as a
-    // 4 x 4 block, so its face is made of large shapes with edges a texel or two soft: broad
-    // bands with scalloped borders that bend round a great storm, the storm a spiral of cream
-    // and rust arms round a dark eye, just left of the centre. Lit from the right and the front,
-    // its bright limb turned toward the serpent in the middle, its left side falling into night.
-    constexpr float kGx = 430.0f, kGy = 236.0f, kGr = 188.0f;
-    constexpr float kSx = 500.0f, kSy = 300.0f, kSa = 62.0f, kSb = 32.0f;  // the storm: centre, half axes
+    // The giant, up to the left of the opening window, its limb clear of it: broad bands with
+    // scalloped borders that bend round a great storm, the storm a spiral of cream and rust
+    // arms round a dark eye. Lit from the right and the front, its bright limb turned toward
+    // the serpent in the middle, its left side falling into night.
+    constexpr float kGx = 262.0f, kGy = 196.0f, kGr = 176.0f;
+    constexpr float kSx = 332.0f, kSy = 254.0f, kSa = 54.0f, kSb = 28.0f;  // the storm: centre, half axes
     AddGlow(c, kGx, kGy, kGr * 1.35f, kGr * 1.35f, Rgb{0.1f, 0.05f, 0.05f}, 2.0f);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;

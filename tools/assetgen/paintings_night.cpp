@@ -389,7 +389,17 @@ Canvas PaintLake() {
         // Rain streaks down from the battlements and damp darkening toward the foot.
         const float streak = SmoothStep(0.15f, 0.55f, Fbm(static_cast<float>(x) * 0.22f, static_cast<float>(y) * 0.012f, 419u, 3));
         const float damp = 1.0f - 0.3f * SmoothStep(300.0f, 380.0f, static_cast<float>(y));
-        return Mix(Hex(0x080a10), Hex(0x46506a), l * l) * (tone * (0.6f + 0.4f * stone) * (1.0f - 0.28f * streak) * damp);
+        // Form: the towers round (dark on the left, moonlit on the right, a highlight just in
+        // from the lit edge), the curtain wall a plane turning slightly toward the moon.
+        const float px = static_cast<float>(x), py = static_cast<float>(y);
+        auto round = [&](float left, float width) {
+            const float u = Clamp01((px - left) / width);
+            return 0.45f + 0.75f * std::pow(u, 1.2f) - 0.25f * SmoothStep(0.85f, 1.0f, u);
+        };
+        float form = 0.75f + 0.3f * Clamp01((px - 448.0f) / 120.0f);
+        if (px >= 470.0f && px <= 494.0f && py < 262.0f) form = round(470.0f, 24.0f);
+        if (px >= 540.0f && px <= 564.0f && py < 262.0f) form = round(540.0f, 24.0f);
+        return Mix(Hex(0x080a10), Hex(0x46506a), l * l) * (tone * (0.6f + 0.4f * stone) * (1.0f - 0.28f * streak) * damp * form);
     });
     // Moonlight from the right: a rim fading over the last three columns of every right edge.
     for (int y = 0; y < kH; ++y)
@@ -422,7 +432,7 @@ Canvas PaintLake() {
     // The lake mirrors the sky, broken into ripples.
     for (int y = 460; y < 700; ++y) {
         for (int x = 0; x < kW; ++x) {
-            const float ripple = Fbm(static_cast<float>(x) * 0.006f, static_cast<float>(y) * 0.12f, 412u, 3) * 10.0f;
+            const float ripple = Fbm(static_cast<float>(x) * 0.02f, static_cast<float>(y) * 0.35f, 412u, 3) * 5.0f;
             const Rgb mirror = c.Sample(static_cast<float>(x) + ripple, 956.0f - static_cast<float>(y));
             // The water begins over a wavering, soft band instead of one straight line, which the
             // scene's row-by-row scroll would show ticking.

@@ -294,7 +294,7 @@ Canvas PaintStreaks() {
     // every shape is broad and soft-edged (no feature under eight texels, which the half-size
     // screen and the squeezed far end would turn to moire): ribs every 32 columns, each lit on
     // its near face and falling into shadow at its far edge, so the wall reads in relief;
-    // grooves every 64 rows; a cold light ring every 64 columns, which crowd together into a
+    // grooves every 64 rows; a cold light ring every 32 columns (every other one dimmer), which crowd together into a
     // bright vanishing point; and one bright stretch in
     // every 256 columns, so pools of light rush out of the depth as the tunnel scrolls.
     constexpr float kTwoPi = 6.2831853f;
@@ -308,7 +308,7 @@ Canvas PaintStreaks() {
         const float grooveLight = std::exp(-std::pow((s - 10.0f) / 3.0f, 2.0f));
         const float pool = 0.35f + 0.65f * std::pow(0.5f + 0.5f * std::cos((fx - 60.0f) * kTwoPi / 256.0f), 2.0f);
         const float grime = 0.88f + 0.12f * Fbm(fx / 32.0f, fy / 32.0f, 51u, 2, 0.5f, 8, 8);
-        const float ring = std::exp(-std::pow((static_cast<float>(x % 64) - 44.0f) / 5.0f, 2.0f));
+        const float ring = std::exp(-std::pow((static_cast<float>(x % 32) - 22.0f) / 3.5f, 2.0f)) * (x % 64 < 32 ? 1.0f : 0.6f);
         // Each panel round the tunnel is a flat facet turned a little from its neighbour: lit
         // along one edge, darker toward the other, so the wall reads as a polygonal tube.
         const float facet = 0.6f + 0.4f * SmoothStep(60.0f, 6.0f, s);

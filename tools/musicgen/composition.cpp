@@ -63,7 +63,7 @@ constexpr double kAccentGain = 1.78;
 constexpr double kCueAccentGain = 2.5;
 
 // Master level before the limiter, set for an integrated loudness of about -16 LUFS.
-constexpr double kMasterGainDb = 3.9;
+constexpr double kMasterGainDb = 4.3;
 
 // The width: the stereo difference above 250 Hz 4 dB up, which opens the pads, strings,
 // arpeggio and hall without thinning the mono fold-down.
@@ -332,14 +332,14 @@ void Nightfall(Score& s) {
 
     // 11.8 s: the first title flickers in; a rising figure of bells and the flicker's buzz.
     s.Line(kBell, 28.25, "A3:2 D4:2 F4:2 A4:2 C5:2 D5:2 F5:2 A5:2 C6:2 D6:12", 0.4, 1.0);
-    s.Hit(kEffects, s.Sec(11.8), DrumKind::Flicker, 0.35, s.Sec(14.8) - s.Sec(11.8));
+    s.Hit(kEffects, s.Sec(11.8), DrumKind::Flicker, 0.3, s.Sec(14.8) - s.Sec(11.8));
 
     // 20 s: the caption flashes (beat 48, bar 12, with the change to G minor); it flickers
     // from 21 s to 23 s and flashes again at 23 s.
-    s.Flash(Bar(12), 0.7, 2.0, 0.0);
+    s.Flash(Bar(12), 0.45, 2.0, 0.0);  // the captions' flashes stay under the climax's hits
     AddChord(s[kBell], Bar(12), 3.0, "D5 G5 Bb5", 0.5);
-    s.Hit(kEffects, s.Sec(21.0), DrumKind::Flicker, 0.5, s.Sec(23.0) - s.Sec(21.0));
-    s.Flash(s.Sec(23.0), 0.75, 0.0, 0.0);
+    s.Hit(kEffects, s.Sec(21.0), DrumKind::Flicker, 0.4, s.Sec(23.0) - s.Sec(21.0));
+    s.Flash(s.Sec(23.0), 0.5, 0.0, 0.0);
     AddChord(s[kBell], s.Sec(23.0), 3.0, "D5 A5 D6", 0.5);
 
     // 26.7 s (bar 16): the second title glows in on a soft flash; the motif's first
@@ -352,7 +352,7 @@ void Nightfall(Score& s) {
     // Bars 22-24: the swell into the birth flash at 40 s (bar 24).
     s.Hit(kEffects, Bar(22), DrumKind::Riser, 0.8, 8.0);
     s.Drums(kToms, 23, 1, "........g.g.x.xX", DrumKind::Tom, 0.5);
-    s.Flash(Bar(24), 0.8, 4.0);  // under the climax
+    s.Flash(Bar(24), 0.55, 4.0, 0.6);  // under the climax's hits
     AddChord(s[kBell], Bar(24), 4.0, "D5 F5 A5 E6", 0.6);
 
     // 41 s: the fairies appear, on a glissando of high bells and a shimmer; then their
@@ -449,7 +449,7 @@ void Glows(Score& s) {
     s.Points(s[kArp].cutoff, {{Bar(50), -1.5}, {Bar(56), -0.5}, {Bar(60), 0.2}});
     s.Hit(kEffects, Bar(51), DrumKind::Whoosh, 0.6, 16.0);
     // The second theme on the lead, the motif echoed by the bells.
-    s.Line(kFlute, Bar(48), kThemeB, 0.65, 0.97, -12.0);  // low and warm, under the lead to come
+    s.Line(kFlute, Bar(48), kThemeB, 0.55, 0.97, -12.0);  // low and warm, under the lead to come
     s.Line(kLead, Bar(56), kThemeB, 0.8);
     s.Line(kBell, Bar(60) + 2.0, kMotif, 0.4);
     // Into the strider: a fill and a riser in the fade to black.
@@ -510,7 +510,7 @@ void Serpent(Score& s) {
     s.Accent(downbeat, true, false);
     s.Hit(kKick, downbeat, DrumKind::Kick, 1.0);
     s.Stab(downbeat, "Dm", 0.8, 2.0);
-    AddChord(s[kDrone], downbeat, Bar(88) - 0.5 - downbeat, "D2 D3", 0.6);
+    AddChord(s[kDrone], downbeat, Bar(88) - 0.5 - downbeat, "D2", 0.6);
     AddChord(s[kStrings], downbeat, Bar(80) - downbeat, Chord("Dm").pad, 0.5);
     s.Drums(kToms, 79, 1, "......x..x.x.xxX", DrumKind::Tom, 0.5);
     // Phrygian unrest: D minor against E flat while the serpent comes near (bars 80-88).
@@ -521,8 +521,8 @@ void Serpent(Score& s) {
     s.Points(s[kBass].cutoff, {{Bar(79.5), 0.0}, {Bar(80), -0.8}, {Bar(88), 0.3}, {Bar(96), 0.0}});
     s.Points(s[kArp].cutoff, {{Bar(88), 0.2}, {Bar(95), 0.4}});
     s.Drums(kKick, 80, 8, "x.....x...x.....", DrumKind::Kick, 0.95);
-    s.Drums(kToms, 80, 8, "....x.....x..x.x", DrumKind::Tom, 0.45);
-    s.Hats(80, 8, "s.ss", 0.6);
+    s.Drums(kToms, 80, 8, "....x.....x..x.x", DrumKind::Tom, 0.35);
+    s.Hats(80, 8, "s.ss", 0.8);
     s.Line(kBell, Bar(82), "D5:4 Eb5:4 D5:8  r:16  A4:4 Bb4:4 A4:8  r:16", 0.45);
     s.Line(kBell, Bar(86), "D5:4 Eb5:4 F5:4 Eb5:4  D5:16", 0.5);
     s.Hit(kEffects, Bar(86), DrumKind::Riser, 0.8, 8.0);
@@ -556,16 +556,16 @@ void Serpent(Score& s) {
     for (Instrument bed : {kKick, kSnare, kHats, kToms, kDrone, kPad, kStrings, kBass, kSub, kArp})
         s.Points(s[bed].gain, {{Bar(87) - 0.5, 1.0}, {Bar(87), 0.75}, {Bar(96) - 0.1, 0.75}, {Bar(96) - 0.02, 1.0}});
     s.Pads(kPad, 88, 1, "Dm Eb Dm Bb C A A Dm", 0.75);
-    s.Bass(88, 1, "Dm Eb Dm Bb C", "1..1..8.1..1..5.", 0.95);
-    s.Bass(93, 1, "A A", "....1..1..8.1.5.", 0.95);
-    s.Bass(95, 1, "Dm", "1..1..8.1.......", 0.95);
+    s.Bass(88, 1, "Dm Eb Dm Bb C", "1..1..8.1..1..5.", 0.8);
+    s.Bass(93, 1, "A A", "....1..1..8.1.5.", 0.8);
+    s.Bass(95, 1, "Dm", "1..1..8.1.......", 0.8);
     s.Drums(kKick, 88, 7, kFourFloor, DrumKind::Kick, 0.7);
     s.Drums(kKick, 95, 1, "x.....x.........", DrumKind::Kick, 1.0);
     // A light backbeat between the cues: its loudest moments are what each cue must stand over.
     s.Drums(kSnare, 88, 5, kBackbeat, DrumKind::Snare, 0.45);
     s.Drums(kSnare, 93, 1, "......x.....x...", DrumKind::Snare, 0.6);
     s.Drums(kSnare, 94, 1, "....x...x.x.x...", DrumKind::Snare, 0.4);
-    s.Hats(88, 7, "x.xox.xox.xox.xo", 0.6);
+    s.Hats(88, 7, "x.xox.xox.xox.xo", 0.75);
     s.Arp(88, 1, "Dm Eb Dm Bb C A A", "0123012301230123", 0.6);
     s.Line(kLead, Bar(88) + 1.0, "D5:6 F5:6 Bb5:4  G5:4 Eb5:8 r:4", 0.8);
     s.Line(kLead, Bar(90) + 1.0, "F5:6 D5:6 Bb4:4  C5:4 F5:8 r:4", 0.8);
@@ -606,7 +606,7 @@ void Story(Score& s) {
     AddChord(s[kDrone], Bar(104), Bar(8) - 0.5, "D2 A2", 0.7);
     s.Bass(105, 1, kBuild, "1.1.1.1.1.1.1.1.", 0.85);
     s.Drums(kKick, 105, 7, kFourFloor, DrumKind::Kick, 0.95);
-    s.Drums(kToms, 105, 3, "x..x..x.x..x..x.", DrumKind::Tom, 0.55);
+    s.Drums(kToms, 105, 3, "x..x..x.x..x..x.", DrumKind::Tom, 0.4);
     s.Drums(kSnare, 108, 2, "..x...x...x...x.", DrumKind::Snare, 0.6);
     s.Drums(kSnare, 110, 1, "x.x.x.x.x.x.x.x.", DrumKind::Snare, 0.7);
     s.Drums(kSnare, 111, 1, "xxxxxxxxxxxxXXXX", DrumKind::Snare, 0.85);
@@ -637,7 +637,7 @@ constexpr std::string_view kCounterClimax =
 void Climax(Score& s) {
     // 186.7 s: the flash, and everything at once.
     s.Flash(Bar(112), 0.85, 0.0, 0.45);
-    s.Flash(Bar(120), 0.7, 2.0, 0.45);  // the lift
+    s.Flash(Bar(120), 0.7, 2.0, 0.3);  // the lift
     s.Accent(Bar(112), true, true);
     s.Accent(Bar(120), false, true);
     s.Room(186.71, -10.0, 1.5, 0.15);
@@ -654,13 +654,13 @@ void Climax(Score& s) {
     // The kick leans on one and three; under the backbeat it is soft, so that kick and
     // snare together do not drive the limiter.
     constexpr std::string_view kClimaxKick = "X...g...X...g...";
-    s.Drums(kKick, 112, 7, kClimaxKick, DrumKind::Kick, 0.8);
+    s.Drums(kKick, 112, 7, kClimaxKick, DrumKind::Kick, 0.65);
     s.Drums(kKick, 119, 1, "x...............", DrumKind::Kick, 1.0);
-    s.Drums(kKick, 120, 7, kClimaxKick, DrumKind::Kick, 0.78);
+    s.Drums(kKick, 120, 7, kClimaxKick, DrumKind::Kick, 0.63);
     // Bass and pads a little lower through the climax (their peaks are what the limiter
     // would take from the snare, their body what covers the brass).
     for (Instrument held : {kBass, kSub, kPad, kArp}) {
-        const double base = held == kArp ? 1.0 : held == kBass ? 0.85 : held == kSub ? 0.7 : 0.75;
+        const double base = held == kArp ? 1.0 : held == kBass ? 0.75 : held == kSub ? 0.5 : 0.75;
         s.Points(s[held].gain, {{Bar(112) - 0.01, 1.0}, {Bar(112), base}, {Bar(119), base}, {Bar(119) + 1.0, 0.45},
                                 {Bar(120) - 0.1, 0.45}, {Bar(120), base}, {Bar(128) - 0.01, base}, {Bar(128), 1.0}});
     }
@@ -668,7 +668,7 @@ void Climax(Score& s) {
     s.Drums(kSnare, 112, 7, kBackbeat, DrumKind::Snare, 0.5);
     s.Drums(kSnare, 119, 1, "....x...........", DrumKind::Snare, 0.6);
     s.Drums(kToms, 119, 1, "........x.x.xXXX", DrumKind::Tom, 0.7);
-    s.Drums(kSnare, 120, 7, kBackbeat, DrumKind::Snare, 0.38);
+    s.Drums(kSnare, 120, 7, kBackbeat, DrumKind::Snare, 0.33);
     s.Drums(kSnare, 127, 1, "....x...........", DrumKind::Snare, 0.55);
     s.Hats(112, 15, "xxoxxxoxxxoxxxoX", 0.85);
     s.Line(kBrass, Bar(112), kThemeClimax, 0.95);
@@ -751,17 +751,20 @@ Song ComposeHarvela() {
     // The picture fades to black from 130 s: the music draws breath with it, so that
     // scene five's first hit at 132 s comes out of a lull.
     // The birth flash and scene four's last round stay under the climax.
-    s.Level({{10.0, 0.0}, {12.0, 1.3}, {37.0, 1.3}, {38.0, 0.0}, {39.9, -3.0}, {53.3, -3.0}, {53.4, -2.0}, {59.5, -2.0}, {60.5, -2.8},
-             {75.0, -2.8}, {79.0, -3.2}, {80.0, -2.6}, {106.6, -2.6}, {106.7, -3.0},
-             {126.5, -3.0}, {126.8, -4.5}, {129.6, -4.5}, {130.6, -12.0}, {131.95, -12.0}, {132.0, -1.2}, {144.0, -1.2}, {145.0, -2.1},
-             {159.9, -2.0}, {160.1, -4.5}, {175.0, -4.5}, {186.6, -3.0},
+    // Scenes two to five a little under the climax's second half by 4 dB and more.
+    s.Level({{10.0, 0.0}, {12.0, 0.8}, {37.0, 0.8}, {38.0, 0.0}, {39.9, -3.3}, {53.3, -3.3}, {53.4, -2.3}, {59.5, -2.3}, {60.5, -3.1},
+             {75.0, -3.1}, {79.0, -3.5}, {80.0, -2.7}, {106.6, -2.7}, {106.7, -3.2},
+             {126.5, -3.2}, {126.8, -5.0}, {129.6, -5.0}, {130.6, -12.0}, {131.95, -12.0}, {132.0, -1.7},
+             // Scene five drops back after its hit and builds into the cues.
+             {133.5, -4.0}, {144.0, -1.9}, {145.0, -2.6},
+             {159.9, -2.4}, {160.1, -5.3}, {175.0, -5.3}, {186.0, -3.2}, {186.6, -3.8},
              // The climax: a first half that climbs, a breath in bar 119, the lift a real
              // step up; it rings over the join into the campfire.
-             {186.7, -3.0}, {188.4, -5.0}, {198.2, -1.8}, {198.6, -6.2}, {199.95, -6.2}, {200.04, -1.4},
-             {213.2, -1.4}, {214.4, -3.5},
+             {186.7, -2.0}, {188.4, -4.6}, {198.2, -0.3}, {198.6, -4.7}, {199.95, -4.7}, {200.04, -1.0},
+             {213.2, -1.0}, {214.4, -3.5},
              // The fade: even steps in dB down to silence at 253 s.
-             {246.5, -3.5}, {250.0, -8.5}, {251.0, -11.0}, {252.0, -15.5}, {252.5, -20.0},
-             {252.8, -25.5}, {252.9, -29.0}, {252.97, -34.0}});
+             {246.5, -3.5}, {250.0, -8.5}, {251.0, -11.0}, {252.0, -15.5}, {252.5, -20.5},
+             {252.8, -27.0}, {252.9, -31.5}, {252.97, -37.0}});
     s.Points(s.song.master, {{s.Sec(253.0), 0.0}});
     return s.song;
 }

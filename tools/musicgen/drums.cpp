@@ -65,7 +65,8 @@ DrumVoice::DrumVoice(DrumKind kind, double velocity, double tune, int64_t length
             maxAge_ = kSampleRate;
             break;
         case DrumKind::Impact:
-            coefTone_ = DecayCoef(1.6);
+            // The boom's first moment is the hit; a long tail would only thicken the low mids.
+            coefTone_ = DecayCoef(0.9);
             coefPitch_ = DecayCoef(0.6);
             coefNoise_ = DecayCoef(1.2);
             svf_.Set(900.0, 0.2);

@@ -106,11 +106,12 @@ Patch LeadPatch() {
 Patch BellPatch() {
     Patch p;
     // A sine with a partial three times higher (a twelfth, 19.02 semitones): a struck bar
-    // tuned like an organ's quint, in tune with the band. The partial is strong so that the
+    // tuned like an organ's quint, in tune with the band. The partial is strong (a little
+    // under the fundamental, which leaves the opening's 2.5 kHz clear) so that the
     // bell rings in the presence range rather than only on its fundamental, which for most
     // motifs lies in the crowded 600 Hz region.
     p.osc[0] = {Wave::Sine, 0.6, 0.0, 0.5, 1, 0.0, 0.0};
-    p.osc[1] = {Wave::Sine, 0.4, 19.0196, 0.5, 1, 0.0, 0.0};
+    p.osc[1] = {Wave::Sine, 0.34, 19.0196, 0.5, 1, 0.0, 0.0};
     p.cutoff = 9000.0;
     p.amp = {0.002, 2.4, 0.0, 1.5};
     return p;
@@ -200,7 +201,7 @@ std::vector<Track> MakeInstruments() {
     t[kSnare] = DrumTrack("snare", 0.0, 0.05, 0.18);
     t[kHats] = DrumTrack("hats", 2.0, 0.5, 0.05);
     t[kHats].eq = {{EqShape::HighShelf, 9000.0, -2.5, 1.0}};  // less hiss above 10 kHz
-    t[kToms] = DrumTrack("toms", -4.0, -0.4, 0.2);
+    t[kToms] = DrumTrack("toms", -5.5, -0.4, 0.2);
     t[kCymbals] = DrumTrack("cymbals", -5.0, 0.0, 0.3);
     t[kCymbals].overBus = true;  // crashes and impacts mark the picture's hits: never squeezed
     t[kEffects] = DrumTrack("effects", -11.0, 0.0, 0.35);
@@ -216,6 +217,9 @@ std::vector<Track> MakeInstruments() {
     t[kPad].eq = {lessBody};
     t[kStrings] = SynthTrack("strings", StringsPatch(), -20.0, 0.0, 0.0, 0.5, 0.2);
     t[kStrings].chorus = true;
+    // The strings' lower voices and the pads' overlap at 150-400 Hz, where the quiet scenes
+    // grow thick.
+    t[kStrings].eq = {{EqShape::Bell, 260.0, -3.0, 0.9}};
     t[kBass] = SynthTrack("bass", BassPatch(), -3.5, 0.0, 0.0, 0.03, 0.2);
     t[kBass].mono = true;
     t[kBass].eq = {lessBoom, lessBody};
@@ -225,11 +229,12 @@ std::vector<Track> MakeInstruments() {
     t[kLead].eq = {{EqShape::Bell, 3000.0, 1.5, 1.0}};  // fills the thin 2-4 kHz presence
     t[kBell] = SynthTrack("bell", BellPatch(), -9.0, 0.5, 0.3, 0.5, 0.0);
     t[kStab] = SynthTrack("stab", StabPatch(), -10.0, 0.0, 0.1, 0.4, 0.0);
+    t[kStab].eq = {{EqShape::Bell, 220.0, -3.0, 1.0}};  // its octave below is weight, not edge
     t[kFlute] = SynthTrack("flute", FlutePatch(), -1.8, -0.25, 0.3, 0.45, 0.1);
     t[kFlute].mono = true;
     // Its fundamentals crowd 550-700 Hz, where the pads already sit: a little less there, a
     // little more of the octave above, where it breathes.
-    t[kFlute].eq = {{EqShape::Bell, 650.0, -2.5, 1.0}, {EqShape::Bell, 1300.0, 1.5, 1.0}};
+    t[kFlute].eq = {{EqShape::Bell, 650.0, -2.5, 1.0}, {EqShape::Bell, 2000.0, 1.5, 1.0}};
     t[kBrass] = SynthTrack("brass", BrassPatch(), -6.5, -0.05, 0.12, 0.3, 0.1);
     t[kBrass].mono = true;
     t[kBrass].eq = {{EqShape::Bell, 2000.0, -3.0, 1.2}};  // its formant sticks out of the climax
