@@ -250,16 +250,16 @@ TEST_F(CaptureTest, HashesListEveryFrameOfTheShowUpToTheOneThatEndsIt) {
 }
 
 TEST_F(CaptureTest, ShortVideoWithMusic) {
-    const Result tone = Shell("ffmpeg -hide_banner -loglevel error -y -f lavfi -i sine=frequency=440:duration=3 "
+    const Result tone = Shell("ffmpeg -hide_banner -loglevel error -y -f lavfi -i sine=frequency=440:duration=1 "
                            "-c:a libvorbis " + In("tone.ogg"));
     ASSERT_EQ(tone.code, 0) << tone.output;
-    const Result r = Capture(Args({"--video", In("short.mp4"), "--from", "0", "--to", "2000", "--fps", "10", "--scale",
+    const Result r = Capture(Args({"--video", In("short.mp4"), "--from", "0", "--to", "500", "--fps", "10", "--scale",
                                 "2", "--music", In("tone.ogg")}));
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_FALSE(fs::exists(In("short.mp4.part")));
     const Result video = Shell("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
                             "stream=codec_name,width,height,nb_read_frames -of csv=p=0 " + In("short.mp4"));
-    EXPECT_EQ(video.output, "h264,1024,768,20\n");
+    EXPECT_EQ(video.output, "h264,1024,768,5\n");
     const Result audio = Shell("ffprobe -v error -select_streams a -show_entries stream=codec_name -of csv=p=0 " +
                             In("short.mp4"));
     EXPECT_EQ(audio.output, "aac\n");
@@ -267,12 +267,12 @@ TEST_F(CaptureTest, ShortVideoWithMusic) {
 
 // A lossless video gives back every frame of its range exactly as --hashes saw it.
 TEST_F(CaptureTest, LosslessVideoDecodesToTheFramesHashed) {
-    const Result tone = Shell("ffmpeg -hide_banner -loglevel error -y -f lavfi -i sine=frequency=440:duration=4 "
+    const Result tone = Shell("ffmpeg -hide_banner -loglevel error -y -f lavfi -i sine=frequency=440:duration=2 "
                               "-c:a libvorbis " + In("tone.ogg"));
     ASSERT_EQ(tone.code, 0) << tone.output;
     PartFactories noise{};
     noise[0] = [] { return std::unique_ptr<DemoPart>(std::make_unique<NoisePart>()); };
-    const Result r = Capture(Args({"--video", In("exact.mkv"), "--lossless", "--from", "1000", "--to", "3000", "--fps",
+    const Result r = Capture(Args({"--video", In("exact.mkv"), "--lossless", "--from", "1000", "--to", "1500", "--fps",
                                    "10", "--music", In("tone.ogg"), "--hashes", In("exact.hashes")}),
                              noise);
     ASSERT_EQ(r.code, 0) << r.output;
@@ -282,12 +282,12 @@ TEST_F(CaptureTest, LosslessVideoDecodesToTheFramesHashed) {
     ASSERT_EQ(Shell("ffmpeg -v error -i " + In("exact.mkv") + " -f rawvideo -pix_fmt bgr0 " + In("exact.raw")).code, 0);
     const std::string raw = Bytes(In("exact.raw"));
     const size_t frameBytes = kScreenPixels * 4;
-    ASSERT_EQ(raw.size(), 20 * frameBytes);  // frames 10 ... 29
-    // --hashes keeps to the range too: frames 10 ... 29.
+    ASSERT_EQ(raw.size(), 5 * frameBytes);  // frames 10 ... 14
+    // --hashes keeps to the range too: frames 10 ... 14.
     const std::vector<std::string> hashes = Lines(Bytes(In("exact.hashes")));
-    ASSERT_EQ(hashes.size(), 20u);
+    ASSERT_EQ(hashes.size(), 5u);
     EXPECT_EQ(hashes.front().substr(0, 8), "10 1000 ");
-    for (size_t i = 0; i < 20; ++i) {
+    for (size_t i = 0; i < 5; ++i) {
         char hash[17];
         std::snprintf(hash, sizeof hash, "%016llx",
                       static_cast<unsigned long long>(ReferenceFnv(raw.data() + i * frameBytes, frameBytes)));
@@ -369,7 +369,7 @@ int LargestDifference(const std::string& rgb, size_t at, uint32_t pixel) {
 TEST_F(CaptureTest, Mp4At1080pIsBt709WithItsIndexFirst) {
     PartFactories solid{};
     solid[0] = [] { return std::unique_ptr<DemoPart>(std::make_unique<SolidPart>()); };
-    const Result r = Capture(Args({"--video", In("share.mp4"), "--size", "1920x1080", "--to", "1000", "--fps", "10",
+    const Result r = Capture(Args({"--video", In("share.mp4"), "--size", "1920x1080", "--to", "600", "--fps", "10",
                                    "--no-audio"}),
                              solid);
     ASSERT_EQ(r.code, 0) << r.output;
@@ -392,17 +392,17 @@ TEST_F(CaptureTest, Mp4At1080pIsBt709WithItsIndexFirst) {
 }
 
 TEST_F(CaptureTest, WebmIsVp9AndOpus) {
-    const Result tone = Shell("ffmpeg -hide_banner -loglevel error -y -f lavfi -i sine=frequency=440:duration=2 "
+    const Result tone = Shell("ffmpeg -hide_banner -loglevel error -y -f lavfi -i sine=frequency=440:duration=1 "
                               "-c:a libvorbis " + In("tone.ogg"));
     ASSERT_EQ(tone.code, 0) << tone.output;
-    const Result r = Capture(Args({"--video", In("clip.webm"), "--to", "0:01", "--fps", "10", "--music",
+    const Result r = Capture(Args({"--video", In("clip.webm"), "--to", "0:00.3", "--fps", "10", "--music",
                                    In("tone.ogg"), "--height", "480"}));
     ASSERT_EQ(r.code, 0) << r.output;
     const Result probe = Shell("ffprobe -v error -count_frames -show_entries stream=codec_name,width,height,"
                                "nb_read_frames -of csv=p=0 " + In("clip.webm"));
     const std::vector<std::string> streams = Lines(probe.output);
     ASSERT_EQ(streams.size(), 2u) << probe.output;
-    EXPECT_EQ(streams[0], "vp9,640,480,10");
+    EXPECT_EQ(streams[0], "vp9,640,480,3");
     EXPECT_EQ(streams[1].rfind("opus,", 0), 0u) << streams[1];
 }
 

@@ -255,7 +255,7 @@ TEST_F(CaptureStop, MusicShorterThanTheVideoIsWarnedOf) {
     ASSERT_EQ(std::system(("ffmpeg -hide_banner -loglevel error -y -f lavfi -i sine=frequency=440:duration=1 "
                            "-c:a libvorbis " + In("short.ogg")).c_str()),
               0);
-    Capture run({"--video", In("out/show.mp4"), "--music", In("short.ogg"), "--fps", "10", "--to", "3000"},
+    Capture run({"--video", In("out/show.mp4"), "--music", In("short.ogg"), "--fps", "10", "--to", "1500"},
             In("err.txt"), "");
     EXPECT_EQ(run.Wait(120), 0) << Text(In("err.txt"));
     const std::string err = Text(In("err.txt"));

@@ -139,15 +139,14 @@ TEST(SkylineMesh, RingOfRadius1280FromTheGroundUpFacingItsAxis) {
 }
 
 // Both figures stand upright facing the viewer, upper arms out along x; the scenes place them
-// by their feet and head: 20 and -164 in scene four, 0 and -184 in scene eight. The walker's
-// forearms continue outward; the hopper's are raised from the elbow, hands above the shoulders.
+// by their feet and head: 20 and -164 in scene four, 0 and -184 in scene eight; both reach
+// wider than 160 with their forearms.
 TEST(FigureMesh, FeetHeadAndArmsWhereTheScenesExpectThem) {
     struct Case {
         std::vector<MeshObjectDesc> objects;
         double feet, head;
-        bool forearmsRaised;
     };
-    for (const Case& c : {Case{BuildSkylineWalker(), 20, -164, false}, Case{BuildHopper(), 0, -184, true}}) {
+    for (const Case& c : {Case{BuildSkylineWalker(), 20, -164}, Case{BuildHopper(), 0, -184}}) {
         Extent all;
         for (const MeshObjectDesc& o : c.objects)
             if (o.name != "skyline")
@@ -166,15 +165,7 @@ TEST(FigureMesh, FeetHeadAndArmsWhereTheScenesExpectThem) {
             EXPECT_GT(std::max(arm.hi.x, -arm.lo.x), 50) << name;
             EXPECT_LT(arm.hi.y - arm.lo.y, 16) << name;
         }
-        if (c.forearmsRaised) {
-            for (const char* name : {"left hand", "right hand"}) {
-                Extent hand;
-                for (const Vec3& v : Object(c.objects, name).vertices) hand.Take(v);
-                EXPECT_LT(hand.lo.y, Object(c.objects, "left arm").pivot.y - 20) << name;
-            }
-        } else {
-            EXPECT_GT(all.hi.x - all.lo.x, 160);
-        }
+        EXPECT_GT(all.hi.x - all.lo.x, 160);
         EXPECT_GT(all.hi.x - all.lo.x, 2 * (all.hi.z - all.lo.z));
         // The joints: each child's pivot lies where it meets its parent.
         const MeshObjectDesc& knee = Object(c.objects, "left bottom leg");

@@ -1,4 +1,5 @@
-// The committed music file, as the show's player sees it.
+// The committed music file, as the show's player sees it; its levels on the decoding the
+// shape's measures share (one program, decoded_fixture.h).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,11 +7,14 @@
 #include <vector>
 
 #include "tests/music/decoded.h"
+#include "tests/music/decoded_fixture.h"
 #include "tests/music/meter.h"
 
 namespace {
 
-TEST(MusicFile, IsStereoAndOutlastsTheShow) {
+class MusicFile : public musictest::DecodedMusic {};
+
+TEST_F(MusicFile, IsStereoAndOutlastsTheShow) {
     OggVorbis_File file{};
     ASSERT_EQ(ov_fopen(musictest::MusicPath().c_str(), &file), 0) << musictest::MusicPath();
     vorbis_info* info = ov_info(&file, -1);
@@ -24,9 +28,9 @@ TEST(MusicFile, IsStereoAndOutlastsTheShow) {
 
 // Decoded: no offset, silence once the show has ended at 253 s, a true peak at most
 // -1 dBFS and an integrated loudness of -16 LUFS within 1 LU.
-TEST(MusicFile, DecodedLevelsMeetTheTargets) {
-    std::vector<float> left, right;
-    ASSERT_TRUE(musictest::DecodeMusic(left, right)) << "decode error";
+TEST_F(MusicFile, DecodedLevelsMeetTheTargets) {
+    const std::vector<float>& left = L();
+    const std::vector<float>& right = R();
     double sum = 0.0, tail = 0.0;
     for (size_t i = 0; i < left.size(); ++i) {
         ASSERT_TRUE(std::isfinite(left[i]) && std::isfinite(right[i])) << i;

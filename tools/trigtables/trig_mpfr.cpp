@@ -19,16 +19,15 @@ void UseDoubleRange() {
     (void)done;
 }
 
+// The references' numbers are 53-bit variables on the stack (MPFR_DECL_INIT): nothing to
+// allocate or free a call.
 template <typename F>
 double Reference(F f) {
     UseDoubleRange();
-    mpfr_t r;
-    mpfr_init2(r, 53);
+    MPFR_DECL_INIT(r, 53);
     int t = f(r);
     t = mpfr_subnormalize(r, t, MPFR_RNDN);
-    const double v = mpfr_get_d(r, MPFR_RNDN);
-    mpfr_clear(r);
-    return v;
+    return mpfr_get_d(r, MPFR_RNDN);
 }
 
 // A working precision far beyond any table entry's needs (the longest is 1536 bits).
@@ -78,12 +77,9 @@ namespace {
 
 double Unary(int (*f)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t), double x) {
     return Reference([f, x](mpfr_t r) {
-        mpfr_t a;
-        mpfr_init2(a, 53);
+        MPFR_DECL_INIT(a, 53);
         mpfr_set_d(a, x, MPFR_RNDN);
-        const int t = f(r, a, MPFR_RNDN);
-        mpfr_clear(a);
-        return t;
+        return f(r, a, MPFR_RNDN);
     });
 }
 
@@ -96,30 +92,25 @@ double MpfrLog(double x) { return Unary(mpfr_log, x); }
 
 SinCos MpfrSinCos(double x) {
     UseDoubleRange();
-    mpfr_t a, s, c;
-    mpfr_inits2(53, a, s, c, static_cast<mpfr_ptr>(nullptr));
+    MPFR_DECL_INIT(a, 53);
+    MPFR_DECL_INIT(s, 53);
+    MPFR_DECL_INIT(c, 53);
     mpfr_set_d(a, x, MPFR_RNDN);
     // The two ternary values come packed, sin's + 4 * cos's, each 0 exact, 1 above, 2 below.
     const int t = mpfr_sin_cos(s, c, a, MPFR_RNDN);
     auto ternary = [](int code) { return code == 0 ? 0 : code == 1 ? 1 : -1; };
     mpfr_subnormalize(s, ternary(t & 3), MPFR_RNDN);
     mpfr_subnormalize(c, ternary(t >> 2), MPFR_RNDN);
-    const SinCos v{mpfr_get_d(s, MPFR_RNDN), mpfr_get_d(c, MPFR_RNDN)};
-    mpfr_clears(a, s, c, static_cast<mpfr_ptr>(nullptr));
-    return v;
+    return {mpfr_get_d(s, MPFR_RNDN), mpfr_get_d(c, MPFR_RNDN)};
 }
 
 double MpfrAtan2(double y, double x) {
     return Reference([x, y](mpfr_t r) {
-        mpfr_t a, b;
-        mpfr_init2(a, 53);
-        mpfr_init2(b, 53);
+        MPFR_DECL_INIT(a, 53);
+        MPFR_DECL_INIT(b, 53);
         mpfr_set_d(a, y, MPFR_RNDN);
         mpfr_set_d(b, x, MPFR_RNDN);
-        const int t = mpfr_atan2(r, a, b, MPFR_RNDN);
-        mpfr_clear(a);
-        mpfr_clear(b);
-        return t;
+        return mpfr_atan2(r, a, b, MPFR_RNDN);
     });
 }
 

@@ -94,9 +94,7 @@ struct FigureBuilder {
     // lie anywhere on the forearm's hinge axis (z through its pivot), so it sits elbowForward
     // toward the viewer, which brings the swung elbow in to the waist; the forearm is stored
     // turned forearmForward toward the viewer and forearmDown below the upper arm's line.
-    // The hopper's forearms are stored raised instead (forearmDown negative): its wave turns
-    // the right one further up, over toward its head, rather than out across the caption
-    // beside it, and its tuck brings both hands round its knees.
+    // The hopper's arms are stored straight out along x, as scene eight's moves expect them.
     double elbowForward, forearmForward, forearmDown;
 
     Vec3 P(double x, double y, double z) const { return {x, y + lift, z}; }
@@ -299,6 +297,6 @@ std::vector<MeshObjectDesc> BuildSkylineWalker() {
 
 std::vector<MeshObjectDesc> BuildHopper() {
     std::vector<MeshObjectDesc> objects;
-    FigureBuilder{0, 0, 0, -40}.Append(objects, "");  // forearms raised by 56 degrees
+    FigureBuilder{0, 0, 0, 0}.Append(objects, "");
     return objects;
 }
