@@ -312,7 +312,7 @@ Canvas PaintStreaks() {
         // Each panel round the tunnel is a flat facet turned a little from its neighbour: lit
         // along one edge, darker toward the other, so the wall reads as a polygonal tube.
         const float facet = 0.6f + 0.4f * SmoothStep(60.0f, 6.0f, s);
-        const Rgb wall = Mix(Hex(0x0c1c48), Hex(0x3c78d8), relief * pool * facet) * (grime * (0.45f + 0.55f * groove));
+        const Rgb wall = Mix(Hex(0x060e2c), Hex(0x4280e0), relief * pool * facet) * (grime * (0.45f + 0.55f * groove));
         p = wall + Hex(0x4a80d0) * (0.35f * grooveLight * relief * pool) + Hex(0x90c4f0) * ((0.5f + 0.35f * pool) * ring) + Hex(0x02040c);
     });
     return c;
