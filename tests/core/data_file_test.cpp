@@ -69,9 +69,19 @@ TEST_F(DataFile, CandidatesAndTheirDescriptionInOrder) {
     EXPECT_NE(DataFilePlaces("/opt/h/bin").find("/opt/h/bin, /opt/h/share/harvela"), std::string::npos);
 }
 
+// Linux asks the kernel for the program's own file; the web build runs inside node or a page
+// and has no such file (its music comes from the page), so there only argv[0] counts.
+#ifdef __linux__
 TEST(ProgramFolder, IsTheRunningProgramsOwnWhateverArgv0Says) {
     const fs::path self = fs::read_symlink("/proc/self/exe");
     EXPECT_EQ(ProgramFolder("some-name"), self.parent_path().string());
     EXPECT_EQ(ProgramFolder(nullptr), self.parent_path().string());
 }
+#elif defined(__EMSCRIPTEN__)
+TEST(ProgramFolder, IsTheFolderArgv0Names) {
+    EXPECT_EQ(ProgramFolder("/opt/harvela/bin/harvela"), "/opt/harvela/bin");
+    EXPECT_EQ(ProgramFolder("some-name"), "");
+    EXPECT_EQ(ProgramFolder(nullptr), "");
+}
+#endif
 }  // namespace
