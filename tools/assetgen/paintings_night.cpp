@@ -1,5 +1,6 @@
 // The moonlit paintings: the opening sky, the valley of scene three, the lake of scene seven and
 // the bears of scene eight.
+#include <algorithm>
 #include <cmath>
 
 #include "tools/assetgen/noise.h"
@@ -516,6 +517,33 @@ void WolfPath(cairo_t* cr, int piece, float x, float y, float s, float facing, u
 
 }  // namespace
 
+namespace {
+
+// The closing scene's moon: a low amber harvest moon, waxing gibbous, lit from the upper right.
+// Unlike the cold moons of the earlier scenes it is warm, its terminator a broad soft roll from
+// day into an earthlit night side that still shows the disc, its seas large dim patches, the
+// limb darkened and the edge softened over about a pixel.
+void AddHarvestMoon(Canvas& c, float cx, float cy, float r, unsigned seed) {
+    const Rgb day = Hex(0xf4d2a0), night = Hex(0x3a2a30);
+    AddGlow(c, cx, cy, r * 6.0f, r * 6.0f, Rgb{0.16f, 0.11f, 0.08f}, 3.0f);
+    AddGlow(c, cx, cy, r * 1.8f, r * 1.8f, Rgb{0.2f, 0.13f, 0.07f}, 2.0f);
+    const float sx = 0.72f, sy = -0.3f, sz = 0.62f;
+    ForEachNearDisc(c, cx, cy, r, [&](int x, int y, float dx, float dy, float d) {
+        const float cover = Clamp01((1.0f - d) * r * 0.8f + 0.5f);
+        if (cover <= 0.0f) return;
+        const float nz = std::sqrt(Clamp01(1.0f - d * d));
+        const float sun = dx * sx + dy * sy + nz * sz;
+        const float lit = SmoothStep(-0.3f, 0.55f, sun);
+        const float seas = SmoothStep(0.0f, 0.5f, Fbm(dx * 1.3f + 5.0f, dy * 1.3f, seed, 3));
+        const float limb = 0.55f + 0.45f * std::sqrt(nz);
+        const Rgb ground = Mix(day, day * Rgb{0.62f, 0.56f, 0.56f}, seas * 0.8f);
+        const Rgb surface = Mix(night * (0.7f + 0.3f * nz), ground * limb, lit);
+        c.at(x, y) = Mix(c.at(x, y), surface, cover);
+    });
+}
+
+}  // namespace
+
 Canvas PaintBears() {
     // A brown bear and a grey wolf by a camp fire under an old tree. The pan runs from the lower half (the
     // bears and the fire) up to the top (the moon, the tree's crown in the upper right); the
@@ -526,7 +554,14 @@ Canvas PaintBears() {
     SkyGradient(c, {{0.0f, Hex(0x04051a)}, {0.2f, Hex(0x080a22)}, {0.45f, Hex(0x161a34)}, {0.62f, Hex(0x2a2242)}, {0.78f, Hex(0x140f1c)}, {1.0f, Hex(0x070508)}});
     AddMilkyWay(c, {140.0f, 400.0f}, {560.0f, 220.0f}, 40.0f, 816u, 0.45f);
     AddStars(c, 801u, 300, 380.0f, 0.6f);
-    AddMoon(c, 300.0f, 30.0f, 24.0f, Hex(0xf6d8a8), 0.45f, 914u, 0.28f);
+    // The sky the closing card settles on, darkened round the card so that its letters, which
+    // the scene's fade holds below half brightness, stand on near black.
+    ForEachPixel(c, [](int x, int y, Rgb& p) {
+        const float fy = static_cast<float>(y), dx = (static_cast<float>(x) - 256.0f) / 420.0f;
+        const float band = SmoothStep(30.0f, 110.0f, fy) * SmoothStep(330.0f, 210.0f, fy) * (1.0f - dx * dx);
+        p = p * (1.0f - 0.5f * band);
+    });
+    AddHarvestMoon(c, 300.0f, 30.0f, 25.0f, 914u);
     // A veil of cloud drifting over the moon, warm where it is thin and the moon shines through,
     // fading out toward the left where the names stand.
     {
