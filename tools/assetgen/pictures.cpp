@@ -34,8 +34,7 @@ std::vector<PictureJob> AllPictures() {
     p.push_back({"PART4", 221, 1024, 256, false, "mountain ring (wraps)", PaintMountainRing});
     p.push_back({"PART4", 222, 256, 256, false, "purple lit sphere (figure)",
                  PaintWalkerLight});
-    // The fireflies: a wide soft halo, so the ten sprites of a trail run together into one streak.
-    p.push_back({"PART4", 223, 256, 256, true, "soft yellow glow", [] { return Glow({0.95f, 0.7f, 0.2f}, {1.0f, 0.98f, 0.8f}, 0.95f, 0.95f, 1.3f, 2.5f, 0.45f); }});
+    p.push_back({"PART4", 223, 256, 256, true, "soft yellow glow", [] { return Glow({0.95f, 0.75f, 0.2f}, {1.0f, 0.98f, 0.8f}, 0.9f, 0.9f, 2.2f, 2.5f, 0.4f); }});
     // Scene five: the alien world and the violet glow.
     p.push_back({"PART5", 229, 1024, 600, false, "alien landscape", PaintAlienWorld});
     p.push_back({"PART5", 230, 256, 256, true, "violet glow (serpent, swimmers)", PaintSerpentGlow});
