@@ -2,6 +2,7 @@
 // the bears of scene eight.
 #include <cmath>
 
+#include "core/fixed.h"
 #include "tools/assetgen/noise.h"
 #include "tools/assetgen/paint_kit.h"
 #include "tools/assetgen/pictures.h"
@@ -382,7 +383,7 @@ Canvas PaintLake() {
         const int course = y / 6;
         const float shift = (course % 2 == 0 ? 0.0f : 5.5f) + 3.0f * HashUnit(course, 7, 418u);
         const float fxb = static_cast<float>(x) + shift;
-        const int block = static_cast<int>(std::floor(fxb / 11.0f));
+        const int block = TruncToInt32(std::floor(fxb / 11.0f));
         const float fx = fxb - static_cast<float>(block) * 11.0f, fy = static_cast<float>(y % 6) + 0.5f;
         const float stone = SmoothStep(0.0f, 1.3f, fy) * SmoothStep(6.0f, 4.9f, fy) * SmoothStep(0.0f, 1.3f, fx) * SmoothStep(11.0f, 9.7f, fx);
         const float tone = 0.78f + 0.32f * HashUnit(block, course, 417u) + 0.12f * SmoothStep(2.5f, 1.0f, fy) * stone;
@@ -634,7 +635,7 @@ Canvas PaintBears() {
     const Mask leaves = DrawMask(kW, kH, [&](cairo_t* cr) {
         int k = 0;
         for (const Clump& cl : clumps) {
-            const int count = static_cast<int>(cl.r * cl.r * 0.35f);
+            const int count = TruncToInt32(cl.r * cl.r * 0.35f);
             for (int n = 0; n < count; ++n, ++k) {
                 const float ang = HashUnit(k, 3, 808u) * 6.2831853f, rad = cl.r * std::sqrt(HashUnit(k, 4, 808u));
                 NoisyBlob(cr, cl.x + std::cos(ang) * rad, cl.y + std::sin(ang) * rad * 0.8f, 3.2f, 1.6f, 0.1f, 831u, ang + 0.8f);
@@ -679,8 +680,8 @@ Canvas PaintBears() {
                 Rgb col = Mix(b.dark, b.lit, l * l) * (fur * fur);
                 return col + Rgb{0.36f, 0.13f, 0.04f} * (toFire * l * l);
             });
-            AddRimLight(c, m, static_cast<int>(3.0f * b.facing), 0, Rgb{0.7f, 0.32f, 0.08f} * (piece == 0 ? 0.7f : 1.0f), 1);
-            AddRimLight(c, m, static_cast<int>(-2.0f * b.facing), -3, Hex(0x3a3c64), 1);
+            AddRimLight(c, m, TruncToInt32(3.0f * b.facing), 0, Rgb{0.7f, 0.32f, 0.08f} * (piece == 0 ? 0.7f : 1.0f), 1);
+            AddRimLight(c, m, TruncToInt32(-2.0f * b.facing), -3, Hex(0x3a3c64), 1);
         }
     }
     // Eyes glinting in the firelight.
