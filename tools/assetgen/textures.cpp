@@ -81,13 +81,8 @@ Canvas PaintMountainRing() {
         const Rgb base = Mix(Hex(0x8a78a8), top, std::sqrt(SmoothStep(0.0f, 0.62f, d.y)));
         return base + Rgb{0.6f, 0.36f, 0.26f} * (std::pow(toward, 5.0f) * std::exp(-std::max(0.0f, d.y) * 8.0f));
     };
-    t.toLight = Normalize3({-0.45f, 0.75f, -0.35f});
-    t.light = Rgb{0.8f, 0.72f, 0.78f};
-    t.skyLight = Rgb{0.42f, 0.38f, 0.6f};
-    t.hazeDistance = 13000.0f;
-    t.nearDistance = 1000.0f;
-    t.farDistance = 40000.0f;
-    t.maxHeight = 5200.0f;
+    t.light = {Normalize3({-0.45f, 0.75f, -0.35f}), Rgb{0.8f, 0.72f, 0.78f}, Rgb{0.42f, 0.38f, 0.6f}};
+    t.reach = {13000.0f, 1000.0f, 40000.0f, 5200.0f};
     Canvas c(kW, kH);
     // Four rays a texel, so crests stay clean where the scene enlarges the ring.
     TracePixels(c, [&](int x, int y) {
