@@ -5,14 +5,15 @@
 #include <utility>
 #include <vector>
 
+#include "core/fixed.h"
 #include "tools/assetgen/canvas.h"
 #include "tools/assetgen/shapes.h"
 
 // Every pixel within two of a disc's edge, with its offset from the centre in radii and its distance.
 template <typename F>
 void ForEachNearDisc(Canvas& c, float cx, float cy, float r, F f) {
-    const int x0 = std::max(0, static_cast<int>(cx - r - 2)), x1 = std::min(c.w - 1, static_cast<int>(cx + r + 2));
-    const int y0 = std::max(0, static_cast<int>(cy - r - 2)), y1 = std::min(c.h - 1, static_cast<int>(cy + r + 2));
+    const int x0 = std::max(0, TruncToInt32(cx - r - 2)), x1 = std::min(c.w - 1, TruncToInt32(cx + r + 2));
+    const int y0 = std::max(0, TruncToInt32(cy - r - 2)), y1 = std::min(c.h - 1, TruncToInt32(cy + r + 2));
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
             const float dx = (static_cast<float>(x) + 0.5f - cx) / r, dy = (static_cast<float>(y) + 0.5f - cy) / r;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/fixed.h"
 #include "tools/assetgen/noise.h"
 #include "tools/assetgen/paint_kit.h"
 #include "tools/assetgen/pictures.h"
@@ -334,7 +335,7 @@ Canvas PaintAlienWorld() {
         const float flow = lat + 0.5f * Fbm(dx * 2.5f, lat * 0.4f, 530u, 3) + 0.08f * std::sin(dx * 7.0f + lat * 1.3f) +
                            (sy > 0.0f ? 1.0f : -1.0f) * 0.9f * around * (1.0f - std::min(sr, 1.0f));
         const float band = flow - std::floor(flow);  // 0 ... 1 across each band
-        const int index = static_cast<int>(std::floor(flow)) & 7;
+        const int index = TruncToInt32(std::floor(flow)) & 7;
         // Cream zones and rust belts of several tones, in an order that does not repeat every other band.
         const Rgb tones[8] = {Hex(0x9a846c), Hex(0x7a4430), Hex(0x8e7058), Hex(0x4a2a1c),
                               Hex(0xa08a72), Hex(0x865038), Hex(0x86644c), Hex(0x5a3422)};
@@ -454,25 +455,14 @@ const Canvas& Battlefield() {
         AddClouds(c, 180.0f, 420.0f, 702u, 110.0f, 0.02f, Hex(0xb4aec8), Hex(0x1c1a2c), 262.0f, 140.0f, 0.85f);
         // The mountains, ray marched: the moon stands ahead and high, so the ridges face the
         // viewer in their own shadow and only snow turned to the sky catches its light.
-        Terrain t;
-        t.height = [](float x, float z) {
-            const float m = RidgedFbm(x / 4200.0f + 11.0f, z / 4200.0f, 718u, 6);
-            const float swell = 0.3f + 0.7f * Clamp01(0.5f + 0.8f * Fbm(x / 7000.0f, z / 7000.0f, 723u, 2));
-            return SmoothStep(2500.0f, 6000.0f, z) * (100.0f + 3600.0f * m * std::sqrt(m) * swell) + 25.0f * Fbm(x / 300.0f, z / 300.0f, 719u, 3);
-        };
-        t.albedo = [](float x, float y, float z, float, float ny, float) {
-            const Rgb rock = Mix(Hex(0x5a5874), Hex(0x74708a), Clamp01(0.5f + Fbm(x / 300.0f, z / 300.0f, 721u, 3)));
-            const float snow = SmoothStep(900.0f, 1200.0f, y + 250.0f * Fbm(x / 500.0f, z / 500.0f, 722u, 3)) * SmoothStep(0.3f, 0.6f, ny);
-            return Mix(Mix(Hex(0x2a2236), rock, SmoothStep(80.0f, 500.0f, y)), Hex(0xd4d6ec), snow);
-        };
+        Terrain t = RangeTerrain({.ridgeScale = 4200.0f, .ridgeShift = 11.0f, .ridgeSeed = 718u, .riseFrom = 2500.0f, .riseTo = 6000.0f,
+            .base = 100.0f, .peak = 3600.0f, .swell = RangeSwell{0.3f, 0.7f, 0.8f, 7000.0f, 723u}, .bump = 25.0f, .bumpScale = 300.0f,
+            .bumpSeed = 719u, .rockDark = Hex(0x5a5874), .rockLight = Hex(0x74708a), .rockScale = 300.0f, .rockSeed = 721u,
+            .foot = Hex(0x2a2236), .footFrom = 80.0f, .footTo = 500.0f, .snow = Hex(0xd4d6ec), .snowFrom = 900.0f, .snowTo = 1200.0f,
+            .snowWander = 250.0f, .snowScale = 500.0f, .snowSeed = 722u});
         t.sky = [](V3 d) { return Mix(Hex(0x3a3650), Hex(0x2c2638), SmoothStep(0.0f, 0.2f, d.y)); };
-        t.toLight = Normalize3({0.35f, 0.85f, 0.4f});
-        t.light = Rgb{1.1f, 1.1f, 1.2f};
-        t.skyLight = Rgb{0.4f, 0.38f, 0.58f};
-        t.hazeDistance = 9000.0f;
-        t.nearDistance = 300.0f;
-        t.farDistance = 35000.0f;
-        t.maxHeight = 3800.0f;
+        t.light = {Normalize3({0.35f, 0.85f, 0.4f}), Rgb{1.1f, 1.1f, 1.2f}, Rgb{0.4f, 0.38f, 0.58f}};
+        t.reach = {9000.0f, 300.0f, 35000.0f, 3800.0f};
         PaintTerrainView(c, t, {0.0f, 500.0f, 0.0f}, 545.0f, 380.0f, 0.0f, 380);
         AddMist(c, 522.0f, 34.0f, Hex(0x2a2434), 0.6f, 705u);
         return c;
