@@ -320,7 +320,8 @@ Canvas PaintStreaks() {
         const float ring = std::exp(-std::pow((static_cast<float>(x % 32) - 22.0f) / 3.5f, 2.0f)) * (x % 64 < 32 ? 1.0f : 0.6f);
         // Each panel round the tunnel is a flat facet turned a little from its neighbour: lit
         // along one edge, darker toward the other, so the wall reads as a polygonal tube.
-        const float facet = 0.6f + 0.4f * SmoothStep(60.0f, 6.0f, s);
+        // In the groove between panels the facets meet at one shade, so the wall tiles round.
+        const float facet = 0.8f + (0.4f * SmoothStep(60.0f, 6.0f, s) - 0.2f) * groove;
         const Rgb wall = Mix(Hex(0x060e2c), Hex(0x5a9af0), relief * pool * facet) * (grime * (0.45f + 0.55f * groove));
         p = wall + Hex(0x4a80d0) * (0.35f * grooveLight * relief * pool) + Hex(0xa8d4ff) * ((0.6f + 0.4f * pool) * ring) + Hex(0x02040c);
     });
