@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/fixed.h"
 #include "tools/musicgen/composition.h"
 #include "tools/musicgen/dsp.h"
 #include "tools/musicgen/instruments.h"
@@ -216,7 +217,7 @@ TEST_F(Piece, SceneStartsAndAppearancesAreOnTheBeat) {
 std::vector<std::vector<std::pair<int, double>>> BarsOf(const Track& t, int from, int to) {
     std::vector<std::vector<std::pair<int, double>>> bars(static_cast<size_t>(to - from));
     for (const Note& n : t.notes) {
-        int bar = static_cast<int>(std::floor(n.beat / 4.0));
+        int bar = TruncToInt32(std::floor(n.beat / 4.0));
         if (bar < from || bar >= to) continue;
         int step = static_cast<int>(std::lround((n.beat - 4.0 * bar) * 4.0));
         bars[static_cast<size_t>(bar - from)].push_back({step, n.pitch});
@@ -269,13 +270,13 @@ TEST_F(Piece, TheCalmerScenesHaveHarmoniesOfTheirOwn) {
             if (!onsets.empty()) {
                 pad.clear();
                 for (const auto& [step, pitch] : onsets)
-                    if (step == 0) pad.push_back(static_cast<int>(pitch) % 12);
+                    if (step == 0) pad.push_back(TruncToInt32(pitch) % 12);
                 std::sort(pad.begin(), pad.end());
                 pad.erase(std::unique(pad.begin(), pad.end()), pad.end());
             }
             int root = -1;
             for (const auto& [b, pitch] : song_->bassRoots)
-                if (b == bar) root = static_cast<int>(pitch) % 12;
+                if (b == bar) root = TruncToInt32(pitch) % 12;
             const std::pair<int, std::vector<int>> chord{root, pad};
             if (chords.empty() || chords.back() != chord) chords.push_back(chord);
         }

@@ -135,7 +135,7 @@ Canvas PaintFairyWing() {
     // The wing quad maps u to its 34.7 units from shoulder to tip (up and out) and v to its 18.4
     // units from shoulder down and out, the two nearly square: the shoulder is the top-left
     // corner. A long forewing up and out, a rounder hindwing below it, both translucent: a
-    // faint membrane brightening toward a pale rim, a few broad soft veins. Nothing finer than
+    // faint membrane (twenty wings stack on one another as the fairies are born, so it stays dim) brightening toward a pale rim, a few broad soft veins. Nothing finer than
     // about half a unit, since the wing is seen a few dozen pixels long and sampled unfiltered.
     constexpr float kLength = 34.7f, kDepth = 18.4f;
     const Lobe fore{2.5f, 3.0f, 32.0f, 6.5f, 3.2f, 6.0f};
@@ -148,9 +148,9 @@ Canvas PaintFairyWing() {
         const LobeSample& m = a.cover >= b.cover ? a : b;
         const float cover = std::max(a.cover, b.cover);
         if (cover <= 0.0f) return;
-        const Rgb membrane = Mix(rootHue, tipHue, m.along) * (0.20f + 0.10f * m.along);
+        const Rgb membrane = Mix(rootHue, tipHue, m.along) * (0.12f + 0.07f * m.along);
         const float edge = std::pow(m.margin, 4.0f);
-        p = (membrane + rim * (0.45f * edge) + rim * (0.22f * std::max(a.vein, b.vein))) * cover;
+        p = (membrane + rim * (0.36f * edge) + rim * (0.16f * std::max(a.vein, b.vein))) * cover;
     });
     FadeBorder(c, kBlackMargin, 4);
     return c;
@@ -161,7 +161,7 @@ Canvas PaintFairyBody() {
     // hinged at (±2, -3): a small glowing figure, head up, arms at its sides, a flared dress
     // and two dangling legs, in a faint halo. Drawn many times over itself, so its light keeps
     // a clear blue hue well below white.
-    const Rgb skin{0.52f, 0.70f, 0.94f}, dress{0.36f, 0.54f, 0.92f}, halo{0.14f, 0.26f, 0.66f};
+    const Rgb skin{0.50f, 0.66f, 0.90f}, dress{0.30f, 0.46f, 0.84f}, halo{0.06f, 0.12f, 0.32f};
     Canvas c(256, 256);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         const float X = (static_cast<float>(x) + 0.5f) * 18.0f / 256.0f - 9.0f;

@@ -1,7 +1,9 @@
 // The moonlit paintings: the opening sky, the valley of scene three, the lake of scene seven and
 // the bears of scene eight.
+#include <algorithm>
 #include <cmath>
 
+#include "core/fixed.h"
 #include "tools/assetgen/noise.h"
 #include "tools/assetgen/paint_kit.h"
 #include "tools/assetgen/pictures.h"
@@ -85,13 +87,8 @@ Canvas PaintMoonSky() {
     };
     // The haze takes the horizon's own colours, so far ridges melt into the painted sky.
     t.sky = [](V3 d) { return Mix(Hex(0x4e4668), Hex(0x2a2a4c), SmoothStep(0.0f, 0.25f, d.y)); };
-    t.toLight = Normalize3({0.62f, 0.6f, 0.5f});
-    t.light = Rgb{1.75f, 1.68f, 1.6f};
-    t.skyLight = Rgb{0.2f, 0.23f, 0.42f};
-    t.hazeDistance = 20000.0f;
-    t.nearDistance = 200.0f;
-    t.farDistance = 45000.0f;
-    t.maxHeight = 4600.0f;
+    t.light = {Normalize3({0.62f, 0.6f, 0.5f}), Rgb{1.75f, 1.68f, 1.6f}, Rgb{0.2f, 0.23f, 0.42f}};
+    t.reach = {20000.0f, 200.0f, 45000.0f, 4600.0f};
     PaintTerrainView(c, t, {0.0f, 900.0f, 0.0f}, kHorizon, kFocal, 0.04f, 860);
     // Life in the valley: a river catching the moon as it winds out of the pass, and a hamlet on
     // its bank with lit windows and smoke standing up from its chimneys into the still air.
@@ -168,26 +165,14 @@ Canvas PaintValley() {
     // Beyond the lake a range of ice, ray marched and lit from high on the left, so its faces
     // turn blue-white toward the light and fall into deep steel shadow behind the ridges.
     {
-        Terrain t;
-        t.height = [](float x, float z) {
-            const float m = RidgedFbm(x / 6400.0f + 7.0f, z / 6400.0f, 203u, 6);
-            const float swell = 0.35f + 0.65f * Clamp01(0.5f + Fbm(x / 12000.0f, z / 12000.0f, 219u, 2));
-            return SmoothStep(3500.0f, 9000.0f, z) * (150.0f + 6400.0f * m * std::sqrt(m) * swell) + 20.0f * Fbm(x / 400.0f, z / 400.0f, 204u, 3);
-        };
-        t.albedo = [](float x, float y, float z, float, float ny, float) {
-            const Rgb rock = Mix(Hex(0x3a4e6e), Hex(0x4e6484), Clamp01(0.5f + Fbm(x / 400.0f, z / 400.0f, 217u, 3)));
-            const float ice = SmoothStep(900.0f, 1300.0f, y + 300.0f * Fbm(x / 600.0f, z / 600.0f, 218u, 3)) * SmoothStep(0.3f, 0.6f, ny);
-            const Rgb floor = Mix(Hex(0x0c1422), rock, SmoothStep(150.0f, 900.0f, y));
-            return Mix(floor, Hex(0xb8d0ee), ice);
-        };
+        Terrain t = RangeTerrain({.ridgeScale = 6400.0f, .ridgeShift = 7.0f, .ridgeSeed = 203u, .riseFrom = 3500.0f, .riseTo = 9000.0f,
+            .base = 150.0f, .peak = 6400.0f, .swell = RangeSwell{0.35f, 0.65f, 1.0f, 12000.0f, 219u}, .bump = 20.0f,
+            .bumpScale = 400.0f, .bumpSeed = 204u, .rockDark = Hex(0x3a4e6e), .rockLight = Hex(0x4e6484), .rockScale = 400.0f,
+            .rockSeed = 217u, .foot = Hex(0x0c1422), .footFrom = 150.0f, .footTo = 900.0f, .snow = Hex(0xb8d0ee), .snowFrom = 900.0f,
+            .snowTo = 1300.0f, .snowWander = 300.0f, .snowScale = 600.0f, .snowSeed = 218u});
         t.sky = [](V3 d) { return Mix(Hex(0x2a4058), Hex(0x14243a), SmoothStep(0.0f, 0.3f, d.y)); };
-        t.toLight = Normalize3({-0.6f, 0.65f, -0.2f});
-        t.light = Rgb{0.74f, 0.88f, 1.1f};
-        t.skyLight = Rgb{0.08f, 0.26f, 0.3f};  // teal in the shadowed faces
-        t.hazeDistance = 22000.0f;
-        t.nearDistance = 500.0f;
-        t.farDistance = 40000.0f;
-        t.maxHeight = 6600.0f;
+        t.light = {Normalize3({-0.6f, 0.65f, -0.2f}), Rgb{0.74f, 0.88f, 1.1f}, Rgb{0.08f, 0.26f, 0.3f}};  // teal in the shadowed faces
+        t.reach = {22000.0f, 500.0f, 40000.0f, 6600.0f};
         PaintTerrainView(c, t, {0.0f, 600.0f, 0.0f}, 262.0f, 400.0f, 0.0f, 100);
     }
     AddMist(c, 252.0f, 26.0f, Hex(0x2a3e58), 0.6f, 205u);
@@ -300,24 +285,14 @@ Canvas PaintLake() {
     // Behind the lake a long range, ray marched: lit from the moon's side on the right, the
     // aurora's green in the light its hollows take from the sky.
     {
-        Terrain t;
-        t.height = [](float x, float z) {
-            const float m = RidgedFbm(x / 4800.0f - 3.0f, z / 4800.0f, 405u, 6);
-            return SmoothStep(6000.0f, 11000.0f, z) * (150.0f + 3400.0f * m * std::sqrt(m)) + 20.0f * Fbm(x / 400.0f, z / 400.0f, 406u, 3);
-        };
-        t.albedo = [](float x, float y, float z, float, float ny, float) {
-            const Rgb rock = Mix(Hex(0x34465e), Hex(0x485a70), Clamp01(0.5f + Fbm(x / 400.0f, z / 400.0f, 410u, 3)));
-            const float snow = SmoothStep(1500.0f, 1800.0f, y + 300.0f * Fbm(x / 600.0f, z / 600.0f, 411u, 3)) * SmoothStep(0.3f, 0.6f, ny);
-            return Mix(Mix(Hex(0x0a1220), rock, SmoothStep(100.0f, 700.0f, y)), Hex(0xc4d4ea), snow);
-        };
+        Terrain t = RangeTerrain({.ridgeScale = 4800.0f, .ridgeShift = -3.0f, .ridgeSeed = 405u, .riseFrom = 6000.0f,
+            .riseTo = 11000.0f, .base = 150.0f, .peak = 3400.0f, .swell = std::nullopt, .bump = 20.0f, .bumpScale = 400.0f,
+            .bumpSeed = 406u, .rockDark = Hex(0x34465e), .rockLight = Hex(0x485a70), .rockScale = 400.0f, .rockSeed = 410u,
+            .foot = Hex(0x0a1220), .footFrom = 100.0f, .footTo = 700.0f, .snow = Hex(0xc4d4ea), .snowFrom = 1500.0f, .snowTo = 1800.0f,
+            .snowWander = 300.0f, .snowScale = 600.0f, .snowSeed = 411u});
         t.sky = [](V3 d) { return Mix(Hex(0x1e3046), Hex(0x0e1a2c), SmoothStep(0.0f, 0.3f, d.y)); };
-        t.toLight = Normalize3({0.75f, 0.45f, 0.25f});
-        t.light = Rgb{0.6f, 0.68f, 0.82f};
-        t.skyLight = Rgb{0.12f, 0.26f, 0.28f};
-        t.hazeDistance = 26000.0f;
-        t.nearDistance = 1000.0f;
-        t.farDistance = 45000.0f;
-        t.maxHeight = 3600.0f;
+        t.light = {Normalize3({0.75f, 0.45f, 0.25f}), Rgb{0.6f, 0.68f, 0.82f}, Rgb{0.12f, 0.26f, 0.28f}};
+        t.reach = {26000.0f, 1000.0f, 45000.0f, 3600.0f};
         PaintTerrainView(c, t, {0.0f, 700.0f, 0.0f}, 400.0f, 800.0f, 0.0f, 150);
     }
     AddMist(c, 380.0f, 40.0f, Hex(0x2a3c58), 0.5f, 407u);
@@ -382,7 +357,7 @@ Canvas PaintLake() {
         const int course = y / 6;
         const float shift = (course % 2 == 0 ? 0.0f : 5.5f) + 3.0f * HashUnit(course, 7, 418u);
         const float fxb = static_cast<float>(x) + shift;
-        const int block = static_cast<int>(std::floor(fxb / 11.0f));
+        const int block = TruncToInt32(std::floor(fxb / 11.0f));
         const float fx = fxb - static_cast<float>(block) * 11.0f, fy = static_cast<float>(y % 6) + 0.5f;
         const float stone = SmoothStep(0.0f, 1.3f, fy) * SmoothStep(6.0f, 4.9f, fy) * SmoothStep(0.0f, 1.3f, fx) * SmoothStep(11.0f, 9.7f, fx);
         const float tone = 0.78f + 0.32f * HashUnit(block, course, 417u) + 0.12f * SmoothStep(2.5f, 1.0f, fy) * stone;
@@ -516,6 +491,33 @@ void WolfPath(cairo_t* cr, int piece, float x, float y, float s, float facing, u
 
 }  // namespace
 
+namespace {
+
+// The closing scene's moon: a low amber harvest moon, waxing gibbous, lit from the upper right.
+// Unlike the cold moons of the earlier scenes it is warm, its terminator a broad soft roll from
+// day into an earthlit night side that still shows the disc, its seas large dim patches, the
+// limb darkened and the edge softened over about a pixel.
+void AddHarvestMoon(Canvas& c, float cx, float cy, float r, unsigned seed) {
+    const Rgb day = Hex(0xf4d2a0), night = Hex(0x3a2a30);
+    AddGlow(c, cx, cy, r * 6.0f, r * 6.0f, Rgb{0.16f, 0.11f, 0.08f}, 3.0f);
+    AddGlow(c, cx, cy, r * 1.8f, r * 1.8f, Rgb{0.2f, 0.13f, 0.07f}, 2.0f);
+    const float sx = 0.72f, sy = -0.3f, sz = 0.62f;
+    ForEachNearDisc(c, cx, cy, r, [&](int x, int y, float dx, float dy, float d) {
+        const float cover = Clamp01((1.0f - d) * r * 0.8f + 0.5f);
+        if (cover <= 0.0f) return;
+        const float nz = std::sqrt(Clamp01(1.0f - d * d));
+        const float sun = dx * sx + dy * sy + nz * sz;
+        const float lit = SmoothStep(-0.3f, 0.55f, sun);
+        const float seas = SmoothStep(0.0f, 0.5f, Fbm(dx * 1.3f + 5.0f, dy * 1.3f, seed, 3));
+        const float limb = 0.55f + 0.45f * std::sqrt(nz);
+        const Rgb ground = Mix(day, day * Rgb{0.62f, 0.56f, 0.56f}, seas * 0.8f);
+        const Rgb surface = Mix(night * (0.7f + 0.3f * nz), ground * limb, lit);
+        c.at(x, y) = Mix(c.at(x, y), surface, cover);
+    });
+}
+
+}  // namespace
+
 Canvas PaintBears() {
     // A brown bear and a grey wolf by a camp fire under an old tree. The pan runs from the lower half (the
     // bears and the fire) up to the top (the moon, the tree's crown in the upper right); the
@@ -526,7 +528,14 @@ Canvas PaintBears() {
     SkyGradient(c, {{0.0f, Hex(0x04051a)}, {0.2f, Hex(0x080a22)}, {0.45f, Hex(0x161a34)}, {0.62f, Hex(0x2a2242)}, {0.78f, Hex(0x140f1c)}, {1.0f, Hex(0x070508)}});
     AddMilkyWay(c, {140.0f, 400.0f}, {560.0f, 220.0f}, 40.0f, 816u, 0.45f);
     AddStars(c, 801u, 300, 380.0f, 0.6f);
-    AddMoon(c, 300.0f, 30.0f, 24.0f, Hex(0xf6d8a8), 0.45f, 914u, 0.28f);
+    // The sky the closing card settles on, darkened round the card so that its letters, which
+    // the scene's fade holds below half brightness, stand on near black.
+    ForEachPixel(c, [](int x, int y, Rgb& p) {
+        const float fy = static_cast<float>(y), dx = (static_cast<float>(x) - 256.0f) / 420.0f;
+        const float band = SmoothStep(30.0f, 110.0f, fy) * SmoothStep(330.0f, 210.0f, fy) * (1.0f - dx * dx);
+        p = p * (1.0f - 0.5f * band);
+    });
+    AddHarvestMoon(c, 300.0f, 30.0f, 25.0f, 914u);
     // A veil of cloud drifting over the moon, warm where it is thin and the moon shines through,
     // fading out toward the left where the names stand.
     {
@@ -634,7 +643,7 @@ Canvas PaintBears() {
     const Mask leaves = DrawMask(kW, kH, [&](cairo_t* cr) {
         int k = 0;
         for (const Clump& cl : clumps) {
-            const int count = static_cast<int>(cl.r * cl.r * 0.35f);
+            const int count = TruncToInt32(cl.r * cl.r * 0.35f);
             for (int n = 0; n < count; ++n, ++k) {
                 const float ang = HashUnit(k, 3, 808u) * 6.2831853f, rad = cl.r * std::sqrt(HashUnit(k, 4, 808u));
                 NoisyBlob(cr, cl.x + std::cos(ang) * rad, cl.y + std::sin(ang) * rad * 0.8f, 3.2f, 1.6f, 0.1f, 831u, ang + 0.8f);
@@ -679,8 +688,8 @@ Canvas PaintBears() {
                 Rgb col = Mix(b.dark, b.lit, l * l) * (fur * fur);
                 return col + Rgb{0.36f, 0.13f, 0.04f} * (toFire * l * l);
             });
-            AddRimLight(c, m, static_cast<int>(3.0f * b.facing), 0, Rgb{0.7f, 0.32f, 0.08f} * (piece == 0 ? 0.7f : 1.0f), 1);
-            AddRimLight(c, m, static_cast<int>(-2.0f * b.facing), -3, Hex(0x3a3c64), 1);
+            AddRimLight(c, m, TruncToInt32(3.0f * b.facing), 0, Rgb{0.7f, 0.32f, 0.08f} * (piece == 0 ? 0.7f : 1.0f), 1);
+            AddRimLight(c, m, TruncToInt32(-2.0f * b.facing), -3, Hex(0x3a3c64), 1);
         }
     }
     // Eyes glinting in the firelight.

@@ -81,13 +81,8 @@ Canvas PaintMountainRing() {
         const Rgb base = Mix(Hex(0x8a78a8), top, std::sqrt(SmoothStep(0.0f, 0.62f, d.y)));
         return base + Rgb{0.6f, 0.36f, 0.26f} * (std::pow(toward, 5.0f) * std::exp(-std::max(0.0f, d.y) * 8.0f));
     };
-    t.toLight = Normalize3({-0.45f, 0.75f, -0.35f});
-    t.light = Rgb{0.8f, 0.72f, 0.78f};
-    t.skyLight = Rgb{0.42f, 0.38f, 0.6f};
-    t.hazeDistance = 13000.0f;
-    t.nearDistance = 1000.0f;
-    t.farDistance = 40000.0f;
-    t.maxHeight = 5200.0f;
+    t.light = {Normalize3({-0.45f, 0.75f, -0.35f}), Rgb{0.8f, 0.72f, 0.78f}, Rgb{0.42f, 0.38f, 0.6f}};
+    t.reach = {13000.0f, 1000.0f, 40000.0f, 5200.0f};
     Canvas c(kW, kH);
     // Four rays a texel, so crests stay clean where the scene enlarges the ring.
     TracePixels(c, [&](int x, int y) {
@@ -197,31 +192,45 @@ Canvas PaintHopperLight() {
 
 Canvas PaintLiquidBlob() {
     // Scene three's blob looks this picture up by its corners' normals (each face only adds a
-    // constant tint), so it is what a smooth liquid surface reflects: the night sky darkening
-    // to the zenith, a pale band at the horizon that runs on without a break into the dark
-    // lake below, the ice range standing on that horizon, a teal glow at the grazing rim, and
-    // the spire's blue star as one broad soft highlight high on the right. Every term is continuous and slow: the faces interpolate the normals
-    // linearly, and anything sharper than a facet would draw the facet's outline.
+    // constant tint), so it is what a ball of dark glassy water shows: facing the viewer it is
+    // deep and clear (the dark lake seen through it, the ice range faint and bent in its upper
+    // half), it turns to mirror toward its edge, where a teal glow runs all round (the lake's
+    // light caught in the rim), and the spire's blue star, up and to the right of where the blob
+    // rests, is one small white highlight with a blue halo. Every term is continuous and slow:
+    // the faces interpolate the normals linearly, and anything sharper than a facet (about 20
+    // texels here) would draw the facet's outline.
     Canvas c(256, 256);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         const auto [nx, ny, nz] = LitSphereNormal(x, y);
-        // Negative y is up; the reflected view ray rises where the normal leans up.
-        const float up = SmoothStep(0.0f, 1.0f, Clamp01(-ny)), down = SmoothStep(0.0f, 1.0f, Clamp01(ny));
-        const Rgb horizon = Hex(0x3a5894);
-        Rgb env = ny < 0.0f ? Mix(horizon, Hex(0x142352), up) : Mix(horizon, Hex(0x1a2c56), std::sqrt(down));
-        // The ice range standing on the horizon all round, lit pale on its crests; its outline
-        // soft, so no facet cuts it into steps.
-        const float crest = 0.2f + 0.1f * Fbm(nx * 1.4f + 4.0f, nz * 1.4f, 65u, 2);
-        const float range = SmoothStep(crest + 0.1f, crest - 0.1f, -ny) * SmoothStep(-0.1f, 0.04f, -ny);
-        env = Mix(env, Mix(Hex(0x2e4268), Hex(0x5e78a8), Clamp01(-ny / crest)), range * 0.6f);
-        const float band = std::exp(-(ny + 0.05f) * (ny + 0.05f) / 0.06f);
-        const float rim = std::pow(1.0f - nz, 2.0f);
-        const float star = Clamp01(0.42f * nx - 0.55f * ny + 0.72f * nz);
-        const float glint = std::pow(star, 7.0f), sheen = std::pow(star, 3.0f);
-        // The ice range's cold light from the upper left, as a wide faint lift on that side.
-        const float ice = std::pow(Clamp01(-0.6f * nx - 0.5f * ny + 0.6f * nz), 3.0f);
-        p = env + Hex(0x5a78b0) * (0.18f * band) + Hex(0x48b4c4) * (0.6f * rim) + Hex(0xd8e8ff) * (0.7f * glint) +
-            Hex(0x3a5aa0) * (0.25f * sheen) + Hex(0x2a3a5a) * (0.3f * ice);
+        // Negative y is up. Through the body: dark teal-indigo, a little lighter low down where
+        // the lake's glow comes up through it.
+        const float low = SmoothStep(-0.2f, 0.9f, ny);
+        Rgb body = Mix(Hex(0x081526), Hex(0x0e2a3a), low);
+        // The ice range seen through the upper half, bent by the curve: a faint cold band.
+        const float crest = 0.35f + 0.08f * Fbm(nx * 1.6f + 4.0f, ny * 0.5f, 65u, 2);
+        const float range = SmoothStep(crest + 0.12f, crest - 0.12f, -ny) * SmoothStep(-0.05f, 0.15f, -ny);
+        body = Mix(body, Hex(0x2a4a70), range * 0.45f);
+        // Towards the edge the surface mirrors more (Schlick's curve with a glassy base).
+        const float facing = Clamp01(nz);
+        const float fresnel = 0.04f + 0.96f * std::pow(1.0f - facing, 5.0f);
+        // What the mirror shows: sky above, the pale horizon band, the dark lake below.
+        const float band = std::exp(-(ny + 0.08f) * (ny + 0.08f) / 0.02f);
+        const Rgb mirror = Mix(Hex(0x1c3a66), Hex(0x0c1a30), SmoothStep(-0.1f, 0.6f, ny)) + Hex(0x4a7ab0) * (0.5f * band);
+        Rgb col = Mix(body, mirror, Clamp01(fresnel * 1.6f));
+        // The teal edge glow: a broad band just inside the silhouette, brightest low on the
+        // side facing the lake, and a thin brighter lip at the very edge.
+        const float rimBand = SmoothStep(0.85f, 0.3f, facing);
+        const float lip = SmoothStep(0.5f, 0.1f, facing);
+        col = col + Hex(0x2aa6b4) * (0.8f * rimBand * (0.6f + 0.4f * low)) + Hex(0x7ae8e8) * (0.45f * lip);
+        // The star: a white core and a blue halo where the normal turns toward it.
+        const float sx = nx - 0.3f, sy = ny + 0.45f;
+        const float d2 = sx * sx + sy * sy;
+        const float core = std::exp(-d2 / 0.02f), halo = std::exp(-d2 / 0.12f);
+        col = col + Hex(0xf0f6ff) * (1.1f * core) + Hex(0x3a6ac0) * (0.55f * halo);
+        // A weaker second glint low on the left, the star's light back from the water.
+        const float gx = nx + 0.45f, gy = ny - 0.5f;
+        col = col + Hex(0x3ab8c0) * (0.25f * std::exp(-(gx * gx + gy * gy) / 0.03f));
+        p = col;
     });
     return c;
 }
