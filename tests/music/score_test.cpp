@@ -313,7 +313,8 @@ TEST_F(Piece, SceneFourLoopVaries) {
     }
 }
 
-// The beat: no kick in the quiet opening before 43 s, four to the bar through scene two.
+// The beat: no kick in the quiet opening before 43 s, four to the bar through scene two
+// but for its last half bar, where the band stops for the fill into the glows.
 TEST_F(Piece, TheBeatIsEstablishedInSceneTwo) {
     int early = 0, sceneTwo = 0;
     for (const Note& n : song_->tracks[kKick].notes) {
@@ -322,7 +323,7 @@ TEST_F(Piece, TheBeatIsEstablishedInSceneTwo) {
         if (t >= 53.3 && t < 80.0) ++sceneTwo;
     }
     EXPECT_EQ(early, 0);
-    EXPECT_EQ(sceneTwo, 64);  // 16 bars of four
+    EXPECT_EQ(sceneTwo, 62);  // 16 bars of four, less the stop's two
 }
 
 // A short song that uses every instrument and every drum sound at full tilt renders finite

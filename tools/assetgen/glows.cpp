@@ -237,34 +237,34 @@ Canvas PaintPinwheel() {
 }
 
 Canvas PaintEmblem() {
+    // Added over the tunnel's middle, where its depth crowds together: the light at the end of
+    // the tunnel, a white-hot core in a wide cold glow, with a small eight-pointed star and a
+    // thin ring round it that pulse with it, so the screen reads as a deep bright vanishing point
+    // and not as a badge.
     const Mask shape = DrawMask(256, 256, [](cairo_t* cr) {
-        cairo_set_line_width(cr, 5);
-        cairo_arc(cr, 128, 128, 92, 0, 6.2831853);
-        cairo_stroke(cr);
         cairo_set_line_width(cr, 2);
-        cairo_arc(cr, 128, 128, 80, 0, 6.2831853);
+        cairo_arc(cr, 128, 128, 50, 0, 6.2831853);
         cairo_stroke(cr);
         // An eight-pointed star: two overlapping squares of long and short rays.
         std::vector<Point> star;
         for (int i = 0; i < 16; ++i) {
             const float a = static_cast<float>(i) * 0.39269908f - 1.5707963f;
-            const float r = (i % 2 == 0) ? ((i % 4 == 0) ? 74.0f : 52.0f) : 20.0f;
+            const float r = (i % 2 == 0) ? ((i % 4 == 0) ? 42.0f : 28.0f) : 9.0f;
             star.push_back({128.0f + r * std::cos(a), 128.0f + r * std::sin(a)});
         }
         Polygon(cr, star);
         cairo_fill(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        cairo_arc(cr, 128, 128, 11, 0, 6.2831853);
-        cairo_fill(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        cairo_arc(cr, 128, 128, 5, 0, 6.2831853);
-        cairo_fill(cr);
     });
     Mask glow = shape;
-    Blur(glow, 6);
+    Blur(glow, 5);
     Canvas c(256, 256);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
-        p = Rgb{0.97f, 0.97f, 1.0f} * shape.at(x, y) + Rgb{0.35f, 0.45f, 0.75f} * (glow.at(x, y) * 0.9f);
+        const float dx = static_cast<float>(x) + 0.5f - 128.0f, dy = static_cast<float>(y) + 0.5f - 128.0f;
+        const float r = std::sqrt(dx * dx + dy * dy);
+        const float core = std::exp(-std::pow(r / 16.0f, 2.0f));
+        const float halo = std::exp(-std::pow(r / 60.0f, 2.0f));
+        p = Rgb{1.0f, 1.0f, 1.0f} * core + Rgb{0.2f, 0.36f, 0.62f} * (0.7f * halo) + Rgb{0.85f, 0.9f, 1.0f} * (shape.at(x, y) * 0.8f) +
+            Rgb{0.3f, 0.45f, 0.8f} * (glow.at(x, y) * 0.6f);
     });
     FadeBorder(c, 3, 6);
     return c;

@@ -1,10 +1,26 @@
 // Building blocks of the painted backgrounds: skies, moons, stars, clouds, ranges, mist, trees.
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
+#include "core/fixed.h"
 #include "tools/assetgen/canvas.h"
 #include "tools/assetgen/shapes.h"
+
+// Every pixel within two of a disc's edge, with its offset from the centre in radii and its distance.
+template <typename F>
+void ForEachNearDisc(Canvas& c, float cx, float cy, float r, F f) {
+    const int x0 = std::max(0, TruncToInt32(cx - r - 2)), x1 = std::min(c.w - 1, TruncToInt32(cx + r + 2));
+    const int y0 = std::max(0, TruncToInt32(cy - r - 2)), y1 = std::min(c.h - 1, TruncToInt32(cy + r + 2));
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f - cx) / r, dy = (static_cast<float>(y) + 0.5f - cy) / r;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            f(x, y, dx, dy, d);
+        }
+}
 
 // Vertical gradient through (row fraction 0 ... 1, colour) stops, smooth between them.
 void SkyGradient(Canvas& c, const std::vector<std::pair<float, Rgb>>& stops);

@@ -343,24 +343,26 @@ Canvas PaintAlienWorld() {
         const float edge = SmoothStep(0.86f, 0.96f, band);
         Rgb col = Mix(tones[index], tones[(index + 1) & 7], edge);
         col = col * (0.92f + 0.1f * std::sin(band * 6.2831853f * 2.0f + dx * 4.0f));
-        // The storm: two spiral arms winding into the eye, cream on rust, a dark collar round it.
+        // Long streaks of cloud drawn out along each band by the winds.
+        col = col * (0.88f + 0.24f * Clamp01(0.5f + Fbm(dx * 1.2f + 7.0f, flow * 2.2f, 533u, 4)));
+        // The storm: an oval spot riding between two belts, rust at its heart, a pale collar of
+        // cloud round it and its edge torn into the flow on either side; no spiral, so it reads
+        // as weather seen from far away.
         if (sr < 1.6f) {
-            const float a = std::atan2(sy, sx);
-            // Broad cloudy noise bends the arms (large enough to hold up at four times).
-            const float curl = 1.2f * Fbm(sx * 1.5f, sy * 1.5f, 531u, 2);
-            const float arm = std::sin(a * 2.0f + std::log(std::max(sr, 0.05f)) * 5.0f + 1.0f + curl);
-            const float cream = SmoothStep(-0.45f, 0.45f, arm);
-            Rgb storm = Mix(Hex(0x66341f), Hex(0x94806a), cream);
-            storm = Mix(Hex(0x3a0e0a), storm, SmoothStep(0.14f, 0.3f, sr));               // the eye
-            storm = storm + Hex(0xffb070) * (0.2f * std::exp(-sr2 * 30.0f));               // lit from within
-            const float collar = std::exp(-(sr - 1.08f) * (sr - 1.08f) * 60.0f);
-            col = Mix(col, storm, SmoothStep(1.12f, 0.96f, sr));
-            col = col * (1.0f - 0.55f * collar);
+            const float torn = 0.18f * Fbm(sx * 2.0f, sy * 3.0f, 531u, 3);
+            const float spot = SmoothStep(1.0f, 0.55f, sr + torn);
+            const float swirl = Clamp01(0.5f + 0.7f * Fbm(sx * 1.6f + sy * 1.0f, sy * 1.6f - sx * 0.6f, 534u, 3));
+            const Rgb heart = Mix(Hex(0x7a3c26), Hex(0x9a6040), swirl);
+            const float collar = std::exp(-(sr + torn - 1.02f) * (sr + torn - 1.02f) * 28.0f);
+            col = Mix(col, heart, spot * 0.85f);
+            col = Mix(col, Hex(0xb4a08a), collar * 0.6f);
         }
-        const float lit = Clamp01(0.85f * dx - 0.25f * dy + 0.46f * nz);
-        Rgb surface = col * (0.03f + 0.62f * std::pow(lit, 1.3f)) + Hex(0x4a7a80) * (0.1f * std::pow(1.0f - nz, 3.0f));
-        // A thin bright limb on the lit side; the disc's edge soft over about two texels.
-        surface = surface + Hex(0xf0c090) * (0.5f * std::pow(1.0f - nz, 6.0f) * Clamp01(dx - dy));
+        // A soft terminator rolling the bands into night on the left; on the lit side the limb
+        // brightens where the light grazes the high haze, a warm crescent turned to the serpent.
+        const float sun = 0.8f * dx - 0.3f * dy + 0.52f * nz;
+        const float lit = SmoothStep(-0.08f, 0.95f, sun);
+        Rgb surface = col * (0.03f + 0.75f * lit * (0.75f + 0.25f * nz)) + Hex(0x4a7a80) * (0.1f * std::pow(1.0f - nz, 3.0f));
+        surface = surface + Hex(0xf0c090) * (0.7f * std::pow(1.0f - nz, 3.0f) * SmoothStep(0.1f, 0.9f, sun));
         p = Mix(p, surface, Clamp01((1.0f - d) * kGr / 2.0f + 0.5f));
     });
     AddMist(c, 405.0f, 40.0f, Hex(0x1a5058), 0.6f, 505u);
@@ -500,16 +502,21 @@ void AddBlade(Canvas& c, float dy) {
 // The camp's ground in the middle painting's rows moved by dy: the near field from below the
 // far valley floor down, lit by the camp fire, a dark stain where the beast fell by the sword.
 void AddCampGround(Canvas& c, float dy) {
-    auto edge = [dy](float x) { return 146.0f + dy + 10.0f * Fbm(x * 0.008f, 0.5f, 602u, 3) - 0.04f * (x - 256.0f); };
+    auto edge = [dy](float x) {
+        return 146.0f + dy + 16.0f * Fbm(x * 0.012f, 0.5f, 602u, 4) - 0.04f * (x - 256.0f);
+    };
     const Mask ground = RidgeMask(c.w, c.h, edge);
     const float fx = kCampFireX, fy = kCampFireY + dy;
     Composite(c, ground, [&](int x, int y) {
         const float px = static_cast<float>(x), py = static_cast<float>(y);
-        const float d = std::hypot(px - fx, (py - fy) * 1.6f) / 160.0f;
-        // The ground fades up into the valley's haze over 60 rows instead of ending on a line.
-        const float far = SmoothStep(edge(px) + 60.0f, edge(px), py);
+        const float d = std::hypot(px - fx, (py - fy) * 1.6f) / 180.0f;
+        // The ground fades up into the valley's haze over 110 rows, and away from the fire it is
+        // moonlit earth close to the haze's own value, so the slow pan crosses no dark line.
+        const float far = SmoothStep(edge(px) + 110.0f, edge(px), py);
+        const float near = SmoothStep(edge(px), edge(px) + 160.0f, py);
         const float stain = std::exp(-std::pow((px - 262.0f) / 60.0f, 2.0f) - std::pow((py - 166.0f - dy) / 14.0f, 2.0f));
-        const Rgb earth = Mix(Hex(0x100a10), Hex(0x6a3414), std::exp(-d * d * 2.0f)) * RockTexture(px, py - dy, 613u, 6.0f);
+        const Rgb moonlit = Mix(Hex(0x3c3450), Hex(0x221c2e), near);
+        const Rgb earth = Mix(moonlit, Hex(0x7a3c16), std::exp(-d * d * 2.0f)) * RockTexture(px, py - dy, 613u, 6.0f);
         return Mix(Mix(earth, Hex(0x1a0606), stain * 0.7f), c.at(x, y), far * 0.85f);
     });
 }
@@ -529,27 +536,6 @@ void SpitPath(cairo_t* cr, float fx, float fy, float s) {
     TaperedCurve(cr, {84, 150}, {200, 148}, {320, 148}, {440, 146}, 7.0f, 7.0f);
     TaperedCurve(cr, {440, 146}, {452, 146}, {456, 160}, {448, 168}, 6.0f, 5.0f);
     cairo_restore(cr);
-}
-
-// What is left of the battle on the far ground right of the sword, in the middle painting's rows
-// moved by dy: broken spears standing at slants and a shield leaning on one, dark against the
-// haze with a cold edge, the one nearest the camp touched by the fire.
-void AddBattleRemains(Canvas& c, float dy) {
-    const Mask wreck = DrawMask(c.w, c.h, [dy](cairo_t* cr) {
-        const struct {
-            float x, foot, len, lean;
-        } spears[] = {{352, 150, 58, 0.35f}, {384, 147, 40, -0.25f}, {420, 146, 70, 0.5f}, {452, 144, 34, -0.6f}, {488, 142, 52, 0.3f}};
-        for (const auto& s : spears) {
-            const Point a{s.x, s.foot + dy}, b{s.x + s.lean * s.len, s.foot + dy - s.len};
-            TaperedCurve(cr, a, {a.x + (b.x - a.x) * 0.33f, a.y + (b.y - a.y) * 0.33f}, {a.x + (b.x - a.x) * 0.66f, a.y + (b.y - a.y) * 0.66f}, b, 3.0f, 1.6f);
-        }
-        // The spearhead left on the longest shaft, and a round shield against the second.
-        Polygon(cr, {{455, 76 + dy}, {459, 64 + dy}, {461, 78 + dy}});
-        NoisyBlob(cr, 392, 136 + dy, 11, 13, 0.05f, 727u, -0.3f);
-        cairo_fill(cr);
-    });
-    Composite(c, wreck, [](int, int) { return Hex(0x120e16); });
-    AddRimLight(c, wreck, 2, -2, Hex(0x5a5878), 0);
 }
 
 constexpr float kSpitScale = 0.6f;
@@ -577,7 +563,6 @@ Canvas PaintRoast() {
     const float fx = kCampFireX, fy = kCampFireY;
     AddBlade(c, -static_cast<float>(kRoastTop));
     AddCampGround(c, 0.0f);
-    AddBattleRemains(c, 0.0f);
     AddGlow(c, fx, fy - 30.0f, 220.0f, 140.0f, Rgb{0.24f, 0.08f, 0.02f}, 1.8f);
     AddSpit(c, 0.0f);
     constexpr float kS = kSpitScale;
@@ -647,7 +632,6 @@ Canvas PaintSword() {
     Canvas c = Battlefield();
     // The sword: its blade first, so that the body it stands in covers the buried end.
     AddBlade(c, 0.0f);
-    AddBattleRemains(c, static_cast<float>(kRoastTop));
     // The creature: a great body across the bottom, spines along its back, its head and horn
     // sunk on the left, a limp clawed forelimb in front.
     const Mask body = DrawMask(kW, kH, [](cairo_t* cr) {
@@ -794,8 +778,27 @@ Canvas PaintJaws() {
         }
         cairo_fill(cr);
     });
-    ShadeBody(c, head, 28, Hex(0x0a0608), Hex(0x9a5238), -0.5f, 1.0f,
-              [](int x, int y) { return 0.4f + 0.6f * Scales(static_cast<float>(x), static_cast<float>(y), 903u, 18.0f); });
+    ShadeBody(c, head, 28, Hex(0x0a0608), Hex(0x9a5238), -0.5f, 1.0f, [](int x, int y) {
+        // Scales small on the snout, large over the skull, their contrast kept low so that the
+        // big form and not the pattern is what reads.
+        const float size = 11.0f + 12.0f * SmoothStep(120.0f, 560.0f, static_cast<float>(x) + 0.5f * static_cast<float>(y));
+        return 0.66f + 0.34f * Scales(static_cast<float>(x), static_cast<float>(y), 903u, size);
+    });
+    // The head's big form: a broad volume over the whole silhouette, its top turned to the cold
+    // moon behind it and falling into shadow down the flank, its underside and the jaws' edges
+    // lit from below by the throat and the fire; shadow pooled in the hollow under the brow.
+    {
+        const Mask top = VolumeLight(head, 44, -0.35f, -0.9f, 0.35f, 4.0f);
+        const Mask under = VolumeLight(head, 36, 0.25f, 1.0f, 0.3f, 4.0f);
+        Composite(c, head, [&](int x, int y) {
+            const float t = top.at(x, y), u = under.at(x, y);
+            const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+            const float hollow = std::exp(-std::pow((fx - 330.0f) / 90.0f, 2.0f) - std::pow((fy - 200.0f) / 40.0f, 2.0f));
+            const Rgb p = c.at(x, y);
+            return p * (0.62f + 0.75f * t * t) * (1.0f - 0.3f * hollow) + Rgb{0.6f, 0.2f, 0.08f} * (0.3f * u * u * u) +
+                   Hex(0x7a78a8) * (0.3f * std::pow(t, 6.0f));
+        });
+    }
     AddRimLight(c, head, 0, 5, Rgb{0.7f, 0.22f, 0.1f}, 2);
     AddRimLight(c, head, -4, -3, Hex(0x7a78a8), 2);   // the moon behind the head
     const Mask teeth = DrawMask(kW, kH, [](cairo_t* cr) {
@@ -837,7 +840,6 @@ Canvas PaintJaws() {
     // at column 234 on the ground at row 946 with the fire at (300, 948), drawn where the middle
     // painting's fire burns.
     AddCampGround(c, kCamp);
-    AddBattleRemains(c, kCamp);
     AddSpit(c, kCamp);
     const float fx = kCampFireX, fy = kCampFireY + kCamp;
     constexpr float kManScale = 0.62f;  // the size of the spit and the fire of the middle painting

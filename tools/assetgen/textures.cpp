@@ -315,14 +315,15 @@ Canvas PaintStreaks() {
         const float s = static_cast<float>(y % 64);
         const float groove = SmoothStep(0.0f, 8.0f, s) * SmoothStep(64.0f, 56.0f, s);
         const float grooveLight = std::exp(-std::pow((s - 10.0f) / 3.0f, 2.0f));
-        const float pool = 0.35f + 0.65f * std::pow(0.5f + 0.5f * std::cos((fx - 60.0f) * kTwoPi / 256.0f), 2.0f);
+        const float pool = 0.55f + 0.45f * std::pow(0.5f + 0.5f * std::cos((fx - 60.0f) * kTwoPi / 256.0f), 2.0f);
         const float grime = 0.88f + 0.12f * Fbm(fx / 32.0f, fy / 32.0f, 51u, 2, 0.5f, 8, 8);
         const float ring = std::exp(-std::pow((static_cast<float>(x % 32) - 22.0f) / 3.5f, 2.0f)) * (x % 64 < 32 ? 1.0f : 0.6f);
         // Each panel round the tunnel is a flat facet turned a little from its neighbour: lit
         // along one edge, darker toward the other, so the wall reads as a polygonal tube.
-        const float facet = 0.6f + 0.4f * SmoothStep(60.0f, 6.0f, s);
-        const Rgb wall = Mix(Hex(0x060e2c), Hex(0x4280e0), relief * pool * facet) * (grime * (0.45f + 0.55f * groove));
-        p = wall + Hex(0x4a80d0) * (0.35f * grooveLight * relief * pool) + Hex(0x90c4f0) * ((0.5f + 0.35f * pool) * ring) + Hex(0x02040c);
+        // In the groove between panels the facets meet at one shade, so the wall tiles round.
+        const float facet = 0.8f + (0.4f * SmoothStep(60.0f, 6.0f, s) - 0.2f) * groove;
+        const Rgb wall = Mix(Hex(0x060e2c), Hex(0x5a9af0), relief * pool * facet) * (grime * (0.45f + 0.55f * groove));
+        p = wall + Hex(0x4a80d0) * (0.35f * grooveLight * relief * pool) + Hex(0xa8d4ff) * ((0.6f + 0.4f * pool) * ring) + Hex(0x02040c);
     });
     return c;
 }
