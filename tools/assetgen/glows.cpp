@@ -180,15 +180,23 @@ Canvas PaintFairyBody() {
         const float skirt = Cover(std::max(ax - dressW, std::max(-0.6f - Y, Y - hem)), kSoft);
         const float arm = Cover(Limb(ax, Y, 1.9f, -4.3f, 2.7f, 1.2f, 0.55f, 0.4f), kSoft);
         const float leg = Cover(std::min(Limb(X, Y, -0.8f, 5.0f, -0.6f, 10.8f, 0.5f, 0.25f), Limb(X, Y, 0.8f, 5.0f, 1.1f, 10.2f, 0.5f, 0.25f)), kSoft);
+        // Long hair falling behind the head to the shoulders, blown a little to one side.
+        const float hair = Cover(std::min(Limb(X, Y, 0.6f, -8.6f, 2.9f, -2.6f, 1.7f, 0.5f), Limb(X, Y, -0.6f, -8.6f, -1.9f, -3.6f, 1.5f, 0.45f)), kSoft);
         const float skinCover = std::max({head, arm, leg});
         const float dressCover = std::max(torso, skirt);
         // Lit from above right: the head brightest, the dress darkening toward its hem.
         const float light = 0.85f + 0.15f * Clamp01(0.5f + X / 6.0f);
-        const Rgb figure = Mix(skin * (light * (1.0f - 0.25f * k)), dress * light * (1.0f - 0.3f * k), dressCover > skinCover ? 1.0f : 0.0f);
+        // The dress is light itself, fading out toward its hem, so the figure ends in a glow
+        // rather than on a cut-out edge; the legs below it dimmer still.
+        const float legFade = 1.0f - 0.45f * Clamp01((Y - 5.0f) / 5.0f);
+        const Rgb figure = Mix(skin * (light * (1.0f - 0.25f * k) * legFade), dress * light * (1.0f - 0.6f * k * k), dressCover > skinCover ? 1.0f : 0.0f);
         const float cover = std::max(skinCover, dressCover);
+        // The hair shows where the head and body do not cover it: silver-lilac, a little dimmer.
+        const float hairOnly = hair * (1.0f - cover);
+        const Rgb hairColour = Rgb{0.46f, 0.5f, 0.86f} * light;
         const float r2 = (X / 6.0f) * (X / 6.0f) + ((Y + 1.5f) / 10.0f) * ((Y + 1.5f) / 10.0f);
         const Rgb glow = halo * (r2 < 1.0f ? (1.0f - r2) * (1.0f - r2) : 0.0f);
-        p = Mix(glow, figure, cover);
+        p = Mix(Mix(glow, hairColour, hairOnly), figure, cover);
     });
     FadeBorder(c, kBlackMargin, 4);
     return c;
