@@ -55,6 +55,25 @@ Canvas PaintMoonSky() {
         AddGlow(c, head.x, head.y, 26.0f, 26.0f, Rgb{0.45f, 0.55f, 0.8f}, 2.5f);
         AddGlow(c, head.x, head.y, 5.0f, 5.0f, Rgb{0.9f, 0.95f, 1.0f}, 1.5f);
     }
+    // Between the valley and the comet, where the titles rise over calm sky, a scatter of
+    // brighter stars of their own colours with small halos, and one short shooting star, so the
+    // pan's long middle stretch has points to follow.
+    for (int i = 0; i < 12; ++i) {
+        const float x = 20.0f + 472.0f * HashUnit(i, 0, 122u), y = 600.0f + 440.0f * HashUnit(i, 1, 122u);
+        const float warm = HashUnit(i, 2, 122u), b = 0.5f + 0.5f * HashUnit(i, 3, 122u);
+        const Rgb hue = Mix(Rgb{0.62f, 0.74f, 1.0f}, Rgb{1.0f, 0.86f, 0.66f}, warm);
+        AddGlow(c, x, y, 9.0f * b, 9.0f * b, hue * (0.16f * b), 2.0f);
+        AddGlow(c, x, y, 1.6f, 1.6f, hue * (0.9f * b), 1.2f);
+    }
+    ForEachPixel(c, [](int x, int y, Rgb& p) {
+        const Point a{392.0f, 842.0f}, e{462.0f, 800.0f};
+        const float lx = e.x - a.x, ly = e.y - a.y, len = std::hypot(lx, ly);
+        const float dx = static_cast<float>(x) - a.x, dy = static_cast<float>(y) - a.y;
+        const float along = (dx * lx + dy * ly) / len, across = (-dx * ly + dy * lx) / len;
+        if (along < 0.0f || along > len) return;
+        const float k = along / len;
+        p = p + Rgb{0.7f, 0.8f, 1.0f} * (0.5f * k * k * std::exp(-across * across / (0.4f + 1.2f * k)));
+    });
     AddShadedMoon(c, 330.0f, 150.0f, 34.0f, Hex(0xeef0f6), 911u, 0.22f);
     AddClouds(c, 40.0f, 330.0f, 102u, 120.0f, -0.02f, Hex(0xb8b4c8), Hex(0x1a1a30), 330.0f, 150.0f, 0.9f);
     // A thin veil drifting across the moon's lower half.
@@ -147,7 +166,7 @@ Canvas PaintMoonSky() {
         return Mix(Hex(0x1a1c30), Hex(0x06060e), SmoothStep(0.0f, 60.0f, below));
     });
     AddRimLight(c, slope, -2, -2, Hex(0x30324e), 2);
-    const Mask pines = DrawMask(kW, kH, [&](cairo_t* cr) { PineStand(cr, kW, ground, 96.0f, 13.0f, 112u); });
+    const Mask pines = DrawMask(kW, kH, [&](cairo_t* cr) { PineStand(cr, kW, ground, 96.0f, 13.0f, 112u, true); });
     Composite(c, pines, [](int, int) { return Hex(0x0a0a16); });
     AddRimLight(c, pines, -1, -1, Hex(0x2a2c48), 0);
     FinishPainting(c, 113u, 0.07f, 0.0f);
@@ -208,9 +227,13 @@ Canvas PaintValley() {
         const float ring = std::exp(-std::pow((r - 54.0f) / 7.0f, 2.0f)) * 0.08f;
         p = p + Rgb{0.45f, 0.65f, 1.0f} * (0.3f * rays + ring);
     });
-    const Mask hills = RangeMask(kW, kH, 208u, 324.0f, 26.0f, 170.0f, 0.25f);
-    PaintRange(c, hills, {.lit = Hex(0x1e3048), .shadow = Hex(0x070b14), .haze = Hex(0x101a28), .distance = 0.08f, .lightSide = -1.0f, .depth = 60.0f, .gullies = 0.0f},
-               209u);
+    const Mask hills = RangeMask(kW, kH, 208u, 326.0f, 24.0f, 150.0f, 0.2f);
+    // The far shore: low rounded hills in one soft shade, lit along their tops, so the
+    // waterline reads as land and not as a row of faceted slabs.
+    ShadeBody(c, hills, 8, Hex(0x070b14), Hex(0x1a2a40), -0.3f, -1.0f, [](int x, int y) {
+        return 0.9f + 0.2f * Fbm(static_cast<float>(x) * 0.02f, static_cast<float>(y) * 0.05f, 209u, 3);
+    });
+    AddRimLight(c, hills, 0, -2, Hex(0x1e3454), 2);
     // The lake: a darker, rippled mirror of what stands above it, with the light's long
     // reflection running towards the viewer.
     for (int y = 326; y < 420; ++y) {
@@ -224,7 +247,12 @@ Canvas PaintValley() {
             const float streak = std::exp(-std::pow((fx - 220.0f + ripple * 2.0f) / (10.0f + 20.0f * depth), 2.0f)) *
                                  Clamp01(0.5f + Fbm(fx * 0.05f, fy * 0.6f, 215u, 2) * 1.5f);
             const float shimmer = std::pow(Clamp01(0.5f + Fbm(fx * 0.02f, fy * 0.8f, 216u, 2)), 6.0f);
-            Rgb water = mirror * (0.36f - 0.16f * depth) + Hex(0x03060c) + Rgb{0.25f, 0.5f, 0.9f} * (streak * 0.6f) + Hex(0x1a2a44) * (shimmer * 0.6f);
+            // Where the blob rises out of the lake (below picture column 156), a teal light
+            // in the water: the blob's own glow under and around it, as the star's column is.
+            const float pool = std::exp(-std::pow((fx - 150.0f + ripple * 1.5f) / (26.0f + 36.0f * depth), 2.0f)) *
+                               Clamp01(0.45f + Fbm(fx * 0.04f, fy * 0.5f, 221u, 2) * 1.2f) * SmoothStep(326.0f, 350.0f, fy);
+            Rgb water = mirror * (0.36f - 0.16f * depth) + Hex(0x03060c) + Rgb{0.25f, 0.5f, 0.9f} * (streak * 0.6f) + Hex(0x1a2a44) * (shimmer * 0.6f) +
+                        Rgb{0.06f, 0.3f, 0.32f} * (pool * 0.9f);
             c.at(x, y) = Mix(c.at(x, y), water, shore);
         }
     }
