@@ -1,5 +1,6 @@
 #include "core/trig.h"
 
+#include "core/fixed.h"
 #include "core/trig_dd.h"
 #include "core/trig_exact.h"
 #include "core/trig_tables.h"
@@ -56,7 +57,7 @@ bool SinCosFast(double ax, bool cosine, double& out) {
         TwoProduct(kd, tab::kPiOver512Split[2], m, me);
         TwoSum(t2, -m, uh, e3);
         ul = e3 + (e2 - me);
-        k = static_cast<uint32_t>(static_cast<int32_t>(kd));
+        k = static_cast<uint32_t>(TruncToInt32(kd));
         reductionError = ax * kCodyWaiteError;
     } else {
         k = trig_exact::ReduceLarge(ax, uh, ul);
@@ -128,7 +129,7 @@ bool Atan2Fast(double ay, double ax, bool xNegative, double& out) {
     TwoProduct(qh, dd, ph, pl);
     const double ql = ((nn - ph) - pl) / dd;
     // atan q = atan c + atan z, c = j/64 nearest q, z = (q - c) / (1 + q c), |z| <= 1/128.
-    const int j = static_cast<int>(qh * 64 + 0.5);
+    const int j = TruncToInt32(qh * 64 + 0.5);
     const double c = j * (1.0 / 64);
     const double nh = qh - c;  // exact (Sterbenz)
     double dh, d1, cp, cpe;

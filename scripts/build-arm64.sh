@@ -20,10 +20,7 @@ packages=(g++-aarch64-linux-gnu qemu-user googletest libc6:arm64 libjpeg62-turbo
           libpng-dev:arm64 libvorbis-dev:arm64 libogg-dev:arm64 libmpfr-dev:arm64)
 need_packages build-arm64 "${packages[@]}"
 
-say "building into $build"
-mkdir -p "$build"
-cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux.cmake" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHARVELA_TESTS=ON -DHARVELA_BENCH=OFF >"$build/configure.log" 2>&1 ||
-  { cat "$build/configure.log" >&2; fail "configure"; }
+configure_tree "$build" cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux.cmake" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHARVELA_TESTS=ON -DHARVELA_BENCH=OFF
 cmake --build "$build" -j"$jobs" || fail "build"
 say "done: $build/bin/harvela-capture"

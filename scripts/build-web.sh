@@ -29,29 +29,20 @@ export NODE_PATH=/usr/share/nodejs
 emulator="$(command -v node);--no-experimental-fetch"
 
 # libjpeg-turbo, plain C (its SIMD code is for real processors), built once.
-stamp=$prefix/.harvela-libs-1
-if [ ! -e "$stamp" ]; then
-  say "building libjpeg-turbo into $prefix"
-  mkdir -p "$prefix"
-  src=$prefix/src
-  rm -rf "$src" && mkdir -p "$src"
-  fetch_sources "$src" libjpeg-turbo || fail "apt-get source failed (see $src/fetch.log)"
-  jpeg=$(find "$src" -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -1)
-  emcmake cmake -S "$jpeg" -B "$src/b-jpeg" -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" \
+build_jpeg() {
+  local jpeg
+  jpeg=$(find "$1" -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -1)
+  emcmake cmake -S "$jpeg" -B "$1/b-jpeg" -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DWITH_SIMD=OFF -DENABLE_SHARED=OFF \
-    -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF >"$src/b-jpeg.log" 2>&1 &&
-    cmake --build "$src/b-jpeg" -j"$jobs" >>"$src/b-jpeg.log" 2>&1 &&
-    cmake --install "$src/b-jpeg" >>"$src/b-jpeg.log" 2>&1 || fail "building libjpeg-turbo (see $src/b-jpeg.log)"
-  rm -rf "$src"
-  touch "$stamp"
-fi
+    -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF >"$1/b-jpeg.log" 2>&1 &&
+    cmake --build "$1/b-jpeg" -j"$jobs" >>"$1/b-jpeg.log" 2>&1 &&
+    cmake --install "$1/b-jpeg" >>"$1/b-jpeg.log" 2>&1 || fail "building libjpeg-turbo (see $1/b-jpeg.log)"
+}
+libraries_once "$prefix" build_jpeg libjpeg-turbo
 
-say "building into $build"
-mkdir -p "$build"
-PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig emcmake cmake -S "$root" -B "$build" \
+configure_tree "$build" env PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" emcmake cmake -S "$root" -B "$build" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-  -DCMAKE_BUILD_TYPE=Release -DHARVELA_TESTS=ON -DHARVELA_BENCH=OFF >"$build/configure.log" 2>&1 ||
-  { cat "$build/configure.log" >&2; fail "configure"; }
+  -DCMAKE_BUILD_TYPE=Release -DHARVELA_TESTS=ON -DHARVELA_BENCH=OFF
 cmake --build "$build" -j"$jobs" --target harvela-web || fail "build"
 
 # The site: the page, its script, the module and the music beside them.

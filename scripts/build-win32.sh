@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 prefix=${HARVELA_WIN32_PREFIX:-/opt/harvela-win32}
 build=${HARVELA_WIN32_BUILD:-$root/build-win32}
 toolchain=$root/cmake/mingw-i686.cmake
-jobs=$(nproc)
+jobs=${HARVELA_JOBS:-$(nproc)}
 . "$root/scripts/debian-packages.sh"
 say() { echo "build-win32: $*"; }
 fail() { echo "build-win32: FAILED: $*" >&2; exit 1; }
@@ -26,13 +26,8 @@ need_packages --with-recommends build-win32 "${packages[@]}"
 need_packages build-win32 pulseaudio pulseaudio-utils
 
 # The libraries, built once with the same toolchain file (SSE2, no contraction) as the show.
-stamp=$prefix/.harvela-libs-1
-if [ ! -e "$stamp" ]; then
-  say "building libjpeg-turbo, libogg, libvorbis and libpng into $prefix"
-  mkdir -p "$prefix"
-  src=$prefix/src
-  rm -rf "$src" && mkdir -p "$src"
-  fetch_sources "$src" libjpeg-turbo libogg libvorbis libpng1.6 || fail "apt-get source failed (see $src/fetch.log)"
+build_libraries() {
+  local src=$1
   one() { find "$src" -maxdepth 1 -type d -name "$1" | head -1; }
   cmake_lib() {  # source dir, build dir, extra options
     local s=$1 b=$2; shift 2
@@ -58,14 +53,10 @@ Libs: -L\${prefix}/lib -lz
 Cflags: -I\${prefix}/include
 PC
   fi
-  rm -rf "$src"
-  touch "$stamp"
-fi
+}
+libraries_once "$prefix" build_libraries libjpeg-turbo libogg libvorbis libpng1.6
 
-say "building into $build"
-mkdir -p "$build"
-cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DMINGW_PREFIX="$prefix" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHARVELA_TESTS=ON -DHARVELA_BENCH=OFF >"$build/configure.log" 2>&1 ||
-  { cat "$build/configure.log" >&2; fail "configure"; }
+configure_tree "$build" cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DMINGW_PREFIX="$prefix" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHARVELA_TESTS=ON -DHARVELA_BENCH=OFF
 cmake --build "$build" -j"$jobs" --target harvela harvela-capture win32_platform_tests win32_music_tests window_probe || fail "build"
 say "done: $build/bin/harvela.exe"

@@ -1,5 +1,6 @@
-# Shared by the cross-build scripts (sourced): Debian packages installed when missing, and
-# Debian's source packages fetched for libraries built for a target Debian has no build of.
+# Shared by the cross-build scripts (sourced): Debian packages installed when missing, Debian's
+# source packages fetched and built once for a target Debian has no build of, and the show's
+# tree configured. The last two use the sourcing script's say and fail.
 
 # need_packages [--with-recommends] NAME PACKAGE...: installs the packages not installed yet (as
 # root), adding the foreign architectures they name (libc6:arm64 adds arm64); without their
@@ -42,4 +43,30 @@ fetch_sources() {
   (cd "$dir" && apt-get source -q "${names[@]}") >>"$dir/fetch.log" 2>&1 || ok=1
   sed -i 's/^Types: deb deb-src$/Types: deb/' "$sources"
   return $ok
+}
+
+# libraries_once PREFIX BUILDER SOURCE...: the libraries a target has no Debian build of, built
+# once: unless PREFIX holds a finished build (its stamp), unpacks the source packages into
+# PREFIX/src and runs BUILDER with that folder (it builds them and installs them into PREFIX,
+# calling fail when that goes wrong), then removes the sources and leaves the stamp.
+libraries_once() {
+  local prefix=$1 builder=$2; shift 2
+  local stamp=$prefix/.harvela-libs-1 src=$prefix/src
+  [ ! -e "$stamp" ] || return 0
+  say "building $* into $prefix"
+  mkdir -p "$prefix"
+  rm -rf "$src" && mkdir -p "$src"
+  fetch_sources "$src" "$@" || fail "apt-get source failed (see $src/fetch.log)"
+  "$builder" "$src"
+  rm -rf "$src"
+  touch "$stamp"
+}
+
+# configure_tree BUILD COMMAND...: runs the command that configures the show's tree into BUILD,
+# its output in BUILD/configure.log, shown when it fails.
+configure_tree() {
+  local build=$1; shift
+  say "building into $build"
+  mkdir -p "$build"
+  "$@" >"$build/configure.log" 2>&1 || { cat "$build/configure.log" >&2; fail "configure"; }
 }

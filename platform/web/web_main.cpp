@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/clock.h"
+#include "core/fixed.h"
 #include "core/random.h"
 #include "core/sequencer.h"
 #include "core/show_driver.h"
@@ -44,7 +45,7 @@ class WebDisplay : public Display {
 public:
     bool Create(const char*) override {
         block_ = std::make_unique<PixelBlock>();
-        SeedRandom(static_cast<uint32_t>(emscripten_get_now()));  // as a window seeds it
+        SeedRandom(static_cast<uint32_t>(TruncToInt32(emscripten_get_now())));  // as a window seeds it
         return true;
     }
     void Close() override { block_.reset(); }

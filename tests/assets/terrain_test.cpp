@@ -12,12 +12,12 @@ Terrain WallWorld() {
     t.height = [](float x, float) { return x > 1000.0f && x < 1100.0f ? 400.0f : 0.0f; };
     t.albedo = [](float, float, float, float, float, float) { return Rgb{1.0f, 1.0f, 1.0f}; };
     t.sky = [](V3) { return Rgb{0.0f, 0.0f, 1.0f}; };
-    t.toLight = Normalize3({1.0f, 0.5f, 0.0f});
-    t.light = Rgb{1.0f, 0.0f, 0.0f};      // direct light shows in red only
-    t.skyLight = Rgb{0.0f, 0.2f, 0.0f};   // sky light in green only
-    t.hazeDistance = 1e9f;
-    t.farDistance = 20000.0f;
-    t.maxHeight = 500.0f;
+    t.light.toward = Normalize3({1.0f, 0.5f, 0.0f});
+    t.light.key = Rgb{1.0f, 0.0f, 0.0f};  // direct light shows in red only
+    t.light.sky = Rgb{0.0f, 0.2f, 0.0f};  // sky light in green only
+    t.reach.haze = 1e9f;
+    t.reach.farthest = 20000.0f;
+    t.reach.ceiling = 500.0f;
     return t;
 }
 
@@ -47,7 +47,7 @@ TEST(Terrain, RaysThatMissTheGroundSeeTheSky) {
 
 TEST(Terrain, FartherGroundIsVeiledMoreInTheSkysColour) {
     Terrain t = WallWorld();
-    t.hazeDistance = 2000.0f;
+    t.reach.haze = 2000.0f;
     // Level ground seen at a grazing angle: hit at about 1000 and about 4000 units away.
     const Rgb near = TraceTerrain(t, {2000.0f, 100.0f, 0.0f}, Normalize3({0.0f, -0.1f, 1.0f}));
     const Rgb far = TraceTerrain(t, {2000.0f, 100.0f, 0.0f}, Normalize3({0.0f, -0.025f, 1.0f}));

@@ -9,13 +9,14 @@
 #include <cstddef>
 #include <vector>
 
+#include "core/fixed.h"
 #include "tests/music/meter.h"
 #include "tests/music/third_octaves.h"
 
 namespace musictest {
 
 constexpr double kRate = 48000.0;
-inline size_t At(double seconds) { return static_cast<size_t>(seconds * kRate + 0.5); }
+inline size_t At(double seconds) { return static_cast<size_t>(TruncToInt32(seconds * kRate + 0.5)); }
 
 // How far a hit at `t` stands out: the loudest 50 ms (K-weighted, in 5 ms steps) starting in
 // the quarter second after it, against the loudest 50 ms lying wholly in the 1.5 s before it.
@@ -57,7 +58,7 @@ inline double LoudnessRange(const std::vector<float>& left, const std::vector<fl
     for (double w : windows)
         if (Lufs(w) > gate) levels.push_back(Lufs(w));
     std::sort(levels.begin(), levels.end());
-    auto percentile = [&](double p) { return levels[static_cast<size_t>(p * static_cast<double>(levels.size() - 1))]; };
+    auto percentile = [&](double p) { return levels[static_cast<size_t>(TruncToInt32(p * static_cast<double>(levels.size() - 1)))]; };
     return percentile(0.95) - percentile(0.10);
 }
 

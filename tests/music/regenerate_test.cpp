@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "core/fixed.h"
 #include "tools/musicgen/composition.h"
 #include "tools/musicgen/dsp.h"
 #include "tools/musicgen/encoder.h"
@@ -49,7 +50,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(encoded_) << error_; }
     // The limiter's gain reduction in dB at a frame.
     static double ReductionDb(size_t frame) { return -20.0 * std::log10(renderer_->LimiterGain()[frame]); }
-    static size_t Frame(double seconds) { return static_cast<size_t>(seconds * musicgen::kSampleRateD); }
+    static size_t Frame(double seconds) { return static_cast<size_t>(TruncToInt32(seconds * musicgen::kSampleRateD)); }
 
     static inline musicgen::Song* song_ = nullptr;
     static inline musicgen::Renderer* renderer_ = nullptr;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/fixed.h"
 #include "tools/musicgen/composition.h"
 #include "tools/musicgen/dsp.h"
 #include "tools/musicgen/instruments.h"
@@ -216,7 +217,7 @@ TEST_F(Piece, SceneStartsAndAppearancesAreOnTheBeat) {
 std::vector<std::vector<std::pair<int, double>>> BarsOf(const Track& t, int from, int to) {
     std::vector<std::vector<std::pair<int, double>>> bars(static_cast<size_t>(to - from));
     for (const Note& n : t.notes) {
-        int bar = static_cast<int>(std::floor(n.beat / 4.0));
+        int bar = TruncToInt32(std::floor(n.beat / 4.0));
         if (bar < from || bar >= to) continue;
         int step = static_cast<int>(std::lround((n.beat - 4.0 * bar) * 4.0));
         bars[static_cast<size_t>(bar - from)].push_back({step, n.pitch});
@@ -269,13 +270,13 @@ TEST_F(Piece, TheCalmerScenesHaveHarmoniesOfTheirOwn) {
             if (!onsets.empty()) {
                 pad.clear();
                 for (const auto& [step, pitch] : onsets)
-                    if (step == 0) pad.push_back(static_cast<int>(pitch) % 12);
+                    if (step == 0) pad.push_back(TruncToInt32(pitch) % 12);
                 std::sort(pad.begin(), pad.end());
                 pad.erase(std::unique(pad.begin(), pad.end()), pad.end());
             }
             int root = -1;
             for (const auto& [b, pitch] : song_->bassRoots)
-                if (b == bar) root = static_cast<int>(pitch) % 12;
+                if (b == bar) root = TruncToInt32(pitch) % 12;
             const std::pair<int, std::vector<int>> chord{root, pad};
             if (chords.empty() || chords.back() != chord) chords.push_back(chord);
         }
@@ -312,7 +313,8 @@ TEST_F(Piece, SceneFourLoopVaries) {
     }
 }
 
-// The beat: no kick in the quiet opening before 43 s, four to the bar through scene two.
+// The beat: no kick in the quiet opening before 43 s, four to the bar through scene two
+// but for its last half bar, where the band stops for the fill into the glows.
 TEST_F(Piece, TheBeatIsEstablishedInSceneTwo) {
     int early = 0, sceneTwo = 0;
     for (const Note& n : song_->tracks[kKick].notes) {
@@ -321,7 +323,7 @@ TEST_F(Piece, TheBeatIsEstablishedInSceneTwo) {
         if (t >= 53.3 && t < 80.0) ++sceneTwo;
     }
     EXPECT_EQ(early, 0);
-    EXPECT_EQ(sceneTwo, 64);  // 16 bars of four
+    EXPECT_EQ(sceneTwo, 62);  // 16 bars of four, less the stop's two
 }
 
 // A short song that uses every instrument and every drum sound at full tilt renders finite

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/clock.h"
+#include "core/fixed.h"
 #include "core/random.h"
 #include "gfx/framebuffer.h"
 #include "parts/part_five.h"
@@ -81,7 +82,7 @@ TEST_F(PartFiveTest, CuesPickTheirTargetsAndPairFourIsNeverChosen) {
     for (int k = 0; k < 6; ++k) {
         EXPECT_GE(part.targetX[k], -300);
         EXPECT_LE(part.targetX[k], 299);
-        EXPECT_EQ(part.targetX[k], static_cast<int>(part.targetX[k]));
+        EXPECT_EQ(part.targetX[k], TruncToInt32(part.targetX[k]));
     }
 }
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "core/fixed.h"
+
 namespace ogg_files {
 
 // How a tone is written: its channels, its rate and the serial number of its Ogg stream.
@@ -48,7 +50,7 @@ inline void WriteOgg(const std::string& path, double seconds, ToneFormat format 
         std::fwrite(page.header, 1, page.header_len, f);
         std::fwrite(page.body, 1, page.body_len, f);
     }
-    const long total = static_cast<long>(seconds * rate);
+    const long total = static_cast<long>(TruncToInt32(seconds * rate));
     long done = 0;
     bool eos = false;
     while (!eos) {

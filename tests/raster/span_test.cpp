@@ -33,7 +33,7 @@ TEST_P(FlatSpanClip, WritesExactlyTheClippedRun) {
     const FlatCase& k = GetParam();
     Canvas c(512, 384);
     FlatSpan(k.x1, k.x2, k.row, kPaint, Replace);
-    int row = (k.row >= 0 && k.row < 384) ? int(k.row) : 0;
+    int row = (k.row >= 0 && k.row < 384) ? TruncToInt32(k.row) : 0;
     EXPECT_EQ(ChangedColumns(c, row, 0), std::make_pair(k.first, k.last));
     const int drawn = k.first < 0 ? 0 : k.last - k.first + 1;
     EXPECT_EQ(c.CountDifferent(0), drawn);
@@ -358,7 +358,7 @@ TEST_F(DepthSpan, TiesKeepTheFirstFaceNearerWinsFartherLoses) {
     EXPECT_EQ(depth[8 + 2], 40u * 65536u);
     Draw(green, 39.75);  // nearer: both change
     EXPECT_EQ(canvas.At(2, 1), Rgb(0, 255, 0));
-    EXPECT_EQ(depth[8 + 2], uint32_t(39.75 * 65536));
+    EXPECT_EQ(depth[8 + 2], static_cast<uint32_t>(TruncToInt32(39.75 * 65536)));
 }
 
 TEST_F(DepthSpan, PerPixelDepthSteps) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/fixed.h"
 #include "tools/assetgen/noise.h"
 
 Rgb Hex(uint32_t rgb) {
@@ -27,15 +28,15 @@ Rgb Canvas::Sample(float x, float y, bool wrapX) const {
         }
         return std::clamp(xi, 0, w - 1);
     };
-    const int x0 = col(static_cast<int>(fx)), x1 = col(static_cast<int>(fx) + 1);
-    const int y0 = std::clamp(static_cast<int>(fy), 0, h - 1), y1 = std::clamp(static_cast<int>(fy) + 1, 0, h - 1);
+    const int x0 = col(TruncToInt32(fx)), x1 = col(TruncToInt32(fx) + 1);
+    const int y0 = std::clamp(TruncToInt32(fy), 0, h - 1), y1 = std::clamp(TruncToInt32(fy) + 1, 0, h - 1);
     const Rgb a = Mix(at(x0, y0), at(x1, y0), tx), b = Mix(at(x0, y1), at(x1, y1), tx);
     return Mix(a, b, ty);
 }
 
 void AddGlow(Canvas& c, float cx, float cy, float rx, float ry, Rgb colour, float power) {
-    const int x0 = std::max(0, static_cast<int>(std::floor(cx - rx))), x1 = std::min(c.w - 1, static_cast<int>(std::ceil(cx + rx)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(cy - ry))), y1 = std::min(c.h - 1, static_cast<int>(std::ceil(cy + ry)));
+    const int x0 = std::max(0, TruncToInt32(std::floor(cx - rx))), x1 = std::min(c.w - 1, TruncToInt32(std::ceil(cx + rx)));
+    const int y0 = std::max(0, TruncToInt32(std::floor(cy - ry))), y1 = std::min(c.h - 1, TruncToInt32(std::ceil(cy + ry)));
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
             const float dx = (static_cast<float>(x) + 0.5f - cx) / rx, dy = (static_cast<float>(y) + 0.5f - cy) / ry;
@@ -59,30 +60,51 @@ void AddRimLight(Canvas& c, const Mask& m, int dx, int dy, Rgb colour, int blurR
 
 namespace {
 
-// One horizontal and one vertical running-sum pass over a strided float channel set.
+// A running-sum box pass along each row, wrapping at the ends or holding the edge pixel.
 template <class T>
-void BoxPass(std::vector<T>& data, int w, int h, int radius, bool horizontal, bool wrap) {
-    const int len = horizontal ? w : h, lines = horizontal ? h : w;
-    std::vector<T> line(static_cast<size_t>(len));
+void BoxPassRows(std::vector<T>& data, int w, int h, int radius, bool wrap) {
+    std::vector<T> line(static_cast<size_t>(w));
     const float inv = 1.0f / static_cast<float>(2 * radius + 1);
-    for (int l = 0; l < lines; ++l) {
-        auto idx = [&](int i) { return horizontal ? static_cast<size_t>(l) * w + i : static_cast<size_t>(i) * w + l; };
+    for (int l = 0; l < h; ++l) {
+        T* row = data.data() + static_cast<size_t>(l) * w;
         auto read = [&](int i) {
             if (wrap) {
-                i %= len;
-                if (i < 0) i += len;
+                i %= w;
+                if (i < 0) i += w;
             } else {
-                i = std::clamp(i, 0, len - 1);
+                i = std::clamp(i, 0, w - 1);
             }
-            return data[idx(i)];
+            return row[i];
         };
         T sum{};
         for (int i = -radius; i <= radius; ++i) sum = sum + read(i);
-        for (int i = 0; i < len; ++i) {
+        for (int i = 0; i < w; ++i) {
             line[static_cast<size_t>(i)] = sum * inv;
             sum = sum + read(i + radius + 1) - read(i - radius);
         }
-        for (int i = 0; i < len; ++i) data[idx(i)] = line[static_cast<size_t>(i)];
+        std::copy(line.begin(), line.end(), row);
+    }
+}
+
+// The same down each column, holding the edge row: every column's sum steps a row at a time
+// side by side, which reads memory in order (a column at a time strides a whole row each step).
+template <class T>
+void BoxPassColumns(std::vector<T>& data, int w, int h, int radius) {
+    const std::vector<T> source = data;
+    const float inv = 1.0f / static_cast<float>(2 * radius + 1);
+    auto row = [&](int i) { return source.data() + static_cast<size_t>(std::clamp(i, 0, h - 1)) * w; };
+    std::vector<T> sum(static_cast<size_t>(w), T{});
+    for (int i = -radius; i <= radius; ++i) {
+        const T* r = row(i);
+        for (int x = 0; x < w; ++x) sum[x] = sum[x] + r[x];
+    }
+    for (int i = 0; i < h; ++i) {
+        T* out = data.data() + static_cast<size_t>(i) * w;
+        const T *in = row(i + radius + 1), *off = row(i - radius);
+        for (int x = 0; x < w; ++x) {
+            out[x] = sum[x] * inv;
+            sum[x] = sum[x] + in[x] - off[x];
+        }
     }
 }
 
@@ -91,16 +113,16 @@ void BoxPass(std::vector<T>& data, int w, int h, int radius, bool horizontal, bo
 void Blur(Mask& m, int radius, bool wrapX) {
     if (radius <= 0) return;
     for (int p = 0; p < 3; ++p) {
-        BoxPass(m.a, m.w, m.h, radius, true, wrapX);
-        BoxPass(m.a, m.w, m.h, radius, false, false);
+        BoxPassRows(m.a, m.w, m.h, radius, wrapX);
+        BoxPassColumns(m.a, m.w, m.h, radius);
     }
 }
 
 void Blur(Canvas& c, int radius, bool wrapX) {
     if (radius <= 0) return;
     for (int p = 0; p < 3; ++p) {
-        BoxPass(c.px, c.w, c.h, radius, true, wrapX);
-        BoxPass(c.px, c.w, c.h, radius, false, false);
+        BoxPassRows(c.px, c.w, c.h, radius, wrapX);
+        BoxPassColumns(c.px, c.w, c.h, radius);
     }
 }
 
@@ -154,9 +176,9 @@ Canvas Resize(const Canvas& src, int w, int h) {
     const float sx = static_cast<float>(src.w) / static_cast<float>(w), sy = static_cast<float>(src.h) / static_cast<float>(h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const int x0 = static_cast<int>(static_cast<float>(x) * sx), y0 = static_cast<int>(static_cast<float>(y) * sy);
-            const int x1 = std::max(x0 + 1, std::min(src.w, static_cast<int>(static_cast<float>(x + 1) * sx)));
-            const int y1 = std::max(y0 + 1, std::min(src.h, static_cast<int>(static_cast<float>(y + 1) * sy)));
+            const int x0 = TruncToInt32(static_cast<float>(x) * sx), y0 = TruncToInt32(static_cast<float>(y) * sy);
+            const int x1 = std::max(x0 + 1, std::min(src.w, TruncToInt32(static_cast<float>(x + 1) * sx)));
+            const int y1 = std::max(y0 + 1, std::min(src.h, TruncToInt32(static_cast<float>(y + 1) * sy)));
             Rgb sum;
             for (int yy = y0; yy < y1; ++yy)
                 for (int xx = x0; xx < x1; ++xx) sum = sum + src.at(xx, yy);
@@ -180,7 +202,7 @@ std::vector<uint8_t> ToRgb8(const Canvas& c, uint32_t seed) {
                     continue;
                 }
                 const float q = std::floor(v * 255.0f + 0.5f + d * 0.75f);
-                out[k++] = static_cast<uint8_t>(q < 0.0f ? 0.0f : (q > 255.0f ? 255.0f : q));
+                out[k++] = static_cast<uint8_t>(TruncToInt32(q < 0.0f ? 0.0f : (q > 255.0f ? 255.0f : q)));
             }
         }
     return out;

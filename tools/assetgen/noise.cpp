@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/fixed.h"
+
 namespace {
 
 // Sixteen unit gradients, a sixteenth of a turn apart.
@@ -40,7 +42,7 @@ float HashUnit(int32_t x, int32_t y, uint32_t seed) { return static_cast<float>(
 
 float GradientNoise(float x, float y, uint32_t seed, int32_t periodX, int32_t periodY) {
     const float fx = std::floor(x), fy = std::floor(y);
-    const int32_t ix = static_cast<int32_t>(fx), iy = static_cast<int32_t>(fy);
+    const int32_t ix = TruncToInt32(fx), iy = TruncToInt32(fy);
     const float tx = x - fx, ty = y - fy;
     auto corner = [&](int32_t cx, int32_t cy, float dx, float dy) {
         const uint32_t h = HashPoint(Wrap(ix + cx, periodX), Wrap(iy + cy, periodY), seed) & 15u;
@@ -86,7 +88,7 @@ float RidgedFbm(float x, float y, uint32_t seed, int octaves, float gain, int32_
 
 CellDistances CellNoise(float x, float y, uint32_t seed) {
     const float fx = std::floor(x), fy = std::floor(y);
-    const int32_t ix = static_cast<int32_t>(fx), iy = static_cast<int32_t>(fy);
+    const int32_t ix = TruncToInt32(fx), iy = TruncToInt32(fy);
     CellDistances out;
     out.f1 = out.f2 = 1e9f;
     for (int dy = -1; dy <= 1; ++dy)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/fixed.h"
 #include "tools/assetgen/noise.h"
 
 void SkyGradient(Canvas& c, const std::vector<std::pair<float, Rgb>>& stops) {
@@ -34,23 +35,6 @@ void AddStars(Canvas& c, unsigned seed, int count, float yMax, float brightness)
         if (b > 0.5f) AddGlow(c, x, y, r * 5.0f, r * 5.0f, col * (b * 0.08f), 3.0f);
     }
 }
-
-namespace {
-
-// Every pixel within two of a disc's edge, with its offset from the centre in radii and its distance.
-template <typename F>
-void ForEachNearDisc(Canvas& c, float cx, float cy, float r, F f) {
-    const int x0 = std::max(0, static_cast<int>(cx - r - 2)), x1 = std::min(c.w - 1, static_cast<int>(cx + r + 2));
-    const int y0 = std::max(0, static_cast<int>(cy - r - 2)), y1 = std::min(c.h - 1, static_cast<int>(cy + r + 2));
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f - cx) / r, dy = (static_cast<float>(y) + 0.5f - cy) / r;
-            const float d = std::sqrt(dx * dx + dy * dy);
-            f(x, y, dx, dy, d);
-        }
-}
-
-}  // namespace
 
 void AddMoon(Canvas& c, float cx, float cy, float r, Rgb colour, float halo, unsigned seed, float phase) {
     // The halo takes the moon's own tint, weaker the thinner the lit part.
@@ -102,8 +86,8 @@ void AddShadedMoon(Canvas& c, float cx, float cy, float r, Rgb colour, unsigned 
 
 void AddPlanet(Canvas& c, float cx, float cy, float r, Rgb dark, Rgb light, float lx, float ly, unsigned seed, float bands, float soft) {
     const float ll = std::sqrt(lx * lx + ly * ly + 0.3f);
-    const int x0 = std::max(0, static_cast<int>(cx - r * 1.2f)), x1 = std::min(c.w - 1, static_cast<int>(cx + r * 1.2f));
-    const int y0 = std::max(0, static_cast<int>(cy - r * 1.2f)), y1 = std::min(c.h - 1, static_cast<int>(cy + r * 1.2f));
+    const int x0 = std::max(0, TruncToInt32(cx - r * 1.2f)), x1 = std::min(c.w - 1, TruncToInt32(cx + r * 1.2f));
+    const int y0 = std::max(0, TruncToInt32(cy - r * 1.2f)), y1 = std::min(c.h - 1, TruncToInt32(cy + r * 1.2f));
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
             const float dx = (static_cast<float>(x) + 0.5f - cx) / r, dy = (static_cast<float>(y) + 0.5f - cy) / r;
@@ -129,7 +113,7 @@ void AddPlanet(Canvas& c, float cx, float cy, float r, Rgb dark, Rgb light, floa
 
 void AddClouds(Canvas& c, float y0, float y1, unsigned seed, float scale, float coverage, Rgb lit, Rgb shadow, float lightX,
                float lightY, float opacity) {
-    const int ya = std::max(0, static_cast<int>(y0)), yb = std::min(c.h, static_cast<int>(y1));
+    const int ya = std::max(0, TruncToInt32(y0)), yb = std::min(c.h, TruncToInt32(y1));
     auto density = [&](float x, float y) {
         const float u = x / scale, v = y / (scale * 0.6f);
         const float warp = Fbm(u * 0.6f, v * 0.6f, seed + 3u, 3) * 0.8f;
@@ -204,7 +188,7 @@ void PaintRange(Canvas& c, const Mask& m, const RangeLook& look, unsigned seed) 
         fall[static_cast<size_t>(x) + 1] = fall[static_cast<size_t>(x)] + std::clamp(d * 0.25f, -1.5f, 1.5f);
     }
     auto meanFall = [&](float x, float half) {
-        const int a = std::clamp(static_cast<int>(x - half), 0, w - 1), b = std::clamp(static_cast<int>(x + half), a + 1, w);
+        const int a = std::clamp(TruncToInt32(x - half), 0, w - 1), b = std::clamp(TruncToInt32(x + half), a + 1, w);
         return static_cast<float>((fall[static_cast<size_t>(b)] - fall[static_cast<size_t>(a)]) / (b - a));
     };
     float highest = static_cast<float>(m.h);
@@ -277,7 +261,8 @@ void PineRow(cairo_t* cr, int w, const std::function<float(float)>& ground, floa
     cairo_fill(cr);
 }
 
-void PineStand(cairo_t* cr, int w, const std::function<float(float)>& ground, float height, float spacing, unsigned seed) {
+void PineStand(cairo_t* cr, int w, const std::function<float(float)>& ground, float height, float spacing, unsigned seed,
+               bool softBoughs) {
     int i = 0;
     for (float x = -spacing; x < static_cast<float>(w) + spacing; ++i) {
         // Clumps and clearings: a slow noise thins the wood out and lets it crowd together.
@@ -289,7 +274,32 @@ void PineStand(cairo_t* cr, int w, const std::function<float(float)>& ground, fl
         const float wid = hgt * (0.24f + 0.16f * HashUnit(i, 1, seed));
         const float lean = (HashUnit(i, 2, seed) - 0.5f) * hgt * 0.06f;
         const float gy = ground(x) + 2.0f;
-        const int tiers = 6 + static_cast<int>(HashUnit(i, 3, seed) * 5.0f);
+        const int tiers = 6 + TruncToInt32(HashUnit(i, 3, seed) * 5.0f);
+        if (softBoughs) {
+            // A thin leader at the top, then each tier a flattened, rough-edged mass hanging a
+            // little to the side its boughs reach, each overlapping the one above.
+            const float trunk = 1.0f + hgt * 0.025f;
+            Polygon(cr, {{x + trunk, gy + 4.0f}, {x - trunk, gy + 4.0f}, {x - trunk, gy - hgt * 0.5f}, {x + trunk, gy - hgt * 0.5f}});
+            cairo_fill(cr);
+            const float tierH = hgt / static_cast<float>(tiers);
+            TaperedCurve(cr, {x + lean, gy - hgt * 0.8f}, {x + lean, gy - hgt * 0.9f}, {x + lean, gy - hgt}, {x + lean, gy - hgt - hgt * 0.05f},
+                         wid * 0.14f, 0.6f);
+            cairo_fill(cr);
+            for (int t = 1; t <= tiers; ++t) {
+                const float k = static_cast<float>(t) / static_cast<float>(tiers);
+                const float ty = gy - hgt + hgt * std::pow(k, 0.9f);
+                const float cx = x + lean * (1.0f - k);
+                const float tr = wid * 0.65f * (0.05f + 0.95f * k) * (0.6f + 0.6f * HashUnit(i, t + 2, seed));
+                const float tl = wid * 0.65f * (0.05f + 0.95f * k) * (0.6f + 0.6f * HashUnit(i, t + 20, seed));
+                // Boughs droop: each mass sags at its ends, hanging lower than its middle.
+                NoisyBlob(cr, cx + (tr - tl) * 0.5f, ty - tierH * 0.1f, (tr + tl) * 0.5f, tierH * 0.5f, 0.3f,
+                          seed + 1000u + static_cast<unsigned>(i * 16 + t), 0.0f);
+                cairo_fill(cr);
+                NoisyBlob(cr, cx, ty - tierH * 0.5f, (tr + tl) * 0.3f, tierH * 0.6f, 0.2f, seed + 2000u + static_cast<unsigned>(i * 16 + t), 0.0f);
+                cairo_fill(cr);
+            }
+            continue;
+        }
         std::vector<Point> right, left;
         for (int t = 1; t <= tiers; ++t) {
             const float k = static_cast<float>(t) / static_cast<float>(tiers);
@@ -361,8 +371,8 @@ void AddCampfire(Canvas& c, float x, float y, float width, float height, unsigne
     });
     Composite(c, logs, [&](int px, int py) { return Hex(0x1a0c06) * RockTexture(static_cast<float>(px), static_cast<float>(py), seed, 3.0f); });
     AddRimLight(c, logs, 0, -2, Rgb{1.0f, 0.45f, 0.1f}, 0);
-    const int x0 = std::max(0, static_cast<int>(x - width)), x1 = std::min(c.w - 1, static_cast<int>(x + width));
-    const int y0 = std::max(0, static_cast<int>(y - height * 1.3f)), y1 = std::min(c.h - 1, static_cast<int>(y + 2));
+    const int x0 = std::max(0, TruncToInt32(x - width)), x1 = std::min(c.w - 1, TruncToInt32(x + width));
+    const int y0 = std::max(0, TruncToInt32(y - height * 1.3f)), y1 = std::min(c.h - 1, TruncToInt32(y + 2));
     for (int py = y0; py <= y1; ++py)
         for (int px = x0; px <= x1; ++px) {
             const float u = (static_cast<float>(px) - x) / (width * 0.5f);     // -2 ... 2

@@ -1,10 +1,26 @@
 // Building blocks of the painted backgrounds: skies, moons, stars, clouds, ranges, mist, trees.
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
+#include "core/fixed.h"
 #include "tools/assetgen/canvas.h"
 #include "tools/assetgen/shapes.h"
+
+// Every pixel within two of a disc's edge, with its offset from the centre in radii and its distance.
+template <typename F>
+void ForEachNearDisc(Canvas& c, float cx, float cy, float r, F f) {
+    const int x0 = std::max(0, TruncToInt32(cx - r - 2)), x1 = std::min(c.w - 1, TruncToInt32(cx + r + 2));
+    const int y0 = std::max(0, TruncToInt32(cy - r - 2)), y1 = std::min(c.h - 1, TruncToInt32(cy + r + 2));
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f - cx) / r, dy = (static_cast<float>(y) + 0.5f - cy) / r;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            f(x, y, dx, dy, d);
+        }
+}
 
 // Vertical gradient through (row fraction 0 ... 1, colour) stops, smooth between them.
 void SkyGradient(Canvas& c, const std::vector<std::pair<float, Rgb>>& stops);
@@ -48,7 +64,10 @@ void AddMist(Canvas& c, float y, float halfHeight, Rgb colour, float strength, u
 void PineRow(cairo_t* cr, int w, const std::function<float(float)>& ground, float height, float spacing, unsigned seed);
 // A wood of pines along ground(x): clumps and clearings, trees of varied height, girth and lean
 // with ragged tiers, so the row never reads as a comb.
-void PineStand(cairo_t* cr, int w, const std::function<float(float)>& ground, float height, float spacing, unsigned seed);
+// With softBoughs each tier is a rounded drooping mass of needles instead of a spike (for a
+// wood seen close and large); the trees stand where they would without it.
+void PineStand(cairo_t* cr, int w, const std::function<float(float)>& ground, float height, float spacing, unsigned seed,
+               bool softBoughs = false);
 // Scaly hide: a multiplier 0.55 ... 1.15 with dark seams between cells of about `size` pixels.
 float Scales(float x, float y, unsigned seed, float size);
 // Rock: cracked, stratified, multiplier about 0.6 ... 1.2.

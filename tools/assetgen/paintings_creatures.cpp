@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/fixed.h"
 #include "tools/assetgen/noise.h"
 #include "tools/assetgen/paint_kit.h"
 #include "tools/assetgen/pictures.h"
@@ -34,12 +35,17 @@ Canvas PaintClaws() {
     constexpr int kW = 1600, kH = 300;
     constexpr float kFireX = 560.0f, kFireY = 262.0f;
     Canvas c(kW, kH);
-    SkyGradient(c, {{0.0f, Hex(0x06040c)}, {0.45f, Hex(0x180a12)}, {0.72f, Hex(0x301410)}, {1.0f, Hex(0x0c0504)}});
+    // A glowing sky (the embers' light on the haze, brightest low down), so the beast's legs and
+    // head, and the far range, stand dark against it.
+    SkyGradient(c, {{0.0f, Hex(0x0e0818)}, {0.3f, Hex(0x26102a)}, {0.55f, Hex(0x5a2420)}, {0.72f, Hex(0x8a3e1c)}, {1.0f, Hex(0x0c0504)}});
     AddStars(c, 314u, 500, 120.0f, 0.5f);
     AddClouds(c, 0.0f, 170.0f, 301u, 150.0f, -0.12f, Hex(0x62280f), Hex(0x12080a), 150.0f, 320.0f, 0.5f);
     AddGlow(c, kFireX, 300.0f, 700.0f, 280.0f, Rgb{0.08f, 0.026f, 0.007f}, 1.5f);
+    // The sky behind the beast glows low over the far range (the embers' light on the haze),
+    // so its legs and head stand dark against it.
+    AddGlow(c, 930.0f, 215.0f, 620.0f, 190.0f, Rgb{0.30f, 0.11f, 0.05f}, 1.6f);
     const Mask far = RangeMask(kW, kH, 302u, 205.0f, 80.0f, 180.0f);
-    PaintRange(c, far, {.lit = Hex(0x4a200e), .shadow = Hex(0x120706), .haze = Hex(0x2a120c), .distance = 0.3f, .lightSide = -1.0f, .depth = 80.0f},
+    PaintRange(c, far, {.lit = Hex(0x3a1a0e), .shadow = Hex(0x0e0606), .haze = Hex(0x24100c), .distance = 0.3f, .lightSide = -1.0f, .depth = 80.0f},
                303u);
     AddMist(c, 205.0f, 28.0f, Hex(0x2a120c), 0.45f, 304u);
     // The ledge everything stands on, and boulders by the fire.
@@ -55,7 +61,7 @@ Canvas PaintClaws() {
         NoisyBlob(cr, 250, 266, 50, 24, 0.3f, 307u);
         cairo_fill(cr);
     });
-    ShadeBody(c, rock, 6, Hex(0x080504), Hex(0x4a2414), -0.6f, -0.5f, [](int x, int y) {
+    ShadeBody(c, rock, 6, Hex(0x060403), Hex(0x361a0e), -0.6f, -0.5f, [](int x, int y) {
         const CellDistances d = CellNoise(static_cast<float>(x) / 60.0f, static_cast<float>(y) / 22.0f, 308u);
         const float depth = 1.0f - 0.5f * SmoothStep(250.0f, 300.0f, static_cast<float>(y));
         return depth * (0.75f + 0.2f * SmoothStep(0.0f, 0.2f, d.f2 - d.f1) + 0.3f * Fbm(static_cast<float>(x) * 0.04f, static_cast<float>(y) * 0.12f, 309u, 4));
@@ -125,7 +131,7 @@ Canvas PaintClaws() {
             legPath(cr, f);
             cairo_fill(cr);
         });
-        ShadeBody(c, leg, 34, Hex(0x0e0604) * f.haze, Hex(0x744020) * f.haze, -0.85f, 0.3f, [&](int x, int y) {
+        ShadeBody(c, leg, 34, Hex(0x080403) * f.haze, Hex(0x2c170e) * f.haze, -0.85f, 0.3f, [&](int x, int y) {
             // Plates grow larger up the leg; wrinkles ring the ankle.
             const float fx = static_cast<float>(x), fy = static_cast<float>(y);
             const float size = (9.0f + 12.0f * (1.0f - fy / kH)) * f.s;
@@ -151,7 +157,7 @@ Canvas PaintClaws() {
                 toePath(cr, f, k);
                 cairo_fill(cr);
             });
-            ShadeBody(c, toe, 11, Hex(0x100806) * f.haze, Hex(0x8a4422) * f.haze, -0.7f, 0.5f, [&](int x, int y) {
+            ShadeBody(c, toe, 11, Hex(0x0a0504) * f.haze, Hex(0x4a2616) * f.haze, -0.7f, 0.5f, [&](int x, int y) {
                 return 0.62f + 0.45f * Scales(static_cast<float>(x), static_cast<float>(y), f.seed + 9u + static_cast<unsigned>(k), 7.0f * f.s);
             });
             AddRimLight(c, toe, -2, 2, Rgb{0.9f, 0.4f, 0.1f} * lightHere, 1);
@@ -334,7 +340,7 @@ Canvas PaintAlienWorld() {
         const float flow = lat + 0.5f * Fbm(dx * 2.5f, lat * 0.4f, 530u, 3) + 0.08f * std::sin(dx * 7.0f + lat * 1.3f) +
                            (sy > 0.0f ? 1.0f : -1.0f) * 0.9f * around * (1.0f - std::min(sr, 1.0f));
         const float band = flow - std::floor(flow);  // 0 ... 1 across each band
-        const int index = static_cast<int>(std::floor(flow)) & 7;
+        const int index = TruncToInt32(std::floor(flow)) & 7;
         // Cream zones and rust belts of several tones, in an order that does not repeat every other band.
         const Rgb tones[8] = {Hex(0x9a846c), Hex(0x7a4430), Hex(0x8e7058), Hex(0x4a2a1c),
                               Hex(0xa08a72), Hex(0x865038), Hex(0x86644c), Hex(0x5a3422)};
@@ -342,24 +348,26 @@ Canvas PaintAlienWorld() {
         const float edge = SmoothStep(0.86f, 0.96f, band);
         Rgb col = Mix(tones[index], tones[(index + 1) & 7], edge);
         col = col * (0.92f + 0.1f * std::sin(band * 6.2831853f * 2.0f + dx * 4.0f));
-        // The storm: two spiral arms winding into the eye, cream on rust, a dark collar round it.
+        // Long streaks of cloud drawn out along each band by the winds.
+        col = col * (0.88f + 0.24f * Clamp01(0.5f + Fbm(dx * 1.2f + 7.0f, flow * 2.2f, 533u, 4)));
+        // The storm: an oval spot riding between two belts, rust at its heart, a pale collar of
+        // cloud round it and its edge torn into the flow on either side; no spiral, so it reads
+        // as weather seen from far away.
         if (sr < 1.6f) {
-            const float a = std::atan2(sy, sx);
-            // Broad cloudy noise bends the arms (large enough to hold up at four times).
-            const float curl = 1.2f * Fbm(sx * 1.5f, sy * 1.5f, 531u, 2);
-            const float arm = std::sin(a * 2.0f + std::log(std::max(sr, 0.05f)) * 5.0f + 1.0f + curl);
-            const float cream = SmoothStep(-0.45f, 0.45f, arm);
-            Rgb storm = Mix(Hex(0x66341f), Hex(0x94806a), cream);
-            storm = Mix(Hex(0x3a0e0a), storm, SmoothStep(0.14f, 0.3f, sr));               // the eye
-            storm = storm + Hex(0xffb070) * (0.2f * std::exp(-sr2 * 30.0f));               // lit from within
-            const float collar = std::exp(-(sr - 1.08f) * (sr - 1.08f) * 60.0f);
-            col = Mix(col, storm, SmoothStep(1.12f, 0.96f, sr));
-            col = col * (1.0f - 0.55f * collar);
+            const float torn = 0.18f * Fbm(sx * 2.0f, sy * 3.0f, 531u, 3);
+            const float spot = SmoothStep(1.0f, 0.55f, sr + torn);
+            const float swirl = Clamp01(0.5f + 0.7f * Fbm(sx * 1.6f + sy * 1.0f, sy * 1.6f - sx * 0.6f, 534u, 3));
+            const Rgb heart = Mix(Hex(0x7a3c26), Hex(0x9a6040), swirl);
+            const float collar = std::exp(-(sr + torn - 1.02f) * (sr + torn - 1.02f) * 28.0f);
+            col = Mix(col, heart, spot * 0.85f);
+            col = Mix(col, Hex(0xb4a08a), collar * 0.6f);
         }
-        const float lit = Clamp01(0.85f * dx - 0.25f * dy + 0.46f * nz);
-        Rgb surface = col * (0.03f + 0.62f * std::pow(lit, 1.3f)) + Hex(0x4a7a80) * (0.1f * std::pow(1.0f - nz, 3.0f));
-        // A thin bright limb on the lit side; the disc's edge soft over about two texels.
-        surface = surface + Hex(0xf0c090) * (0.5f * std::pow(1.0f - nz, 6.0f) * Clamp01(dx - dy));
+        // A soft terminator rolling the bands into night on the left; on the lit side the limb
+        // brightens where the light grazes the high haze, a warm crescent turned to the serpent.
+        const float sun = 0.88f * dx - 0.25f * dy + 0.4f * nz;
+        const float lit = SmoothStep(0.0f, 0.85f, sun);
+        Rgb surface = col * (0.03f + 0.8f * lit * (0.75f + 0.25f * nz)) + Hex(0x4a7a80) * (0.1f * std::pow(1.0f - nz, 3.0f));
+        surface = surface + Hex(0xf0c090) * (0.9f * std::pow(1.0f - nz, 2.5f) * SmoothStep(0.2f, 0.9f, sun));
         p = Mix(p, surface, Clamp01((1.0f - d) * kGr / 2.0f + 0.5f));
     });
     AddMist(c, 405.0f, 40.0f, Hex(0x1a5058), 0.6f, 505u);
@@ -452,25 +460,14 @@ const Canvas& Battlefield() {
         AddClouds(c, 180.0f, 420.0f, 702u, 110.0f, 0.02f, Hex(0xb4aec8), Hex(0x1c1a2c), 262.0f, 140.0f, 0.85f);
         // The mountains, ray marched: the moon stands ahead and high, so the ridges face the
         // viewer in their own shadow and only snow turned to the sky catches its light.
-        Terrain t;
-        t.height = [](float x, float z) {
-            const float m = RidgedFbm(x / 4200.0f + 11.0f, z / 4200.0f, 718u, 6);
-            const float swell = 0.3f + 0.7f * Clamp01(0.5f + 0.8f * Fbm(x / 7000.0f, z / 7000.0f, 723u, 2));
-            return SmoothStep(2500.0f, 6000.0f, z) * (100.0f + 3600.0f * m * std::sqrt(m) * swell) + 25.0f * Fbm(x / 300.0f, z / 300.0f, 719u, 3);
-        };
-        t.albedo = [](float x, float y, float z, float, float ny, float) {
-            const Rgb rock = Mix(Hex(0x5a5874), Hex(0x74708a), Clamp01(0.5f + Fbm(x / 300.0f, z / 300.0f, 721u, 3)));
-            const float snow = SmoothStep(900.0f, 1200.0f, y + 250.0f * Fbm(x / 500.0f, z / 500.0f, 722u, 3)) * SmoothStep(0.3f, 0.6f, ny);
-            return Mix(Mix(Hex(0x2a2236), rock, SmoothStep(80.0f, 500.0f, y)), Hex(0xd4d6ec), snow);
-        };
+        Terrain t = RangeTerrain({.ridgeScale = 4200.0f, .ridgeShift = 11.0f, .ridgeSeed = 718u, .riseFrom = 2500.0f, .riseTo = 6000.0f,
+            .base = 100.0f, .peak = 3600.0f, .swell = RangeSwell{0.3f, 0.7f, 0.8f, 7000.0f, 723u}, .bump = 25.0f, .bumpScale = 300.0f,
+            .bumpSeed = 719u, .rockDark = Hex(0x5a5874), .rockLight = Hex(0x74708a), .rockScale = 300.0f, .rockSeed = 721u,
+            .foot = Hex(0x2a2236), .footFrom = 80.0f, .footTo = 500.0f, .snow = Hex(0xd4d6ec), .snowFrom = 900.0f, .snowTo = 1200.0f,
+            .snowWander = 250.0f, .snowScale = 500.0f, .snowSeed = 722u});
         t.sky = [](V3 d) { return Mix(Hex(0x3a3650), Hex(0x2c2638), SmoothStep(0.0f, 0.2f, d.y)); };
-        t.toLight = Normalize3({0.35f, 0.85f, 0.4f});
-        t.light = Rgb{1.1f, 1.1f, 1.2f};
-        t.skyLight = Rgb{0.4f, 0.38f, 0.58f};
-        t.hazeDistance = 9000.0f;
-        t.nearDistance = 300.0f;
-        t.farDistance = 35000.0f;
-        t.maxHeight = 3800.0f;
+        t.light = {Normalize3({0.35f, 0.85f, 0.4f}), Rgb{1.1f, 1.1f, 1.2f}, Rgb{0.4f, 0.38f, 0.58f}};
+        t.reach = {9000.0f, 300.0f, 35000.0f, 3800.0f};
         PaintTerrainView(c, t, {0.0f, 500.0f, 0.0f}, 545.0f, 380.0f, 0.0f, 380);
         AddMist(c, 522.0f, 34.0f, Hex(0x2a2434), 0.6f, 705u);
         return c;
@@ -510,16 +507,21 @@ void AddBlade(Canvas& c, float dy) {
 // The camp's ground in the middle painting's rows moved by dy: the near field from below the
 // far valley floor down, lit by the camp fire, a dark stain where the beast fell by the sword.
 void AddCampGround(Canvas& c, float dy) {
-    auto edge = [dy](float x) { return 146.0f + dy + 10.0f * Fbm(x * 0.008f, 0.5f, 602u, 3) - 0.04f * (x - 256.0f); };
+    auto edge = [dy](float x) {
+        return 146.0f + dy + 16.0f * Fbm(x * 0.012f, 0.5f, 602u, 4) - 0.04f * (x - 256.0f);
+    };
     const Mask ground = RidgeMask(c.w, c.h, edge);
     const float fx = kCampFireX, fy = kCampFireY + dy;
     Composite(c, ground, [&](int x, int y) {
         const float px = static_cast<float>(x), py = static_cast<float>(y);
-        const float d = std::hypot(px - fx, (py - fy) * 1.6f) / 160.0f;
-        // The ground fades up into the valley's haze over 60 rows instead of ending on a line.
-        const float far = SmoothStep(edge(px) + 60.0f, edge(px), py);
+        const float d = std::hypot(px - fx, (py - fy) * 1.6f) / 180.0f;
+        // The ground fades up into the valley's haze over 110 rows, and away from the fire it is
+        // moonlit earth close to the haze's own value, so the slow pan crosses no dark line.
+        const float far = SmoothStep(edge(px) + 110.0f, edge(px), py);
+        const float near = SmoothStep(edge(px), edge(px) + 160.0f, py);
         const float stain = std::exp(-std::pow((px - 262.0f) / 60.0f, 2.0f) - std::pow((py - 166.0f - dy) / 14.0f, 2.0f));
-        const Rgb earth = Mix(Hex(0x100a10), Hex(0x6a3414), std::exp(-d * d * 2.0f)) * RockTexture(px, py - dy, 613u, 6.0f);
+        const Rgb moonlit = Mix(Hex(0x3c3450), Hex(0x221c2e), near);
+        const Rgb earth = Mix(moonlit, Hex(0x7a3c16), std::exp(-d * d * 2.0f)) * RockTexture(px, py - dy, 613u, 6.0f);
         return Mix(Mix(earth, Hex(0x1a0606), stain * 0.7f), c.at(x, y), far * 0.85f);
     });
 }
@@ -539,27 +541,6 @@ void SpitPath(cairo_t* cr, float fx, float fy, float s) {
     TaperedCurve(cr, {84, 150}, {200, 148}, {320, 148}, {440, 146}, 7.0f, 7.0f);
     TaperedCurve(cr, {440, 146}, {452, 146}, {456, 160}, {448, 168}, 6.0f, 5.0f);
     cairo_restore(cr);
-}
-
-// What is left of the battle on the far ground right of the sword, in the middle painting's rows
-// moved by dy: broken spears standing at slants and a shield leaning on one, dark against the
-// haze with a cold edge, the one nearest the camp touched by the fire.
-void AddBattleRemains(Canvas& c, float dy) {
-    const Mask wreck = DrawMask(c.w, c.h, [dy](cairo_t* cr) {
-        const struct {
-            float x, foot, len, lean;
-        } spears[] = {{352, 150, 58, 0.35f}, {384, 147, 40, -0.25f}, {420, 146, 70, 0.5f}, {452, 144, 34, -0.6f}, {488, 142, 52, 0.3f}};
-        for (const auto& s : spears) {
-            const Point a{s.x, s.foot + dy}, b{s.x + s.lean * s.len, s.foot + dy - s.len};
-            TaperedCurve(cr, a, {a.x + (b.x - a.x) * 0.33f, a.y + (b.y - a.y) * 0.33f}, {a.x + (b.x - a.x) * 0.66f, a.y + (b.y - a.y) * 0.66f}, b, 3.0f, 1.6f);
-        }
-        // The spearhead left on the longest shaft, and a round shield against the second.
-        Polygon(cr, {{455, 76 + dy}, {459, 64 + dy}, {461, 78 + dy}});
-        NoisyBlob(cr, 392, 136 + dy, 11, 13, 0.05f, 727u, -0.3f);
-        cairo_fill(cr);
-    });
-    Composite(c, wreck, [](int, int) { return Hex(0x120e16); });
-    AddRimLight(c, wreck, 2, -2, Hex(0x5a5878), 0);
 }
 
 constexpr float kSpitScale = 0.6f;
@@ -587,7 +568,6 @@ Canvas PaintRoast() {
     const float fx = kCampFireX, fy = kCampFireY;
     AddBlade(c, -static_cast<float>(kRoastTop));
     AddCampGround(c, 0.0f);
-    AddBattleRemains(c, 0.0f);
     AddGlow(c, fx, fy - 30.0f, 220.0f, 140.0f, Rgb{0.24f, 0.08f, 0.02f}, 1.8f);
     AddSpit(c, 0.0f);
     constexpr float kS = kSpitScale;
@@ -657,7 +637,6 @@ Canvas PaintSword() {
     Canvas c = Battlefield();
     // The sword: its blade first, so that the body it stands in covers the buried end.
     AddBlade(c, 0.0f);
-    AddBattleRemains(c, static_cast<float>(kRoastTop));
     // The creature: a great body across the bottom, spines along its back, its head and horn
     // sunk on the left, a limp clawed forelimb in front.
     const Mask body = DrawMask(kW, kH, [](cairo_t* cr) {
@@ -804,8 +783,27 @@ Canvas PaintJaws() {
         }
         cairo_fill(cr);
     });
-    ShadeBody(c, head, 28, Hex(0x0a0608), Hex(0x9a5238), -0.5f, 1.0f,
-              [](int x, int y) { return 0.4f + 0.6f * Scales(static_cast<float>(x), static_cast<float>(y), 903u, 18.0f); });
+    ShadeBody(c, head, 28, Hex(0x0a0608), Hex(0x9a5238), -0.5f, 1.0f, [](int x, int y) {
+        // Scales small on the snout, large over the skull, their contrast kept low so that the
+        // big form and not the pattern is what reads.
+        const float size = 11.0f + 12.0f * SmoothStep(120.0f, 560.0f, static_cast<float>(x) + 0.5f * static_cast<float>(y));
+        return 0.66f + 0.34f * Scales(static_cast<float>(x), static_cast<float>(y), 903u, size);
+    });
+    // The head's big form: a broad volume over the whole silhouette, its top turned to the cold
+    // moon behind it and falling into shadow down the flank, its underside and the jaws' edges
+    // lit from below by the throat and the fire; shadow pooled in the hollow under the brow.
+    {
+        const Mask top = VolumeLight(head, 44, -0.35f, -0.9f, 0.35f, 4.0f);
+        const Mask under = VolumeLight(head, 36, 0.25f, 1.0f, 0.3f, 4.0f);
+        Composite(c, head, [&](int x, int y) {
+            const float t = top.at(x, y), u = under.at(x, y);
+            const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+            const float hollow = std::exp(-std::pow((fx - 330.0f) / 90.0f, 2.0f) - std::pow((fy - 200.0f) / 40.0f, 2.0f));
+            const Rgb p = c.at(x, y);
+            return p * (0.62f + 0.75f * t * t) * (1.0f - 0.3f * hollow) + Rgb{0.6f, 0.2f, 0.08f} * (0.3f * u * u * u) +
+                   Hex(0x7a78a8) * (0.3f * std::pow(t, 6.0f));
+        });
+    }
     AddRimLight(c, head, 0, 5, Rgb{0.7f, 0.22f, 0.1f}, 2);
     AddRimLight(c, head, -4, -3, Hex(0x7a78a8), 2);   // the moon behind the head
     const Mask teeth = DrawMask(kW, kH, [](cairo_t* cr) {
@@ -847,7 +845,6 @@ Canvas PaintJaws() {
     // at column 234 on the ground at row 946 with the fire at (300, 948), drawn where the middle
     // painting's fire burns.
     AddCampGround(c, kCamp);
-    AddBattleRemains(c, kCamp);
     AddSpit(c, kCamp);
     const float fx = kCampFireX, fy = kCampFireY + kCamp;
     constexpr float kManScale = 0.62f;  // the size of the spit and the fire of the middle painting

@@ -1,7 +1,9 @@
 // The moonlit paintings: the opening sky, the valley of scene three, the lake of scene seven and
 // the bears of scene eight.
+#include <algorithm>
 #include <cmath>
 
+#include "core/fixed.h"
 #include "tools/assetgen/noise.h"
 #include "tools/assetgen/paint_kit.h"
 #include "tools/assetgen/pictures.h"
@@ -53,6 +55,25 @@ Canvas PaintMoonSky() {
         AddGlow(c, head.x, head.y, 26.0f, 26.0f, Rgb{0.45f, 0.55f, 0.8f}, 2.5f);
         AddGlow(c, head.x, head.y, 5.0f, 5.0f, Rgb{0.9f, 0.95f, 1.0f}, 1.5f);
     }
+    // Between the valley and the comet, where the titles rise over calm sky, a scatter of
+    // brighter stars of their own colours with small halos, and one short shooting star, so the
+    // pan's long middle stretch has points to follow.
+    for (int i = 0; i < 12; ++i) {
+        const float x = 20.0f + 472.0f * HashUnit(i, 0, 122u), y = 600.0f + 440.0f * HashUnit(i, 1, 122u);
+        const float warm = HashUnit(i, 2, 122u), b = 0.5f + 0.5f * HashUnit(i, 3, 122u);
+        const Rgb hue = Mix(Rgb{0.62f, 0.74f, 1.0f}, Rgb{1.0f, 0.86f, 0.66f}, warm);
+        AddGlow(c, x, y, 9.0f * b, 9.0f * b, hue * (0.16f * b), 2.0f);
+        AddGlow(c, x, y, 1.6f, 1.6f, hue * (0.9f * b), 1.2f);
+    }
+    ForEachPixel(c, [](int x, int y, Rgb& p) {
+        const Point a{392.0f, 842.0f}, e{462.0f, 800.0f};
+        const float lx = e.x - a.x, ly = e.y - a.y, len = std::hypot(lx, ly);
+        const float dx = static_cast<float>(x) - a.x, dy = static_cast<float>(y) - a.y;
+        const float along = (dx * lx + dy * ly) / len, across = (-dx * ly + dy * lx) / len;
+        if (along < 0.0f || along > len) return;
+        const float k = along / len;
+        p = p + Rgb{0.7f, 0.8f, 1.0f} * (0.5f * k * k * std::exp(-across * across / (0.4f + 1.2f * k)));
+    });
     AddShadedMoon(c, 330.0f, 150.0f, 34.0f, Hex(0xeef0f6), 911u, 0.22f);
     AddClouds(c, 40.0f, 330.0f, 102u, 120.0f, -0.02f, Hex(0xb8b4c8), Hex(0x1a1a30), 330.0f, 150.0f, 0.9f);
     // A thin veil drifting across the moon's lower half.
@@ -85,13 +106,8 @@ Canvas PaintMoonSky() {
     };
     // The haze takes the horizon's own colours, so far ridges melt into the painted sky.
     t.sky = [](V3 d) { return Mix(Hex(0x4e4668), Hex(0x2a2a4c), SmoothStep(0.0f, 0.25f, d.y)); };
-    t.toLight = Normalize3({0.62f, 0.6f, 0.5f});
-    t.light = Rgb{1.75f, 1.68f, 1.6f};
-    t.skyLight = Rgb{0.2f, 0.23f, 0.42f};
-    t.hazeDistance = 20000.0f;
-    t.nearDistance = 200.0f;
-    t.farDistance = 45000.0f;
-    t.maxHeight = 4600.0f;
+    t.light = {Normalize3({0.62f, 0.6f, 0.5f}), Rgb{1.75f, 1.68f, 1.6f}, Rgb{0.2f, 0.23f, 0.42f}};
+    t.reach = {20000.0f, 200.0f, 45000.0f, 4600.0f};
     PaintTerrainView(c, t, {0.0f, 900.0f, 0.0f}, kHorizon, kFocal, 0.04f, 860);
     // Life in the valley: a river catching the moon as it winds out of the pass, and a hamlet on
     // its bank with lit windows and smoke standing up from its chimneys into the still air.
@@ -150,7 +166,7 @@ Canvas PaintMoonSky() {
         return Mix(Hex(0x1a1c30), Hex(0x06060e), SmoothStep(0.0f, 60.0f, below));
     });
     AddRimLight(c, slope, -2, -2, Hex(0x30324e), 2);
-    const Mask pines = DrawMask(kW, kH, [&](cairo_t* cr) { PineStand(cr, kW, ground, 96.0f, 13.0f, 112u); });
+    const Mask pines = DrawMask(kW, kH, [&](cairo_t* cr) { PineStand(cr, kW, ground, 96.0f, 13.0f, 112u, true); });
     Composite(c, pines, [](int, int) { return Hex(0x0a0a16); });
     AddRimLight(c, pines, -1, -1, Hex(0x2a2c48), 0);
     FinishPainting(c, 113u, 0.07f, 0.0f);
@@ -168,26 +184,14 @@ Canvas PaintValley() {
     // Beyond the lake a range of ice, ray marched and lit from high on the left, so its faces
     // turn blue-white toward the light and fall into deep steel shadow behind the ridges.
     {
-        Terrain t;
-        t.height = [](float x, float z) {
-            const float m = RidgedFbm(x / 6400.0f + 7.0f, z / 6400.0f, 203u, 6);
-            const float swell = 0.35f + 0.65f * Clamp01(0.5f + Fbm(x / 12000.0f, z / 12000.0f, 219u, 2));
-            return SmoothStep(3500.0f, 9000.0f, z) * (150.0f + 6400.0f * m * std::sqrt(m) * swell) + 20.0f * Fbm(x / 400.0f, z / 400.0f, 204u, 3);
-        };
-        t.albedo = [](float x, float y, float z, float, float ny, float) {
-            const Rgb rock = Mix(Hex(0x3a4e6e), Hex(0x4e6484), Clamp01(0.5f + Fbm(x / 400.0f, z / 400.0f, 217u, 3)));
-            const float ice = SmoothStep(900.0f, 1300.0f, y + 300.0f * Fbm(x / 600.0f, z / 600.0f, 218u, 3)) * SmoothStep(0.3f, 0.6f, ny);
-            const Rgb floor = Mix(Hex(0x0c1422), rock, SmoothStep(150.0f, 900.0f, y));
-            return Mix(floor, Hex(0xb8d0ee), ice);
-        };
+        Terrain t = RangeTerrain({.ridgeScale = 6400.0f, .ridgeShift = 7.0f, .ridgeSeed = 203u, .riseFrom = 3500.0f, .riseTo = 9000.0f,
+            .base = 150.0f, .peak = 6400.0f, .swell = RangeSwell{0.35f, 0.65f, 1.0f, 12000.0f, 219u}, .bump = 20.0f,
+            .bumpScale = 400.0f, .bumpSeed = 204u, .rockDark = Hex(0x3a4e6e), .rockLight = Hex(0x4e6484), .rockScale = 400.0f,
+            .rockSeed = 217u, .foot = Hex(0x0c1422), .footFrom = 150.0f, .footTo = 900.0f, .snow = Hex(0xb8d0ee), .snowFrom = 900.0f,
+            .snowTo = 1300.0f, .snowWander = 300.0f, .snowScale = 600.0f, .snowSeed = 218u});
         t.sky = [](V3 d) { return Mix(Hex(0x2a4058), Hex(0x14243a), SmoothStep(0.0f, 0.3f, d.y)); };
-        t.toLight = Normalize3({-0.6f, 0.65f, -0.2f});
-        t.light = Rgb{0.74f, 0.88f, 1.1f};
-        t.skyLight = Rgb{0.08f, 0.26f, 0.3f};  // teal in the shadowed faces
-        t.hazeDistance = 22000.0f;
-        t.nearDistance = 500.0f;
-        t.farDistance = 40000.0f;
-        t.maxHeight = 6600.0f;
+        t.light = {Normalize3({-0.6f, 0.65f, -0.2f}), Rgb{0.74f, 0.88f, 1.1f}, Rgb{0.08f, 0.26f, 0.3f}};  // teal in the shadowed faces
+        t.reach = {22000.0f, 500.0f, 40000.0f, 6600.0f};
         PaintTerrainView(c, t, {0.0f, 600.0f, 0.0f}, 262.0f, 400.0f, 0.0f, 100);
     }
     AddMist(c, 252.0f, 26.0f, Hex(0x2a3e58), 0.6f, 205u);
@@ -223,9 +227,13 @@ Canvas PaintValley() {
         const float ring = std::exp(-std::pow((r - 54.0f) / 7.0f, 2.0f)) * 0.08f;
         p = p + Rgb{0.45f, 0.65f, 1.0f} * (0.3f * rays + ring);
     });
-    const Mask hills = RangeMask(kW, kH, 208u, 324.0f, 26.0f, 170.0f, 0.25f);
-    PaintRange(c, hills, {.lit = Hex(0x1e3048), .shadow = Hex(0x070b14), .haze = Hex(0x101a28), .distance = 0.08f, .lightSide = -1.0f, .depth = 60.0f, .gullies = 0.0f},
-               209u);
+    const Mask hills = RangeMask(kW, kH, 208u, 326.0f, 24.0f, 150.0f, 0.2f);
+    // The far shore: low rounded hills in one soft shade, lit along their tops, so the
+    // waterline reads as land and not as a row of faceted slabs.
+    ShadeBody(c, hills, 8, Hex(0x070b14), Hex(0x1a2a40), -0.3f, -1.0f, [](int x, int y) {
+        return 0.9f + 0.2f * Fbm(static_cast<float>(x) * 0.02f, static_cast<float>(y) * 0.05f, 209u, 3);
+    });
+    AddRimLight(c, hills, 0, -2, Hex(0x1e3454), 2);
     // The lake: a darker, rippled mirror of what stands above it, with the light's long
     // reflection running towards the viewer.
     for (int y = 326; y < 420; ++y) {
@@ -239,7 +247,12 @@ Canvas PaintValley() {
             const float streak = std::exp(-std::pow((fx - 220.0f + ripple * 2.0f) / (10.0f + 20.0f * depth), 2.0f)) *
                                  Clamp01(0.5f + Fbm(fx * 0.05f, fy * 0.6f, 215u, 2) * 1.5f);
             const float shimmer = std::pow(Clamp01(0.5f + Fbm(fx * 0.02f, fy * 0.8f, 216u, 2)), 6.0f);
-            Rgb water = mirror * (0.36f - 0.16f * depth) + Hex(0x03060c) + Rgb{0.25f, 0.5f, 0.9f} * (streak * 0.6f) + Hex(0x1a2a44) * (shimmer * 0.6f);
+            // Where the blob rises out of the lake (below picture column 156), a teal light
+            // in the water: the blob's own glow under and around it, as the star's column is.
+            const float pool = std::exp(-std::pow((fx - 150.0f + ripple * 1.5f) / (26.0f + 36.0f * depth), 2.0f)) *
+                               Clamp01(0.45f + Fbm(fx * 0.04f, fy * 0.5f, 221u, 2) * 1.2f) * SmoothStep(326.0f, 350.0f, fy);
+            Rgb water = mirror * (0.36f - 0.16f * depth) + Hex(0x03060c) + Rgb{0.25f, 0.5f, 0.9f} * (streak * 0.6f) + Hex(0x1a2a44) * (shimmer * 0.6f) +
+                        Rgb{0.06f, 0.3f, 0.32f} * (pool * 0.9f);
             c.at(x, y) = Mix(c.at(x, y), water, shore);
         }
     }
@@ -300,24 +313,14 @@ Canvas PaintLake() {
     // Behind the lake a long range, ray marched: lit from the moon's side on the right, the
     // aurora's green in the light its hollows take from the sky.
     {
-        Terrain t;
-        t.height = [](float x, float z) {
-            const float m = RidgedFbm(x / 4800.0f - 3.0f, z / 4800.0f, 405u, 6);
-            return SmoothStep(6000.0f, 11000.0f, z) * (150.0f + 3400.0f * m * std::sqrt(m)) + 20.0f * Fbm(x / 400.0f, z / 400.0f, 406u, 3);
-        };
-        t.albedo = [](float x, float y, float z, float, float ny, float) {
-            const Rgb rock = Mix(Hex(0x34465e), Hex(0x485a70), Clamp01(0.5f + Fbm(x / 400.0f, z / 400.0f, 410u, 3)));
-            const float snow = SmoothStep(1500.0f, 1800.0f, y + 300.0f * Fbm(x / 600.0f, z / 600.0f, 411u, 3)) * SmoothStep(0.3f, 0.6f, ny);
-            return Mix(Mix(Hex(0x0a1220), rock, SmoothStep(100.0f, 700.0f, y)), Hex(0xc4d4ea), snow);
-        };
+        Terrain t = RangeTerrain({.ridgeScale = 4800.0f, .ridgeShift = -3.0f, .ridgeSeed = 405u, .riseFrom = 6000.0f,
+            .riseTo = 11000.0f, .base = 150.0f, .peak = 3400.0f, .swell = std::nullopt, .bump = 20.0f, .bumpScale = 400.0f,
+            .bumpSeed = 406u, .rockDark = Hex(0x34465e), .rockLight = Hex(0x485a70), .rockScale = 400.0f, .rockSeed = 410u,
+            .foot = Hex(0x0a1220), .footFrom = 100.0f, .footTo = 700.0f, .snow = Hex(0xc4d4ea), .snowFrom = 1500.0f, .snowTo = 1800.0f,
+            .snowWander = 300.0f, .snowScale = 600.0f, .snowSeed = 411u});
         t.sky = [](V3 d) { return Mix(Hex(0x1e3046), Hex(0x0e1a2c), SmoothStep(0.0f, 0.3f, d.y)); };
-        t.toLight = Normalize3({0.75f, 0.45f, 0.25f});
-        t.light = Rgb{0.6f, 0.68f, 0.82f};
-        t.skyLight = Rgb{0.12f, 0.26f, 0.28f};
-        t.hazeDistance = 26000.0f;
-        t.nearDistance = 1000.0f;
-        t.farDistance = 45000.0f;
-        t.maxHeight = 3600.0f;
+        t.light = {Normalize3({0.75f, 0.45f, 0.25f}), Rgb{0.6f, 0.68f, 0.82f}, Rgb{0.12f, 0.26f, 0.28f}};
+        t.reach = {26000.0f, 1000.0f, 45000.0f, 3600.0f};
         PaintTerrainView(c, t, {0.0f, 700.0f, 0.0f}, 400.0f, 800.0f, 0.0f, 150);
     }
     AddMist(c, 380.0f, 40.0f, Hex(0x2a3c58), 0.5f, 407u);
@@ -350,23 +353,41 @@ Canvas PaintLake() {
     // The keep's wall runs down to row 380, well inside the crag, which hides its foot.
     auto keepShape = [](bool battlements) {
         return DrawMask(kW, kH, [battlements](cairo_t* cr) {
-            // Curtain wall; with battlements, solid merlons 5 wide on its top.
+            // Merlons 5 wide and 6 high every 10 columns along a wall top from x0 to x1.
+            auto crenels = [&](std::vector<Point>& wall, float x0, float x1, float top) {
+                for (float x = x0; x + 5.0f <= x1 && battlements; x += 10.0f) {
+                    wall.push_back({x, top});
+                    wall.push_back({x, top - 6});
+                    wall.push_back({x + 5, top - 6});
+                    wall.push_back({x + 5, top});
+                }
+            };
+            // The curtain wall, stepping down the crag to the right.
             std::vector<Point> wall{{448, 380}, {448, 262}};
-            for (int i = 0; i < 12 && battlements; ++i) {
-                const float x = 448.0f + static_cast<float>(i) * 10.0f;
-                wall.push_back({x, 262});
-                wall.push_back({x, 256});
-                wall.push_back({x + 5, 256});
-                wall.push_back({x + 5, 262});
-            }
-            wall.push_back({568, 262});
+            crenels(wall, 448, 510, 262);
+            wall.push_back({510, 262});
+            wall.push_back({510, 272});
+            crenels(wall, 512, 568, 272);
+            wall.push_back({568, 272});
             wall.push_back({568, 380});
             Polygon(cr, wall);
             cairo_fill(cr);
-            // The tall tower with a pointed roof, a broken tower on the right.
-            Polygon(cr, {{470, 300}, {470, 200}, {464, 200}, {482, 160}, {500, 200}, {494, 200}, {494, 300}});
+            // The hall between the towers under a steep roof.
+            Polygon(cr, {{502, 300}, {502, 238}, {517, 212}, {532, 238}, {532, 300}});
             cairo_fill(cr);
-            Polygon(cr, {{540, 300}, {540, 228}, {548, 222}, {552, 230}, {558, 218}, {564, 226}, {564, 300}});
+            // The tall tower: a corbelled gallery near its top and a tall spire.
+            Polygon(cr, {{470, 300}, {470, 206}, {466, 206}, {466, 198}, {498, 198}, {498, 206}, {494, 206}, {494, 300}});
+            cairo_fill(cr);
+            Polygon(cr, {{464, 198}, {482, 146}, {500, 198}});
+            cairo_fill(cr);
+            Polygon(cr, {{481, 150}, {482, 132}, {483, 150}});
+            cairo_fill(cr);
+            // A small round corner tower on the left with a conical cap.
+            Polygon(cr, {{440, 320}, {440, 248}, {437, 248}, {448, 226}, {459, 248}, {456, 248}, {456, 320}});
+            cairo_fill(cr);
+            // The broken tower on the right, a slim turret still standing on its far corner.
+            Polygon(cr, {{540, 300}, {540, 228}, {548, 222}, {552, 230}, {556, 224}, {556, 210}, {554, 210}, {560, 192}, {566, 210}, {564, 210},
+                         {564, 300}});
             cairo_fill(cr);
         });
     };
@@ -382,7 +403,7 @@ Canvas PaintLake() {
         const int course = y / 6;
         const float shift = (course % 2 == 0 ? 0.0f : 5.5f) + 3.0f * HashUnit(course, 7, 418u);
         const float fxb = static_cast<float>(x) + shift;
-        const int block = static_cast<int>(std::floor(fxb / 11.0f));
+        const int block = TruncToInt32(std::floor(fxb / 11.0f));
         const float fx = fxb - static_cast<float>(block) * 11.0f, fy = static_cast<float>(y % 6) + 0.5f;
         const float stone = SmoothStep(0.0f, 1.3f, fy) * SmoothStep(6.0f, 4.9f, fy) * SmoothStep(0.0f, 1.3f, fx) * SmoothStep(11.0f, 9.7f, fx);
         const float tone = 0.78f + 0.32f * HashUnit(block, course, 417u) + 0.12f * SmoothStep(2.5f, 1.0f, fy) * stone;
@@ -397,8 +418,16 @@ Canvas PaintLake() {
             return 0.45f + 0.75f * std::pow(u, 1.2f) - 0.25f * SmoothStep(0.85f, 1.0f, u);
         };
         float form = 0.75f + 0.3f * Clamp01((px - 448.0f) / 120.0f);
-        if (px >= 470.0f && px <= 494.0f && py < 262.0f) form = round(470.0f, 24.0f);
-        if (px >= 540.0f && px <= 564.0f && py < 262.0f) form = round(540.0f, 24.0f);
+        if (px >= 466.0f && px <= 498.0f && py < 262.0f) form = round(466.0f, 32.0f - 4.0f * SmoothStep(206.0f, 198.0f, py));
+        if (px >= 540.0f && px <= 564.0f && py < 272.0f) form = round(540.0f, 24.0f);
+        if (px >= 437.0f && px <= 459.0f && py < 262.0f) form = round(437.0f, 22.0f);
+        // Roofs and spire: slate, lit on the moon's side of the ridge, dark on the other.
+        const bool roof = (py < 198.0f && px > 462.0f && px < 502.0f) || (py < 248.0f && px < 462.0f) || (py < 238.0f && px > 500.0f && px < 534.0f) ||
+                          (py < 210.0f && px > 550.0f);
+        if (roof) {
+            const float ridge = py < 198.0f && px < 502.0f ? 482.0f : (px < 462.0f ? 448.0f : (px < 534.0f ? 517.0f : 560.0f));
+            return Mix(Hex(0x0a0c16), Hex(0x3a4660), l) * (px > ridge ? 1.15f : 0.45f) * (0.9f + 0.15f * HashUnit(x / 3, y / 2, 422u));
+        }
         return Mix(Hex(0x080a10), Hex(0x46506a), l * l) * (tone * (0.6f + 0.4f * stone) * (1.0f - 0.28f * streak) * damp * form);
     });
     // Moonlight from the right: a rim fading over the last three columns of every right edge.
@@ -412,7 +441,7 @@ Canvas PaintLake() {
         }
     Composite(c, crag, [&](int x, int y) { return hill.at(x, y); });
     // Lit windows: arched, deep-set, warm inside, a glow spilling onto the stone round them.
-    const Point windows[] = {{482, 214}, {482, 246}, {458, 286}, {552, 250}, {522, 290}, {506, 286}};
+    const Point windows[] = {{482, 216}, {482, 248}, {448, 262}, {517, 250}, {552, 250}, {522, 290}, {506, 286}};
     const Mask panes = DrawMask(kW, kH, [&](cairo_t* cr) {
         for (const Point w : windows) {
             cairo_rectangle(cr, w.x - 2.5, w.y - 2, 5, 7);
@@ -426,14 +455,24 @@ Canvas PaintLake() {
         for (const Point w : windows) best = std::min(best, std::hypot(static_cast<float>(x) - w.x, static_cast<float>(y) - w.y));
         return Mix(Hex(0xffd890), Hex(0xc0601c), Clamp01(best / 5.0f));
     });
-    const Mask shore = RangeMask(kW, kH, 410u, 470.0f, 40.0f, 80.0f);
-    PaintRange(c, shore, {.lit = Hex(0x1c2840), .shadow = Hex(0x060810), .haze = Hex(0x0c1220), .distance = 0.1f, .lightSide = 1.0f, .depth = 50.0f},
-               411u);
-    // The lake mirrors the sky, broken into ripples.
+    // The far shore: a low, gently rolling bank, so that with its reflection it makes a soft
+    // dark seam across the lake and not a row of teeth.
+    Mask shore = RangeMask(kW, kH, 410u, 476.0f, 16.0f, 210.0f, 0.45f);
+    Blur(shore, 2);
+    Composite(c, shore, [](int x, int y) {
+        return Mix(Hex(0x1a2438), Hex(0x080c16), SmoothStep(462.0f, 482.0f, static_cast<float>(y))) *
+               (0.85f + 0.3f * Fbm(static_cast<float>(x) * 0.05f, static_cast<float>(y) * 0.1f, 411u, 2));
+    });
+    // The lake mirrors the sky, broken into ripples that widen toward the viewer, the image
+    // drawn out downwards and darkening with distance from the shore.
+    const Canvas above = c;
     for (int y = 460; y < 700; ++y) {
         for (int x = 0; x < kW; ++x) {
-            const float ripple = Fbm(static_cast<float>(x) * 0.02f, static_cast<float>(y) * 0.35f, 412u, 3) * 5.0f;
-            const Rgb mirror = c.Sample(static_cast<float>(x) + ripple, 956.0f - static_cast<float>(y));
+            const float fy = static_cast<float>(y), away = Clamp01((fy - 478.0f) / 220.0f);
+            const float ripple = Fbm(static_cast<float>(x) * 0.02f, fy * 0.35f, 412u, 3) * (5.0f + 14.0f * away);
+            const float sy = 956.0f - fy;
+            const Rgb mirror = (above.Sample(static_cast<float>(x) + ripple, sy) * 2.0f + above.Sample(static_cast<float>(x) + ripple, sy - 3.0f) +
+                                above.Sample(static_cast<float>(x) + ripple, sy + 3.0f)) * (0.25f * (1.0f - 0.35f * away));
             // The water begins over a wavering, soft band instead of one straight line, which the
             // scene's row-by-row scroll would show ticking.
             const float edge = 478.0f + 8.0f * Fbm(static_cast<float>(x) * 0.01f, 0.3f, 421u, 3);
@@ -516,6 +555,33 @@ void WolfPath(cairo_t* cr, int piece, float x, float y, float s, float facing, u
 
 }  // namespace
 
+namespace {
+
+// The closing scene's moon: a low amber harvest moon, waxing gibbous, lit from the upper right.
+// Unlike the cold moons of the earlier scenes it is warm, its terminator a broad soft roll from
+// day into an earthlit night side that still shows the disc, its seas large dim patches, the
+// limb darkened and the edge softened over about a pixel.
+void AddHarvestMoon(Canvas& c, float cx, float cy, float r, unsigned seed) {
+    const Rgb day = Hex(0xf4d2a0), night = Hex(0x3a2a30);
+    AddGlow(c, cx, cy, r * 6.0f, r * 6.0f, Rgb{0.16f, 0.11f, 0.08f}, 3.0f);
+    AddGlow(c, cx, cy, r * 1.8f, r * 1.8f, Rgb{0.2f, 0.13f, 0.07f}, 2.0f);
+    const float sx = 0.72f, sy = -0.3f, sz = 0.62f;
+    ForEachNearDisc(c, cx, cy, r, [&](int x, int y, float dx, float dy, float d) {
+        const float cover = Clamp01((1.0f - d) * r * 0.8f + 0.5f);
+        if (cover <= 0.0f) return;
+        const float nz = std::sqrt(Clamp01(1.0f - d * d));
+        const float sun = dx * sx + dy * sy + nz * sz;
+        const float lit = SmoothStep(-0.3f, 0.55f, sun);
+        const float seas = SmoothStep(0.0f, 0.5f, Fbm(dx * 1.3f + 5.0f, dy * 1.3f, seed, 3));
+        const float limb = 0.55f + 0.45f * std::sqrt(nz);
+        const Rgb ground = Mix(day, day * Rgb{0.62f, 0.56f, 0.56f}, seas * 0.8f);
+        const Rgb surface = Mix(night * (0.7f + 0.3f * nz), ground * limb, lit);
+        c.at(x, y) = Mix(c.at(x, y), surface, cover);
+    });
+}
+
+}  // namespace
+
 Canvas PaintBears() {
     // A brown bear and a grey wolf by a camp fire under an old tree. The pan runs from the lower half (the
     // bears and the fire) up to the top (the moon, the tree's crown in the upper right); the
@@ -526,7 +592,14 @@ Canvas PaintBears() {
     SkyGradient(c, {{0.0f, Hex(0x04051a)}, {0.2f, Hex(0x080a22)}, {0.45f, Hex(0x161a34)}, {0.62f, Hex(0x2a2242)}, {0.78f, Hex(0x140f1c)}, {1.0f, Hex(0x070508)}});
     AddMilkyWay(c, {140.0f, 400.0f}, {560.0f, 220.0f}, 40.0f, 816u, 0.45f);
     AddStars(c, 801u, 300, 380.0f, 0.6f);
-    AddMoon(c, 300.0f, 30.0f, 24.0f, Hex(0xf6d8a8), 0.45f, 914u, 0.28f);
+    // The sky the closing card settles on, darkened round the card so that its letters, which
+    // the scene's fade holds below half brightness, stand on near black.
+    ForEachPixel(c, [](int x, int y, Rgb& p) {
+        const float fy = static_cast<float>(y), dx = (static_cast<float>(x) - 256.0f) / 420.0f;
+        const float band = SmoothStep(30.0f, 110.0f, fy) * SmoothStep(330.0f, 210.0f, fy) * (1.0f - dx * dx);
+        p = p * (1.0f - 0.65f * band);
+    });
+    AddHarvestMoon(c, 300.0f, 30.0f, 25.0f, 914u);
     // A veil of cloud drifting over the moon, warm where it is thin and the moon shines through,
     // fading out toward the left where the names stand.
     {
@@ -634,7 +707,7 @@ Canvas PaintBears() {
     const Mask leaves = DrawMask(kW, kH, [&](cairo_t* cr) {
         int k = 0;
         for (const Clump& cl : clumps) {
-            const int count = static_cast<int>(cl.r * cl.r * 0.35f);
+            const int count = TruncToInt32(cl.r * cl.r * 0.35f);
             for (int n = 0; n < count; ++n, ++k) {
                 const float ang = HashUnit(k, 3, 808u) * 6.2831853f, rad = cl.r * std::sqrt(HashUnit(k, 4, 808u));
                 NoisyBlob(cr, cl.x + std::cos(ang) * rad, cl.y + std::sin(ang) * rad * 0.8f, 3.2f, 1.6f, 0.1f, 831u, ang + 0.8f);
@@ -679,8 +752,8 @@ Canvas PaintBears() {
                 Rgb col = Mix(b.dark, b.lit, l * l) * (fur * fur);
                 return col + Rgb{0.36f, 0.13f, 0.04f} * (toFire * l * l);
             });
-            AddRimLight(c, m, static_cast<int>(3.0f * b.facing), 0, Rgb{0.7f, 0.32f, 0.08f} * (piece == 0 ? 0.7f : 1.0f), 1);
-            AddRimLight(c, m, static_cast<int>(-2.0f * b.facing), -3, Hex(0x3a3c64), 1);
+            AddRimLight(c, m, TruncToInt32(3.0f * b.facing), 0, Rgb{0.7f, 0.32f, 0.08f} * (piece == 0 ? 0.7f : 1.0f), 1);
+            AddRimLight(c, m, TruncToInt32(-2.0f * b.facing), -3, Hex(0x3a3c64), 1);
         }
     }
     // Eyes glinting in the firelight.

@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "tools/assetgen/noise.h"
+
 V3 Normalize3(V3 v) {
     const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     return {v.x / l, v.y / l, v.z / l};
@@ -21,7 +23,7 @@ float Above(const Terrain& t, V3 p) { return p.y - t.height(p.x, p.z); }
 float Shadow(const Terrain& t, V3 p) {
     float k = 1.0f, s = 8.0f;
     for (int i = 0; i < 48 && s < 20000.0f; ++i) {
-        const V3 q = At(p, t.toLight, s);
+        const V3 q = At(p, t.light.toward, s);
         const float h = Above(t, q);
         if (h < 0.0f) return 0.0f;
         k = std::min(k, t.shadowSoftness * h / s);
@@ -40,11 +42,11 @@ Rgb TraceTerrain(const Terrain& t, V3 eye, V3 dir, bool* hitOut) {
     if (void (*refuse)() = rayRefusal) refuse();
     // March with steps that grow with distance (far ground needs less precision), then bisect
     // the crossing so silhouettes stay clean.
-    float s = t.nearDistance, prev = s;
+    float s = t.reach.nearest, prev = s;
     bool hit = false;
-    while (s < t.farDistance) {
+    while (s < t.reach.farthest) {
         const V3 p = At(eye, dir, s);
-        if (dir.y >= 0.0f && p.y > t.maxHeight) break;
+        if (dir.y >= 0.0f && p.y > t.reach.ceiling) break;
         if (Above(t, p) < 0.0f) {
             hit = true;
             break;
@@ -72,13 +74,13 @@ Rgb TraceTerrain(const Terrain& t, V3 eye, V3 dir, bool* hitOut) {
     const float r = 60.0f + s * 0.01f;
     const float around = 0.25f * (t.height(p.x + r, p.z) + t.height(p.x - r, p.z) + t.height(p.x, p.z + r) + t.height(p.x, p.z - r));
     const float open = Clamp01(0.75f + (p.y - around) / (2.0f * r)) * (0.55f + 0.45f * n.y);
-    const float direct = std::max(0.0f, n.x * t.toLight.x + n.y * t.toLight.y + n.z * t.toLight.z);
+    const float direct = std::max(0.0f, n.x * t.light.toward.x + n.y * t.light.toward.y + n.z * t.light.toward.z);
     const V3 lifted{p.x + n.x * 2.0f, p.y + n.y * 2.0f, p.z + n.z * 2.0f};
     const float lit = direct > 0.0f ? direct * Shadow(t, lifted) : 0.0f;
     const Rgb a = t.albedo(p.x, p.y, p.z, n.x, n.y, n.z);
-    const Rgb surface = a * (t.light * lit + t.skyLight * open);
+    const Rgb surface = a * (t.light.key * lit + t.light.sky * open);
     // Aerial perspective: the farther, the more the sky's own colour veils the ground.
-    const float veil = 1.0f - std::exp(-s / t.hazeDistance);
+    const float veil = 1.0f - std::exp(-s / t.reach.haze);
     return Mix(surface, sky, veil);
 }
 
@@ -116,4 +118,24 @@ void PaintTerrainView(Canvas& c, const Terrain& t, V3 eye, float horizonRow, flo
         return hits > 0 ? sum * (1.0f / static_cast<float>(hits)) : Rgb{};
     });
     Composite(c, covered, [&](int x, int y) { return ground.at(x, y); });
+}
+
+Terrain RangeTerrain(const SnowyRange& range) {
+    Terrain t;
+    t.height = [range](float x, float z) {
+        const float m = RidgedFbm(x / range.ridgeScale + range.ridgeShift, z / range.ridgeScale, range.ridgeSeed, 6);
+        float lift = range.peak * m * std::sqrt(m);
+        if (const std::optional<RangeSwell>& s = range.swell)
+            lift = lift * (s->low + s->span * Clamp01(0.5f + s->gain * Fbm(x / s->scale, z / s->scale, s->seed, 2)));
+        return SmoothStep(range.riseFrom, range.riseTo, z) * (range.base + lift) +
+               range.bump * Fbm(x / range.bumpScale, z / range.bumpScale, range.bumpSeed, 3);
+    };
+    t.albedo = [range](float x, float y, float z, float, float ny, float) {
+        const float mottle = Clamp01(0.5f + Fbm(x / range.rockScale, z / range.rockScale, range.rockSeed, 3));
+        const Rgb rock = Mix(range.rockDark, range.rockLight, mottle);
+        const float line = y + range.snowWander * Fbm(x / range.snowScale, z / range.snowScale, range.snowSeed, 3);
+        const float snow = SmoothStep(range.snowFrom, range.snowTo, line) * SmoothStep(0.3f, 0.6f, ny);
+        return Mix(Mix(range.foot, rock, SmoothStep(range.footFrom, range.footTo, y)), range.snow, snow);
+    };
+    return t;
 }

@@ -21,14 +21,18 @@ Canvas PaintFire() {
         const float warp = Fbm(u * 0.66f, v * 2.0f, 5u, 2, 0.5f, 2, 4);
         const float n = Fbm(u + warp * 1.0f, v, 6u, 3, 0.45f, 3, 2);
         // Flames: bright ridges where the noise crosses zero, dark gaps between them.
-        const float ridge = 1.0f - std::fabs(n) * 2.2f;
+        const float ridge = 1.0f - std::fabs(n) * 1.4f;  // broad tongues: thin ones draw hard lines that meet at the pinches
         const float body = Fbm(u * 0.66f, v * 0.5f, 9u, 2, 0.5f, 2, 1) * 0.35f;
         // Mostly dark with bright tongues, so the layer does not wash the picture out when added.
         const float heat = std::pow(Clamp01(ridge), 1.8f) * 0.95f + body * 0.6f + 0.05f;
         // Each strip of the scene's fire layer runs u = 0 ... 255 from one end to the other:
         // the first and last columns fade to black so the strips end softly, not on a cut edge.
+        // Across the strip two soft bands with a dim middle: where the helix pinches to a pixel
+        // or two, the samples fall on the dark ends and the dim middle, so the ribbon fades
+        // out at its twist instead of pinching to a bright point.
         const float fx = static_cast<float>(x);
-        const float ends = SmoothStep(0.0f, 64.0f, fx) * SmoothStep(255.0f, 191.0f, fx);
+        const float ends = SmoothStep(0.0f, 64.0f, fx) * SmoothStep(255.0f, 191.0f, fx) *
+                           (1.0f - 0.8f * std::exp(-(fx - 127.5f) * (fx - 127.5f) / 500.0f));
         // At about half the painted camp fire's brightness, so the fire and the talons it lights
         // stay the focus and the helix reads as its heat rising.
         p = FireRamp(heat * 0.85f) * (ends * 0.62f);
@@ -58,18 +62,20 @@ Canvas PaintMountainRing() {
         return SmoothStep(1900.0f, 4600.0f, r) * (120.0f + 4600.0f * m * m * (0.45f + swell)) + ground;
     };
     t.albedo = [](float x, float y, float z, float, float ny, float) {
-        // The rock's colour varies with height too, so cliffs seen face on do not streak.
-        const float strata = 0.84f + 0.26f * Fbm(x / 1200.0f + y / 110.0f, z / 1200.0f - y / 130.0f, 23u, 3);
+        // The rock's colour varies with height too, so cliffs seen face on do not streak; slowly,
+        // so the strata are broad washes and not fine horizontal combs where the ring is enlarged.
+        const float strata = 0.9f + 0.14f * Fbm(x / 1200.0f + y / 420.0f, z / 1200.0f - y / 480.0f, 23u, 3);
         const float tone = Clamp01(0.5f + 1.2f * Fbm(x / 600.0f + y / 420.0f, z / 600.0f + y / 380.0f, 24u, 3));
         const Rgb rock = Mix(Hex(0x5a4866), Hex(0x867082), tone) * strata;
         const float snowAt = 1300.0f + 500.0f * Fbm(x / 900.0f, z / 900.0f, 25u, 2);
         // Soft snow lines: at the screen's edges a texel spans three pixels, and a hard edge
         // would break into steps.
         const float snow = SmoothStep(snowAt, snowAt + 300.0f, y) * SmoothStep(0.3f, 0.65f, ny);
-        // The meadow: dark grass in broad patches, a few pale stones.
+        // The meadow: dark plum heath in broad, gentle patches (the rose dusk's palette; strong
+        // small contrasts blur to mud at the magnification the scene shows), a few pale stones.
         const float flat = SmoothStep(260.0f, 80.0f, y) * SmoothStep(0.75f, 0.92f, ny);
         const float patch = Clamp01(0.5f + 1.4f * Fbm(x / 260.0f, z / 260.0f, 27u, 3));
-        Rgb meadow = Mix(Hex(0x2c3430), Hex(0x4c5444), patch);
+        Rgb meadow = Mix(Hex(0x2a2232), Hex(0x3c3244), patch);
         const CellDistances stones = CellNoise(x / 70.0f, z / 70.0f, 28u);
         const float stone = SmoothStep(0.3f, 0.18f, stones.f1) * (HashUnit(static_cast<int32_t>(stones.cell), 1, 29u) > 0.8f ? 1.0f : 0.0f);
         meadow = Mix(meadow, Hex(0x6a6474), stone * 0.6f);
@@ -81,13 +87,8 @@ Canvas PaintMountainRing() {
         const Rgb base = Mix(Hex(0x8a78a8), top, std::sqrt(SmoothStep(0.0f, 0.62f, d.y)));
         return base + Rgb{0.6f, 0.36f, 0.26f} * (std::pow(toward, 5.0f) * std::exp(-std::max(0.0f, d.y) * 8.0f));
     };
-    t.toLight = Normalize3({-0.45f, 0.75f, -0.35f});
-    t.light = Rgb{0.8f, 0.72f, 0.78f};
-    t.skyLight = Rgb{0.42f, 0.38f, 0.6f};
-    t.hazeDistance = 13000.0f;
-    t.nearDistance = 1000.0f;
-    t.farDistance = 40000.0f;
-    t.maxHeight = 5200.0f;
+    t.light = {Normalize3({-0.45f, 0.75f, -0.35f}), Rgb{0.8f, 0.72f, 0.78f}, Rgb{0.42f, 0.38f, 0.6f}};
+    t.reach = {13000.0f, 1000.0f, 40000.0f, 5200.0f};
     Canvas c(kW, kH);
     // Four rays a texel, so crests stay clean where the scene enlarges the ring.
     TracePixels(c, [&](int x, int y) {
@@ -181,8 +182,10 @@ Canvas PaintWalkerLight() {
     // The traveller is a dark cloaked shape against the lit crests (its body 20 to 40 of 255,
     // plum, never black), drawn by its rims: the lilac moon's, high on the left, and the low
     // warm glow's on the right. The sky's blue fills from above; the meadow gives nothing back.
+    // The warm rim a dusky amber rather than orange: a boot sole kicked back squarely into it
+    // takes it whole, and should read as the same light as the coat's edge, not as an orange shoe.
     return PaintFigureLight({Hex(0x8a74a8), {-0.62f, -0.6f, 0.5f}, Rgb{0.32f, 0.3f, 0.38f}, Rgb{0.12f, 0.12f, 0.2f},
-                             Rgb{0.03f, 0.025f, 0.035f}, {0.85f, 0.35f, 0.0f}, Rgb{1.25f, 0.72f, 0.34f},
+                             Rgb{0.03f, 0.025f, 0.035f}, {0.85f, 0.35f, 0.0f}, Rgb{0.98f, 0.64f, 0.44f},
                              Rgb{0.9f, 0.84f, 1.25f}, 61u});
 }
 
@@ -197,31 +200,45 @@ Canvas PaintHopperLight() {
 
 Canvas PaintLiquidBlob() {
     // Scene three's blob looks this picture up by its corners' normals (each face only adds a
-    // constant tint), so it is what a smooth liquid surface reflects: the night sky darkening
-    // to the zenith, a pale band at the horizon that runs on without a break into the dark
-    // lake below, the ice range standing on that horizon, a teal glow at the grazing rim, and
-    // the spire's blue star as one broad soft highlight high on the right. Every term is continuous and slow: the faces interpolate the normals
-    // linearly, and anything sharper than a facet would draw the facet's outline.
+    // constant tint), so it is what a ball of dark glassy water shows: facing the viewer it is
+    // deep and clear (the dark lake seen through it, the ice range faint and bent in its upper
+    // half), it turns to mirror toward its edge, where a teal glow runs all round (the lake's
+    // light caught in the rim), and the spire's blue star, up and to the right of where the blob
+    // rests, is one small white highlight with a blue halo. Every term is continuous and slow:
+    // the faces interpolate the normals linearly, and anything sharper than a facet (about 20
+    // texels here) would draw the facet's outline.
     Canvas c(256, 256);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         const auto [nx, ny, nz] = LitSphereNormal(x, y);
-        // Negative y is up; the reflected view ray rises where the normal leans up.
-        const float up = SmoothStep(0.0f, 1.0f, Clamp01(-ny)), down = SmoothStep(0.0f, 1.0f, Clamp01(ny));
-        const Rgb horizon = Hex(0x3a5894);
-        Rgb env = ny < 0.0f ? Mix(horizon, Hex(0x142352), up) : Mix(horizon, Hex(0x1a2c56), std::sqrt(down));
-        // The ice range standing on the horizon all round, lit pale on its crests; its outline
-        // soft, so no facet cuts it into steps.
-        const float crest = 0.2f + 0.1f * Fbm(nx * 1.4f + 4.0f, nz * 1.4f, 65u, 2);
-        const float range = SmoothStep(crest + 0.1f, crest - 0.1f, -ny) * SmoothStep(-0.1f, 0.04f, -ny);
-        env = Mix(env, Mix(Hex(0x2e4268), Hex(0x5e78a8), Clamp01(-ny / crest)), range * 0.6f);
-        const float band = std::exp(-(ny + 0.05f) * (ny + 0.05f) / 0.06f);
-        const float rim = std::pow(1.0f - nz, 2.0f);
-        const float star = Clamp01(0.42f * nx - 0.55f * ny + 0.72f * nz);
-        const float glint = std::pow(star, 7.0f), sheen = std::pow(star, 3.0f);
-        // The ice range's cold light from the upper left, as a wide faint lift on that side.
-        const float ice = std::pow(Clamp01(-0.6f * nx - 0.5f * ny + 0.6f * nz), 3.0f);
-        p = env + Hex(0x5a78b0) * (0.18f * band) + Hex(0x48b4c4) * (0.6f * rim) + Hex(0xd8e8ff) * (0.7f * glint) +
-            Hex(0x3a5aa0) * (0.25f * sheen) + Hex(0x2a3a5a) * (0.3f * ice);
+        // Negative y is up. Through the body: dark teal-indigo, a little lighter low down where
+        // the lake's glow comes up through it.
+        const float low = SmoothStep(-0.2f, 0.9f, ny);
+        Rgb body = Mix(Hex(0x081526), Hex(0x0e2a3a), low);
+        // The ice range seen through the upper half, bent by the curve: a faint cold band.
+        const float crest = 0.35f + 0.08f * Fbm(nx * 1.6f + 4.0f, ny * 0.5f, 65u, 2);
+        const float range = SmoothStep(crest + 0.12f, crest - 0.12f, -ny) * SmoothStep(-0.05f, 0.15f, -ny);
+        body = Mix(body, Hex(0x2a4a70), range * 0.45f);
+        // Towards the edge the surface mirrors more (Schlick's curve with a glassy base).
+        const float facing = Clamp01(nz);
+        const float fresnel = 0.04f + 0.96f * std::pow(1.0f - facing, 5.0f);
+        // What the mirror shows: sky above, the pale horizon band, the dark lake below.
+        const float band = std::exp(-(ny + 0.08f) * (ny + 0.08f) / 0.02f);
+        const Rgb mirror = Mix(Hex(0x1c3a66), Hex(0x0c1a30), SmoothStep(-0.1f, 0.6f, ny)) + Hex(0x4a7ab0) * (0.5f * band);
+        Rgb col = Mix(body, mirror, Clamp01(fresnel * 1.6f));
+        // The teal edge glow: a broad band just inside the silhouette, brightest low on the
+        // side facing the lake, and a thin brighter lip at the very edge.
+        const float rimBand = SmoothStep(0.85f, 0.3f, facing);
+        const float lip = SmoothStep(0.5f, 0.1f, facing);
+        col = col + Hex(0x2aa6b4) * (0.8f * rimBand * (0.6f + 0.4f * low)) + Hex(0x7ae8e8) * (0.45f * lip);
+        // The star: a white core and a blue halo where the normal turns toward it.
+        const float sx = nx - 0.3f, sy = ny + 0.45f;
+        const float d2 = sx * sx + sy * sy;
+        const float core = std::exp(-d2 / 0.02f), halo = std::exp(-d2 / 0.12f);
+        col = col + Hex(0xf0f6ff) * (1.1f * core) + Hex(0x3a6ac0) * (0.55f * halo);
+        // A weaker second glint low on the left, the star's light back from the water.
+        const float gx = nx + 0.45f, gy = ny - 0.5f;
+        col = col + Hex(0x3ab8c0) * (0.25f * std::exp(-(gx * gx + gy * gy) / 0.03f));
+        p = col;
     });
     return c;
 }
@@ -306,14 +323,15 @@ Canvas PaintStreaks() {
         const float s = static_cast<float>(y % 64);
         const float groove = SmoothStep(0.0f, 8.0f, s) * SmoothStep(64.0f, 56.0f, s);
         const float grooveLight = std::exp(-std::pow((s - 10.0f) / 3.0f, 2.0f));
-        const float pool = 0.35f + 0.65f * std::pow(0.5f + 0.5f * std::cos((fx - 60.0f) * kTwoPi / 256.0f), 2.0f);
+        const float pool = 0.55f + 0.45f * std::pow(0.5f + 0.5f * std::cos((fx - 60.0f) * kTwoPi / 256.0f), 2.0f);
         const float grime = 0.88f + 0.12f * Fbm(fx / 32.0f, fy / 32.0f, 51u, 2, 0.5f, 8, 8);
         const float ring = std::exp(-std::pow((static_cast<float>(x % 32) - 22.0f) / 3.5f, 2.0f)) * (x % 64 < 32 ? 1.0f : 0.6f);
         // Each panel round the tunnel is a flat facet turned a little from its neighbour: lit
         // along one edge, darker toward the other, so the wall reads as a polygonal tube.
-        const float facet = 0.6f + 0.4f * SmoothStep(60.0f, 6.0f, s);
-        const Rgb wall = Mix(Hex(0x060e2c), Hex(0x4280e0), relief * pool * facet) * (grime * (0.45f + 0.55f * groove));
-        p = wall + Hex(0x4a80d0) * (0.35f * grooveLight * relief * pool) + Hex(0x90c4f0) * ((0.5f + 0.35f * pool) * ring) + Hex(0x02040c);
+        // In the groove between panels the facets meet at one shade, so the wall tiles round.
+        const float facet = 0.8f + (0.4f * SmoothStep(60.0f, 6.0f, s) - 0.2f) * groove;
+        const Rgb wall = Mix(Hex(0x060e2c), Hex(0x5a9af0), relief * pool * facet) * (grime * (0.45f + 0.55f * groove));
+        p = wall + Hex(0x4a80d0) * (0.35f * grooveLight * relief * pool) + Hex(0xa8d4ff) * ((0.6f + 0.4f * pool) * ring) + Hex(0x02040c);
     });
     return c;
 }

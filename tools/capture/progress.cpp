@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "core/fixed.h"
+
 Progress::Progress(std::FILE* out, int64_t totalFrames)
     : out_(out), total_(totalFrames > 0 ? totalFrames : 1), live_(isatty(fileno(out)) != 0),
       start_(Clock::now()), last_(start_) {}
@@ -16,7 +18,7 @@ void Progress::Update(int64_t frame, int32_t musicMs) {
     const double elapsed = std::chrono::duration<double>(now - start_).count();
     const double speed = elapsed > 0 ? done / elapsed : 0.0;
     const double left = speed > 0 ? (total_ - done) / speed : 0.0;
-    const int leftS = static_cast<int>(left + 0.5);
+    const int leftS = TruncToInt32(left + 0.5);
     if (live_) {
         constexpr int kWidth = 30;
         const int filled = static_cast<int>(kWidth * done / total_);

@@ -59,8 +59,8 @@ double Bar(double bar) { return bar * 4.0; }
 
 // +5 dB: the crash and impact of an accented hit over the passage around it.
 constexpr double kAccentGain = 1.78;
-// +8 dB: scene five's cues, which land on a groove that dips only briefly before them.
-constexpr double kCueAccentGain = 2.5;
+// +10 dB: scene five's cues, for their first 50 ms, over a bed that makes no room for them.
+constexpr double kCueAccentGain = 3.2;
 
 // Master level before the limiter, set for an integrated loudness of about -16 LUFS.
 constexpr double kMasterGainDb = 4.3;
@@ -242,6 +242,16 @@ public:
                                         {Sec(t + fall), 1.0}});
         if (boom) Hit(kCymbals, beat, DrumKind::Impact, 0.3, 1.0, -5.0);
     }
+    // A written stop: the tracks fall silent from `from` to `to` (beats), their notes
+    // sounding across `from` cut there, so that what plays into a hit is the fill alone.
+    void Break(double from, double to, std::initializer_list<Instrument> tracks) {
+        for (Instrument i : tracks) {
+            std::vector<Note>& notes = (*this)[i].notes;
+            std::erase_if(notes, [&](const Note& n) { return n.beat >= from && n.beat < to; });
+            for (Note& n : notes)
+                if (n.beat < from && n.beat + n.length > from) n.length = from - n.beat;
+        }
+    }
     // Room for a hit at `t` seconds: everything but the cymbals (the hit itself) eases down
     // by `depthDb` over half a second (the effects, the build into it, half as far), holds
     // there for `hold` seconds and comes back on the hit, so that it lands on a quieter bed.
@@ -420,89 +430,103 @@ void Fire(Score& s) {
     s.Line(kLead, Bar(40), kThemeA, 0.85);
     s.Points(s[kLead].gain, {{Bar(40) - 0.5, 1.0}, {Bar(40) - 0.1, 1.12}, {Bar(48) - 0.1, 1.12}, {Bar(48), 1.0}});
     s.Points(s[kPad].gain, {{Bar(40) - 0.5, 1.0}, {Bar(40) - 0.1, 0.84}, {Bar(48) - 0.1, 0.84}, {Bar(48), 1.0}});
+    // The band stops for the last half bar: the theme's last note and the tom fill alone
+    // lead into the glows' hit.
+    s.Break(Bar(47) + 2.0, Bar(48), {kKick, kHats, kBass, kSub, kArp, kPad});
 }
 
 // ---- section three: bars 48-64 (80.04 - 106.71 s), blue glows, the blob ------------------
 void Glows(Score& s) {
-    // B flat, F over A, G minor, D minor over F: the bass walks down a step at a time
-    // (B flat, A, G, F); the second round stops on a suspended A, held into the strider's D.
+    // The first drop after the fire: half time, the kick on the one alone, bass and pads
+    // low and soft, the melody up front. B flat, F over A, G minor, D minor over F: the bass
+    // walks down a step at a time (B flat, A, G, F); the second round stops on a suspended
+    // A, held into the strider's D.
     constexpr std::string_view kProg = "Bb F/A Gm Dm/F";
     constexpr std::string_view kProgEnd = "Bb F/A Gm Asus4";
     s.Flash(Bar(48), 0.8, 0.0);
-    s.Room(80.04, -7.0, 0.9);
-    s.Pads(kPad, 48, 2, kProg, 0.7);
-    s.Pads(kPad, 56, 2, kProgEnd, 0.7);
-    s.Bass(48, 2, kProg, "1-------....1-5-", 0.75);
-    s.Bass(56, 2, kProgEnd, "1-------..1.1-5-", 0.8);
-    // A held bass fills the low mids by itself: 3 dB under the groove scenes' level.
-    s.Points(s[kBass].gain, {{Bar(48) - 0.5, 1.0}, {Bar(48) - 0.05, 0.7}, {Bar(64) - 0.1, 0.7}, {Bar(64) - 0.02, 1.0}});
-    // Half time: the kick on one, the snare on three, soft shuffling hats.
-    s.Drums(kKick, 48, 15, "x.........x.....", DrumKind::Kick, 0.75);
-    s.Drums(kSnare, 50, 13, "........X.......", DrumKind::Snare, 0.75);
-    s.Hats(50, 13, "x.sxx.sxx.sxx.sx", 0.55);
+    s.Accent(Bar(48), false, false);
+    // The pads above D3: the held bass owns the low end alone, which keeps 60-250 Hz clear.
+    constexpr double kAboveBass = 50.0;
+    s.Pads(kPad, 48, 2, kProg, 0.65, kAboveBass);
+    s.Pads(kPad, 56, 2, kProgEnd, 0.65, kAboveBass);
+    s.Bass(48, 2, kProg, "1-------....1-5-", 0.7);
+    s.Bass(56, 2, kProgEnd, "1-------..1.1-5-", 0.75);
+    // A held bass fills the low mids by itself: 4.5 dB under the groove scenes' level.
+    s.Points(s[kBass].gain, {{Bar(48) - 0.5, 1.0}, {Bar(48) - 0.05, 0.6}, {Bar(64) - 0.1, 0.6}, {Bar(64) - 0.02, 1.0}});
+    // Half time: the kick on the one, a soft snare on three from bar 50, shaker and hats.
+    s.Drums(kKick, 48, 15, "x...............", DrumKind::Kick, 0.6);
+    s.Drums(kSnare, 50, 13, "........x.......", DrumKind::Snare, 0.5);
+    s.Hats(48, 2, "s.s.s.s.s.s.s.s.", 0.55);
+    s.Hats(50, 13, "s.sxs.sxs.sxs.sx", 0.6);
     // The blob rises from 85 s (bar 51) for 15 s: strings swell in, the arpeggio opens.
-    s.Pads(kStrings, 51, 1, "F/A", 0.6);
-    s.Pads(kStrings, 52, 2, "Gm Dm/F", 0.65);
-    s.Pads(kStrings, 56, 2, kProgEnd, 0.7);
+    s.Pads(kStrings, 51, 1, "F/A", 0.6, kAboveBass);
+    s.Pads(kStrings, 52, 2, "Gm Dm/F", 0.65, kAboveBass);
+    s.Pads(kStrings, 56, 2, kProgEnd, 0.7, kAboveBass);
     s.Points(s[kStrings].gain, {{Bar(51), 0.3}, {Bar(60), 1.0}});
-    s.Arp(52, 2, "Gm Dm/F Bb F/A Gm Asus4", "0.1.2.3.4.3.2.1.", 0.6);
+    s.Arp(52, 2, "Gm Dm/F Bb F/A Gm Asus4", "0.1.2.3.4.3.2.1.", 0.55);
     s.Points(s[kArp].cutoff, {{Bar(50), -1.5}, {Bar(56), -0.5}, {Bar(60), 0.2}});
-    s.Hit(kEffects, Bar(51), DrumKind::Whoosh, 0.6, 16.0);
-    // The second theme on the lead, the motif echoed by the bells.
-    s.Line(kFlute, Bar(48), kThemeB, 0.55, 0.97, -12.0);  // low and warm, under the lead to come
-    s.Line(kLead, Bar(56), kThemeB, 0.8);
+    // The second theme up front: on the flute, then on the lead, the motif echoed by the bells.
+    s.Line(kFlute, Bar(48), kThemeB, 0.5, 0.97, -12.0);  // low and warm, under the lead to come
+    s.Line(kLead, Bar(56), kThemeB, 0.85);
     s.Line(kBell, Bar(60) + 2.0, kMotif, 0.4);
-    // Into the strider: a fill and a riser in the fade to black.
-    s.Drums(kToms, 63, 1, "x.x.x.xxX.x.XxXx", DrumKind::Tom, 0.7);
-    s.Hit(kEffects, Bar(62), DrumKind::Swell, 0.8, 8.0);
-    s.Room(106.71, -6.0, 0.8);
+    // Into the strider: a tom fill and the arpeggio climbing through its last bar.
+    s.Drums(kToms, 63, 1, "x.x.x.xxX.x.XxXx", DrumKind::Tom, 0.6);
+    s.Arp(63, 1, "Asus4", "0123456701234567", 0.6);
 }
 
 // ---- section four: bars 64-80 (106.71 - 133.37 s), the strider --------------------------
 void Strider(Score& s) {
+    // Lighter than the fire and walking: the kick on one and three, brushes (shaker and a
+    // soft snare), a bass walking in eighths and the arpeggio plucked in eighths, so that the
+    // scene climbs from the glows without the fire's full band.
     constexpr std::string_view kProg = "Dm C Bb A";
     s.Flash(Bar(64), 0.9, 0.0);
     s.Accent(Bar(64), false, false);
     // The loop, then answers rather than repeats: the second round climbs (the arpeggio an
-    // octave wider, the bass walking, strings, a bell call between the chords), the third
-    // lays the theme over a new bass and a rising arpeggio, the fourth turns to G minor, C
-    // and F with the arpeggio falling.
+    // octave wider, strings, a bell call between the chords), the third lays the theme over
+    // a new bass and a rising arpeggio, the fourth turns to G minor, C and F with the
+    // arpeggio falling and the drums filling out toward the serpent.
     struct Round {
         int bar;
         std::string_view chords, bass, arp;
-        double arpVelocity, strings;  // strings 0: none
+        double arpVelocity, strings;
     };
     constexpr Round kRounds[] = {
-        {64, kProg, "1.8.1.8.1.8.1.88", "0123012301230123", 0.65, 0.0},
-        {68, "Dm C Gm A", "1.8.5.8.1.8.7.5.", "0246135702461357", 0.6, 0.5},
-        {72, kProg, "1..8..1.5..8.75.", "0123452301234567", 0.65, 0.45},
-        {76, "Gm C F", "1.1.8.1.5.1.8.5.", "7531642075316420", 0.65, 0.55}};
+        {64, kProg, "1...8...1.5.8.5.", "02130213", 0.55, 0.35},
+        {68, "Dm C Gm A", "1.8.5.8.1.8.3.5.", "02461357", 0.5, 0.4},
+        {72, kProg, "1.5.8.1.7.8.5.8.", "01234565", 0.45, 0.35},
+        {76, "Gm C F", "1.8.5.3.1.8.5.8.", "75316420", 0.5, 0.45}};
     for (const Round& r : kRounds) {
-        s.Pads(kPad, r.bar, 1, r.chords, 0.75);
-        if (r.strings > 0.0) s.Pads(kStrings, r.bar, 1, r.chords, r.strings);
-        s.Bass(r.bar, 1, r.chords, r.bass, 0.9);
-        s.Arp(r.bar, 1, r.chords, r.arp, r.arpVelocity);
+        s.Pads(kPad, r.bar, 1, r.chords, 0.5);
+        s.Pads(kStrings, r.bar, 1, r.chords, r.strings);
+        s.Bass(r.bar, 1, r.chords, r.bass, 0.8);
+        s.Arp(r.bar, 1, r.chords, r.arp, r.arpVelocity, 2);
     }
-    s.Line(kBell, Bar(68) + 2.0, "A5:2 C6:2 D6:4 r:24 G5:2 Bb5:2 D6:4 r:8 C#6:4 E6:4", 0.4);
+    s.Line(kBell, Bar(68) + 2.0, "A5:2 C6:2 D6:4 r:24 G5:2 Bb5:2 D6:4 r:8 C#6:4 E6:4", 0.45);
     s.Points(s[kArp].cutoff, {{Bar(64), -0.3}, {Bar(72), 0.4}, {Bar(79), 0.8}});
-    s.Drums(kKick, 64, 15, kFourFloor, DrumKind::Kick, 1.0);
-    s.Drums(kSnare, 64, 7, kBackbeat, DrumKind::Snare, 0.8);
-    s.Drums(kSnare, 71, 1, "....x.......x.xx", DrumKind::Snare, 0.8);
-    s.Drums(kSnare, 72, 6, kBackbeat, DrumKind::Snare, 0.65);
-    s.Hats(64, 15, "xxoxxxoxxxoxxxoX", 0.8);
-    s.Drums(kToms, 67, 1, "..............xX", DrumKind::Tom, 0.6);
-    s.Drums(kToms, 69, 1, "..........x.x.xX", DrumKind::Tom, 0.6);
+    s.Drums(kKick, 64, 12, "x.......x.......", DrumKind::Kick, 0.75);
+    s.Drums(kKick, 76, 3, "x.......x.x.....", DrumKind::Kick, 0.8);
+    // Brushes: the snare soft on two and four, the shaker in sixteenths.
+    s.Drums(kSnare, 64, 7, "....x.......x..g", DrumKind::Snare, 0.45);
+    s.Drums(kSnare, 71, 1, "....x.......x.xx", DrumKind::Snare, 0.5);
+    s.Drums(kSnare, 72, 6, "....x.......x..g", DrumKind::Snare, 0.45);
+    s.Hats(64, 12, "ssssssssssssssss", 0.55);
+    s.Hats(76, 3, "x.sxx.sxx.sxx.so", 0.6);
+    s.Drums(kToms, 67, 1, "..............xX", DrumKind::Tom, 0.5);
+    s.Drums(kToms, 69, 1, "..........x.x.xX", DrumKind::Tom, 0.5);
     s.Line(kLead, Bar(72), kThemeStride, 0.9);
     s.Line(kLead, Bar(76), "A4:6 D5:2 F5:4 E5:2 D5:2  E5:6 C5:2 G4:8  F5:6 D5:2 Bb4:4 C5:2 D5:2  A4:3", 0.9);
     s.Line(kBell, Bar(72), kThemeStride, 0.35);
     // Bar 78 into the black: a snare roll, then only the riser, which peaks as scene five
     // begins at 132 s, three quarters of a beat into bar 79.
-    s.Drums(kSnare, 78, 1, "x.x.x.x.xxxxXXXX", DrumKind::Snare, 0.8);
-    s.Hit(kEffects, Bar(77), DrumKind::Riser, 1.0, s.Sec(132.0) - Bar(77));
+    s.Drums(kSnare, 78, 1, "x.x.x.x.xxxxXXXX", DrumKind::Snare, 0.6);
+    s.Hit(kEffects, Bar(77), DrumKind::Riser, 0.8, s.Sec(132.0) - Bar(77));
 }
 
 // ---- section five: bars 80-96 (133.37 - 160.04 s), the serpent ---------------------------
 void Serpent(Score& s) {
+    // Tense and sparse: low drones, a pulsing bass and tribal toms, no steady beat; the
+    // cues land on that bed as they are, with no hole cut before them.
     // 132 s, as the scene begins (beat 316.7, in bar 79): the downbeat, on a flash, a stab
     // and the drone; the tribal toms lead into bar 80.
     const double downbeat = s.Sec(132.0);
@@ -510,22 +534,26 @@ void Serpent(Score& s) {
     s.Accent(downbeat, true, false);
     s.Hit(kKick, downbeat, DrumKind::Kick, 1.0);
     s.Stab(downbeat, "Dm", 0.8, 2.0);
-    AddChord(s[kDrone], downbeat, Bar(88) - 0.5 - downbeat, "D2", 0.6);
+    AddChord(s[kDrone], downbeat, Bar(96) - 0.5 - downbeat, "D2 A2", 0.5);
     AddChord(s[kStrings], downbeat, Bar(80) - downbeat, Chord("Dm").pad, 0.5);
     s.Drums(kToms, 79, 1, "......x..x.x.xxX", DrumKind::Tom, 0.5);
     // Phrygian unrest: D minor against E flat while the serpent comes near (bars 80-88).
     s.Hit(kCymbals, Bar(80), DrumKind::Crash, 0.6);
-    s.Pads(kPad, 80, 2, "Dm Eb Dm Eb", 0.7);
-    s.Pads(kStrings, 80, 2, "Dm Eb Dm Eb", 0.5);
-    s.Bass(80, 2, "Dm Dm Dm Dm", "1.1.1.1.1.1.1.1.", 0.5);
+    constexpr double kAboveBass = 50.0;
+    s.Pads(kPad, 80, 2, "Dm Eb Dm Eb", 0.6, kAboveBass);
+    s.Pads(kStrings, 80, 2, "Dm Eb Dm Eb", 0.5, kAboveBass);
+    s.Bass(80, 2, "Dm Dm Dm Dm", "1.1.1.1.1.1.1.1.", 0.45);
     s.Points(s[kBass].cutoff, {{Bar(79.5), 0.0}, {Bar(80), -0.8}, {Bar(88), 0.3}, {Bar(96), 0.0}});
-    s.Points(s[kArp].cutoff, {{Bar(88), 0.2}, {Bar(95), 0.4}});
-    s.Drums(kKick, 80, 8, "x.....x...x.....", DrumKind::Kick, 0.95);
-    s.Drums(kToms, 80, 8, "....x.....x..x.x", DrumKind::Tom, 0.35);
-    s.Hats(80, 8, "s.ss", 0.8);
+    // The heartbeat: a low kick pulse, not a beat; tribal toms and a shaker around it.
+    s.Drums(kKick, 80, 8, "x..x............", DrumKind::Kick, 0.7);
+    s.Drums(kToms, 80, 6, "....x.....x..x.x", DrumKind::Tom, 0.35);
+    s.Hats(80, 8, "s.ss", 0.7);
+    s.Hats(88, 8, "s.ss", 0.5);  // under the cues, lighter: each must stand out of it
     s.Line(kBell, Bar(82), "D5:4 Eb5:4 D5:8  r:16  A4:4 Bb4:4 A4:8  r:16", 0.45);
     s.Line(kBell, Bar(86), "D5:4 Eb5:4 F5:4 Eb5:4  D5:16", 0.5);
-    s.Hit(kEffects, Bar(86), DrumKind::Riser, 0.8, 8.0);
+    // Into the first cue: the toms gather and the strings rise (no riser).
+    s.Drums(kToms, 86, 1, "x...x...x.x.x.x.", DrumKind::Tom, 0.4);
+    s.Points(s[kStrings].gain, {{Bar(86), 1.0}, {Bar(88) - 0.1, 1.3}, {Bar(88), 1.0}});
 
     // Bars 88-96: the seven cues where the head darts, each a stab, an impact and a crash:
     // 146.7 s, 148.38, 150, 151.7, 153.38, 155.46 and 158.38 s.
@@ -537,36 +565,19 @@ void Serpent(Score& s) {
                              {368, "C"},  {373, "A"},  {380, "Dm"}};
     for (const Cue& c : kCues) {
         // Short hits, 1.7 s apart: each must be down again before the next lands.
-        s.Accent(c.beat, false, false, 0.05, 0.3, kCueAccentGain);
-        // The groove's own kick falls on every cue: a second kick on it would only load
-        // the limiter. The bed comes back over half a second after the hit.
-        // The last cue, the monster's, after the longest wait: the deepest room.
-        const bool last = &c == kCues + 6;
-        s.Room(s.song.offsetSamples / kSampleRateD + c.beat * kBeatSamples / kSampleRateD, last ? -9.0 : -7.0,
-               &c == kCues || last ? 0.8 : 0.3, 0.5);
-        s.Stab(c.beat, c.chord, 1.0, 0.6);
+        s.Accent(c.beat, false, false, 0.05, 0.15, kCueAccentGain);
+        s.Stab(c.beat, c.chord, 1.0, 0.4);
+        s.Hit(kKick, c.beat, DrumKind::Kick, 0.8);  // the heartbeat now falls on the cues alone
         // An impact on every cue, a crash on the middle one and the last: a crash rings
         // on, and the next cue must stand out of it.
         const size_t i = static_cast<size_t>(&c - kCues);
         s.Hit(kCymbals, c.beat, DrumKind::Impact, 0.3);
         if (i == 3 || i == 6) s.Hit(kCymbals, c.beat, DrumKind::Crash, 0.5);
     }
-    // The groove between the cues 2.5 dB under the serpent's approach: the cues stand over
-    // it without driving the limiter.
-    for (Instrument bed : {kKick, kSnare, kHats, kToms, kDrone, kPad, kStrings, kBass, kSub, kArp})
-        s.Points(s[bed].gain, {{Bar(87) - 0.5, 1.0}, {Bar(87), 0.75}, {Bar(96) - 0.1, 0.75}, {Bar(96) - 0.02, 1.0}});
-    s.Pads(kPad, 88, 1, "Dm Eb Dm Bb C A A Dm", 0.75);
-    s.Bass(88, 1, "Dm Eb Dm Bb C", "1..1..8.1..1..5.", 0.8);
-    s.Bass(93, 1, "A A", "....1..1..8.1.5.", 0.8);
-    s.Bass(95, 1, "Dm", "1..1..8.1.......", 0.8);
-    s.Drums(kKick, 88, 7, kFourFloor, DrumKind::Kick, 0.7);
-    s.Drums(kKick, 95, 1, "x.....x.........", DrumKind::Kick, 1.0);
-    // A light backbeat between the cues: its loudest moments are what each cue must stand over.
-    s.Drums(kSnare, 88, 5, kBackbeat, DrumKind::Snare, 0.45);
-    s.Drums(kSnare, 93, 1, "......x.....x...", DrumKind::Snare, 0.6);
-    s.Drums(kSnare, 94, 1, "....x...x.x.x...", DrumKind::Snare, 0.4);
-    s.Hats(88, 7, "x.xox.xox.xox.xo", 0.75);
-    s.Arp(88, 1, "Dm Eb Dm Bb C A A", "0123012301230123", 0.6);
+    s.Pads(kPad, 88, 1, "Dm Eb Dm Bb C A A Dm", 0.65, kAboveBass);
+    s.Pads(kStrings, 88, 1, "Dm Eb Dm Bb C A A Dm", 0.45, kAboveBass);
+    // The bass pulses in eighths under the cues.
+    s.Bass(88, 1, "Dm Eb Dm Bb C A A Dm", "1.1.1.1.1.1.1.1.", 0.5);
     s.Line(kLead, Bar(88) + 1.0, "D5:6 F5:6 Bb5:4  G5:4 Eb5:8 r:4", 0.8);
     s.Line(kLead, Bar(90) + 1.0, "F5:6 D5:6 Bb4:4  C5:4 F5:8 r:4", 0.8);
     s.Line(kLead, Bar(92) + 1.0, "G5:6 E5:6 C#5:16 E5:8 A5:16 r:4", 0.85);
@@ -614,7 +625,7 @@ void Story(Score& s) {
     s.Arp(105, 1, kBuild, "0123012301230123", 0.6);
     s.Points(s[kArp].cutoff, {{Bar(105), -2.0}, {Bar(112), 0.6}, {Bar(128), 0.6}, {Bar(136), -0.6}});
     s.Points(s[kStrings].gain, {{Bar(96), 1.0}, {Bar(105), 0.9}, {Bar(112), 1.2}});
-    s.Line(kLead, Bar(110), "A4:4 C#5:4 E5:4 G5:4  A5:16", 0.75);
+    s.Line(kLead, Bar(110), "A4:4 C#5:4 E5:4 G5:4  A5:16", 0.65);
     // 185.7 - 186.7 s: the rise into the white, peaking on bar 112.
     s.Hit(kEffects, Bar(108), DrumKind::Riser, 0.5, 16.0);
     s.Hit(kEffects, s.Sec(185.7), DrumKind::Swell, 0.45, Bar(112) - s.Sec(185.7));
@@ -636,7 +647,7 @@ constexpr std::string_view kCounterClimax =
 
 void Climax(Score& s) {
     // 186.7 s: the flash, and everything at once.
-    s.Flash(Bar(112), 0.85, 0.0, 0.45);
+    s.Flash(Bar(112), 0.85, 0.0, 0.4);
     s.Flash(Bar(120), 0.7, 2.0, 0.3);  // the lift
     s.Accent(Bar(112), true, true);
     s.Accent(Bar(120), false, true);
@@ -753,11 +764,13 @@ Song ComposeHarvela() {
     // The birth flash and scene four's last round stay under the climax.
     // Scenes two to five a little under the climax's second half by 4 dB and more.
     s.Level({{10.0, 0.0}, {12.0, 0.8}, {37.0, 0.8}, {38.0, 0.0}, {39.9, -3.3}, {53.3, -3.3}, {53.4, -2.3}, {59.5, -2.3}, {60.5, -3.1},
-             {75.0, -3.1}, {79.0, -3.5}, {80.0, -2.7}, {106.6, -2.7}, {106.7, -3.2},
-             {126.5, -3.2}, {126.8, -5.0}, {129.6, -5.0}, {130.6, -12.0}, {131.95, -12.0}, {132.0, -1.7},
+             {75.0, -3.1}, {79.0, -3.5},
+             // The glows a clear drop after the fire, the strider and the serpent climbing from it.
+             {80.3, -3.5}, {81.0, -6.0}, {106.6, -6.0}, {106.7, -4.8},
+             {126.5, -4.8}, {126.8, -6.0}, {129.6, -6.0}, {130.6, -12.0}, {131.95, -12.0}, {132.0, -3.1},
              // Scene five drops back after its hit and builds into the cues.
-             {133.5, -4.0}, {144.0, -1.9}, {145.0, -2.6},
-             {159.9, -2.4}, {160.1, -5.3}, {175.0, -5.3}, {186.0, -3.2}, {186.6, -3.8},
+             {133.5, -5.1}, {144.0, -3.6},
+             {159.9, -3.6}, {160.1, -5.3}, {175.0, -5.3}, {186.0, -3.2}, {186.6, -3.8},
              // The climax: a first half that climbs, a breath in bar 119, the lift a real
              // step up; it rings over the join into the campfire.
              {186.7, -2.0}, {188.4, -4.6}, {198.2, -0.3}, {198.6, -4.7}, {199.95, -4.7}, {200.04, -1.0},

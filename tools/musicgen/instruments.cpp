@@ -226,7 +226,10 @@ std::vector<Track> MakeInstruments() {
     t[kArp] = SynthTrack("arp", ArpPatch(), -7.5, -0.6, 0.4, 0.25, 0.3);
     t[kLead] = SynthTrack("lead", LeadPatch(), -5.5, 0.05, 0.28, 0.3, 0.1);
     t[kLead].mono = true;
-    t[kLead].eq = {{EqShape::Bell, 3000.0, 1.5, 1.0}};  // fills the thin 2-4 kHz presence
+    // Its fundamentals lie on the mix's crowded 600 Hz: a little less there, more of its
+    // harmonics at 1.3 and 3 kHz, where it speaks over the pads (and fills the 2-4 kHz
+    // presence) rather than only growing louder.
+    t[kLead].eq = {{EqShape::Bell, 650.0, -2.5, 1.0}, {EqShape::Bell, 1300.0, 1.5, 1.0}, {EqShape::Bell, 3000.0, 1.5, 1.0}};
     t[kBell] = SynthTrack("bell", BellPatch(), -9.0, 0.5, 0.3, 0.5, 0.0);
     t[kStab] = SynthTrack("stab", StabPatch(), -10.0, 0.0, 0.1, 0.4, 0.0);
     t[kStab].eq = {{EqShape::Bell, 220.0, -3.0, 1.0}};  // its octave below is weight, not edge

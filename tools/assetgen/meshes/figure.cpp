@@ -3,6 +3,7 @@
 // tubes for environment mapping, each hinged at its joint.
 #include <cmath>
 
+#include "core/fixed.h"
 #include "tools/assetgen/meshes/mesh_builder.h"
 #include "tools/assetgen/meshes/mesh_scenes.h"
 
@@ -32,7 +33,7 @@ std::vector<Section> Resample(const std::vector<Section>& sections, double step)
     std::vector<Section> out{sections.front()};
     for (size_t i = 1; i < sections.size(); ++i) {
         const Section &a = sections[i - 1], &b = sections[i];
-        const int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(b.t - a.t) / step - 1e-9)));
+        const int pieces = std::max(1, TruncToInt32(std::ceil(std::fabs(b.t - a.t) / step - 1e-9)));
         for (int k = 1; k <= pieces; ++k) {
             const double f = static_cast<double>(k) / pieces;
             out.push_back({a.t + (b.t - a.t) * f, a.ra + (b.ra - a.ra) * f, a.rb + (b.rb - a.rb) * f,
