@@ -597,7 +597,7 @@ Canvas PaintBears() {
     ForEachPixel(c, [](int x, int y, Rgb& p) {
         const float fy = static_cast<float>(y), dx = (static_cast<float>(x) - 256.0f) / 420.0f;
         const float band = SmoothStep(30.0f, 110.0f, fy) * SmoothStep(330.0f, 210.0f, fy) * (1.0f - dx * dx);
-        p = p * (1.0f - 0.5f * band);
+        p = p * (1.0f - 0.65f * band);
     });
     AddHarvestMoon(c, 300.0f, 30.0f, 25.0f, 914u);
     // A veil of cloud drifting over the moon, warm where it is thin and the moon shines through,
