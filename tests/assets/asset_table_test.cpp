@@ -208,12 +208,18 @@ double MeanMaxChannel(const Decoded& d, int x0, int y0, int x1, int y1) {
 
 TEST(FireTexture, EveryStripEndsSoftly) {
     // Scene two stretches u = 0 ... 255 across each strip of its fire layer: the first and last
-    // columns are black, or every strip ends on a hard cut.
+    // columns are black, or every strip ends on a hard cut. The flame burns in two bands with a
+    // dimmer middle, so a strip squeezed to a pixel or two where the helix twists samples the
+    // dark ends and the middle and fades out instead of pinching to a bright point.
     const Decoded d = Decode("PART2", 212);
     ASSERT_EQ(d.pixels.size(), 256u * 256u);
     EXPECT_LE(MeanMaxChannel(d, 0, 0, 3, 256), 6);
     EXPECT_LE(MeanMaxChannel(d, 253, 0, 256, 256), 6);
-    EXPECT_GT(MeanMaxChannel(d, 100, 0, 156, 256), 60);
+    const double left = MeanMaxChannel(d, 60, 0, 100, 256), right = MeanMaxChannel(d, 156, 0, 196, 256);
+    const double middle = MeanMaxChannel(d, 120, 0, 136, 256);
+    EXPECT_GT(left, 60);
+    EXPECT_GT(right, 60);
+    EXPECT_LT(middle, 0.6 * std::min(left, right));
 }
 
 TEST(SphereMap, LitFromTheUpperLeftWithADarkRim) {

@@ -19,16 +19,22 @@ inline void Fft(std::vector<std::complex<double>>& a) {
         if (i < j) std::swap(a[i], a[j]);
     }
     constexpr double kPi = 3.14159265358979323846;
+    // Each stage's twiddles, the powers of w by repeated multiplication, are the same for
+    // every block: made once a stage rather than once a block.
+    std::vector<std::complex<double>> twiddles(n / 2);
     for (size_t len = 2; len <= n; len <<= 1) {
         std::complex<double> w(std::cos(-2.0 * kPi / static_cast<double>(len)),
                                std::sin(-2.0 * kPi / static_cast<double>(len)));
+        std::complex<double> z(1.0, 0.0);
+        for (size_t k = 0; k < len / 2; ++k) {
+            twiddles[k] = z;
+            z *= w;
+        }
         for (size_t i = 0; i < n; i += len) {
-            std::complex<double> z(1.0, 0.0);
             for (size_t k = 0; k < len / 2; ++k) {
-                std::complex<double> u = a[i + k], v = a[i + k + len / 2] * z;
+                std::complex<double> u = a[i + k], v = a[i + k + len / 2] * twiddles[k];
                 a[i + k] = u + v;
                 a[i + k + len / 2] = u - v;
-                z *= w;
             }
         }
     }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <utility>
@@ -15,7 +16,10 @@
 namespace {
 
 ShowRun* recording = nullptr;
-uint32_t* showsFrame = nullptr;  // the target when the first scene is set up
+uint32_t* showsFrame = nullptr;  // the target when the first scene is set up: the middle of a PixelBlock
+
+// Whether n words from p are all zero: the first is, and every word equals the next.
+bool AllZero(const uint32_t* p, size_t n) { return p[0] == 0 && std::memcmp(p, p + 1, (n - 1) * 4) == 0; }
 
 // A scene of the show, each of its draws noted in the run.
 class WatchedPart : public DemoPart {
@@ -29,7 +33,9 @@ public:
         const int32_t musicTime = MusicTime;
         const double frameSeconds = FrameSeconds;
         part_->Draw(t);
-        recording->draws.push_back({scene_, musicTime, frameSeconds, Framebuffer == showsFrame});
+        const bool spareFramesZero = AllZero(showsFrame - kScreenPixels, kScreenPixels) &&
+                                     AllZero(showsFrame + kScreenPixels, kScreenPixels);
+        recording->draws.push_back({scene_, musicTime, frameSeconds, Framebuffer == showsFrame, spareFramesZero});
     }
 
 private:

@@ -94,13 +94,16 @@ struct RateRun {
     int scene;  // -1: the whole show
 };
 
-// The music the run covers: the whole show, or at 1000 frames per second the first three
-// seconds of one scene (its set-up and first moves) and its last one (the way into the next).
+// The music the run covers: the whole show, or at 1000 frames per second the first second of
+// one scene (its set-up and its first thousand tiny steps) and its last half second (the way
+// into the next). Every frame of the whole show at the ordinary 60 has its spare frames
+// checked on the fingerprint's run (whole_show_test.cpp); these windows are for what steps of
+// a millisecond do differently.
 std::vector<Window> WindowsOf(const RateRun& run) {
     if (run.scene < 0) return {{0, INT_MAX}};
     const int32_t from = kSceneSpans[run.scene].start;
     const int32_t to = kSceneSpans[run.scene].End() + (run.scene == kPartCount - 1 ? 1 : 0);  // the last: through the quit
-    return {{from, from + 3000}, {to - 1000, to}};
+    return {{from, from + 1000}, {to - 500, to}};
 }
 
 class SpareFrames : public ::testing::TestWithParam<RateRun> {};

@@ -1,7 +1,8 @@
 // The whole show from music time 0 until it quits, on the run at 60 frames per second the
 // fingerprint takes (show_at_60fps.h): on every frame the scene whose span holds its music
 // time is the one that draws (none on a span's first or last ms), on the frame clock of 1/60 s,
-// leaving the show's frame the target; the show quits on the frame at 253000 ms.
+// leaving the show's frame the target and the spare frames around it zero (writes that miss
+// the target by less than a frame land there); the show quits on the frame at 253000 ms.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -28,6 +29,7 @@ TEST(WholeShow, EveryScenePlaysInItsSpanAndTheShowQuitsAt253000) {
     for (const ShowRun::Draw& d : run.draws) {
         ASSERT_EQ(d.frameSeconds, 1.0 / 60) << "at " << d.musicTime;
         ASSERT_TRUE(d.leftTheShowsFrame) << "at " << d.musicTime;
+        ASSERT_TRUE(d.spareFramesZero) << "a write next to the frame at " << d.musicTime << " ms, scene " << d.scene + 1;
         ASSERT_TRUE(drawnAt.emplace(d.musicTime, d.scene).second) << "two draws at " << d.musicTime;
         ++frames[static_cast<size_t>(d.scene)];
     }

@@ -60,30 +60,51 @@ void AddRimLight(Canvas& c, const Mask& m, int dx, int dy, Rgb colour, int blurR
 
 namespace {
 
-// One horizontal and one vertical running-sum pass over a strided float channel set.
+// A running-sum box pass along each row, wrapping at the ends or holding the edge pixel.
 template <class T>
-void BoxPass(std::vector<T>& data, int w, int h, int radius, bool horizontal, bool wrap) {
-    const int len = horizontal ? w : h, lines = horizontal ? h : w;
-    std::vector<T> line(static_cast<size_t>(len));
+void BoxPassRows(std::vector<T>& data, int w, int h, int radius, bool wrap) {
+    std::vector<T> line(static_cast<size_t>(w));
     const float inv = 1.0f / static_cast<float>(2 * radius + 1);
-    for (int l = 0; l < lines; ++l) {
-        auto idx = [&](int i) { return horizontal ? static_cast<size_t>(l) * w + i : static_cast<size_t>(i) * w + l; };
+    for (int l = 0; l < h; ++l) {
+        T* row = data.data() + static_cast<size_t>(l) * w;
         auto read = [&](int i) {
             if (wrap) {
-                i %= len;
-                if (i < 0) i += len;
+                i %= w;
+                if (i < 0) i += w;
             } else {
-                i = std::clamp(i, 0, len - 1);
+                i = std::clamp(i, 0, w - 1);
             }
-            return data[idx(i)];
+            return row[i];
         };
         T sum{};
         for (int i = -radius; i <= radius; ++i) sum = sum + read(i);
-        for (int i = 0; i < len; ++i) {
+        for (int i = 0; i < w; ++i) {
             line[static_cast<size_t>(i)] = sum * inv;
             sum = sum + read(i + radius + 1) - read(i - radius);
         }
-        for (int i = 0; i < len; ++i) data[idx(i)] = line[static_cast<size_t>(i)];
+        std::copy(line.begin(), line.end(), row);
+    }
+}
+
+// The same down each column, holding the edge row: every column's sum steps a row at a time
+// side by side, which reads memory in order (a column at a time strides a whole row each step).
+template <class T>
+void BoxPassColumns(std::vector<T>& data, int w, int h, int radius) {
+    const std::vector<T> source = data;
+    const float inv = 1.0f / static_cast<float>(2 * radius + 1);
+    auto row = [&](int i) { return source.data() + static_cast<size_t>(std::clamp(i, 0, h - 1)) * w; };
+    std::vector<T> sum(static_cast<size_t>(w), T{});
+    for (int i = -radius; i <= radius; ++i) {
+        const T* r = row(i);
+        for (int x = 0; x < w; ++x) sum[x] = sum[x] + r[x];
+    }
+    for (int i = 0; i < h; ++i) {
+        T* out = data.data() + static_cast<size_t>(i) * w;
+        const T *in = row(i + radius + 1), *off = row(i - radius);
+        for (int x = 0; x < w; ++x) {
+            out[x] = sum[x] * inv;
+            sum[x] = sum[x] + in[x] - off[x];
+        }
     }
 }
 
@@ -92,16 +113,16 @@ void BoxPass(std::vector<T>& data, int w, int h, int radius, bool horizontal, bo
 void Blur(Mask& m, int radius, bool wrapX) {
     if (radius <= 0) return;
     for (int p = 0; p < 3; ++p) {
-        BoxPass(m.a, m.w, m.h, radius, true, wrapX);
-        BoxPass(m.a, m.w, m.h, radius, false, false);
+        BoxPassRows(m.a, m.w, m.h, radius, wrapX);
+        BoxPassColumns(m.a, m.w, m.h, radius);
     }
 }
 
 void Blur(Canvas& c, int radius, bool wrapX) {
     if (radius <= 0) return;
     for (int p = 0; p < 3; ++p) {
-        BoxPass(c.px, c.w, c.h, radius, true, wrapX);
-        BoxPass(c.px, c.w, c.h, radius, false, false);
+        BoxPassRows(c.px, c.w, c.h, radius, wrapX);
+        BoxPassColumns(c.px, c.w, c.h, radius);
     }
 }
 

@@ -37,9 +37,10 @@ std::vector<PaletteJob> AllPalettes() {
         {"PART3", 216, Ramp({{0.0f, Hex(0x04060e)}, {1.0f, Hex(0x04060e)}})},
         // The striding figure: black, deep purple, violet, lavender highlight.
         {"PART4", 220, Ramp({{0.0f, Hex(0x000000)}, {0.35f, Hex(0x2a0c40)}, {0.75f, Hex(0x7a3cb0)}, {1.0f, Hex(0xe8c8ff)}})},
-        // The swimmers' fins, added to the picture: black through violet to lavender, never
-        // white, so a fin square to the light stays a violet wing and not a white chip.
-        {"PART5", 231, Ramp({{0.0f, Hex(0x000000)}, {0.4f, Hex(0x2a1050)}, {0.8f, Hex(0x7038b8)}, {1.0f, Hex(0xb488f0)}})},
+        // The swimmers' fins, added to the picture: black through deep teal to a pale sea
+        // green, never white, so the fins read as living wings of their own colour beside the
+        // violet serpent and their glowing violet bodies.
+        {"PART5", 231, Ramp({{0.0f, Hex(0x000000)}, {0.35f, Hex(0x06302a)}, {0.75f, Hex(0x1a8a66)}, {1.0f, Hex(0x5cc890)}})},
         // The five-armed shape: black, forest green, leaf green, pale yellow-green.
         {"PART6", 237, Ramp({{0.0f, Hex(0x000000)}, {0.35f, Hex(0x0a2a10)}, {0.75f, Hex(0x3c9040)}, {1.0f, Hex(0xe0ffb0)}})},
     };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tools/assetgen/noise.h"
+#include "tools/assetgen/paint_kit.h"
 #include "tools/assetgen/pictures.h"
 #include "tools/assetgen/shapes.h"
 
@@ -179,92 +180,95 @@ Canvas PaintFairyBody() {
         const float skirt = Cover(std::max(ax - dressW, std::max(-0.6f - Y, Y - hem)), kSoft);
         const float arm = Cover(Limb(ax, Y, 1.9f, -4.3f, 2.7f, 1.2f, 0.55f, 0.4f), kSoft);
         const float leg = Cover(std::min(Limb(X, Y, -0.8f, 5.0f, -0.6f, 10.8f, 0.5f, 0.25f), Limb(X, Y, 0.8f, 5.0f, 1.1f, 10.2f, 0.5f, 0.25f)), kSoft);
+        // Long hair falling behind the head to the shoulders, blown a little to one side.
+        const float hair = Cover(std::min(Limb(X, Y, 0.6f, -8.6f, 2.9f, -2.6f, 1.7f, 0.5f), Limb(X, Y, -0.6f, -8.6f, -1.9f, -3.6f, 1.5f, 0.45f)), kSoft);
         const float skinCover = std::max({head, arm, leg});
         const float dressCover = std::max(torso, skirt);
         // Lit from above right: the head brightest, the dress darkening toward its hem.
         const float light = 0.85f + 0.15f * Clamp01(0.5f + X / 6.0f);
-        const Rgb figure = Mix(skin * (light * (1.0f - 0.25f * k)), dress * light * (1.0f - 0.3f * k), dressCover > skinCover ? 1.0f : 0.0f);
+        // The dress is light itself, fading out toward its hem, so the figure ends in a glow
+        // rather than on a cut-out edge; the legs below it dimmer still.
+        const float legFade = 1.0f - 0.45f * Clamp01((Y - 5.0f) / 5.0f);
+        const Rgb figure = Mix(skin * (light * (1.0f - 0.25f * k) * legFade), dress * light * (1.0f - 0.6f * k * k), dressCover > skinCover ? 1.0f : 0.0f);
         const float cover = std::max(skinCover, dressCover);
+        // The hair shows where the head and body do not cover it: silver-lilac, a little dimmer.
+        const float hairOnly = hair * (1.0f - cover);
+        const Rgb hairColour = Rgb{0.46f, 0.5f, 0.86f} * light;
         const float r2 = (X / 6.0f) * (X / 6.0f) + ((Y + 1.5f) / 10.0f) * ((Y + 1.5f) / 10.0f);
         const Rgb glow = halo * (r2 < 1.0f ? (1.0f - r2) * (1.0f - r2) : 0.0f);
-        p = Mix(glow, figure, cover);
+        p = Mix(Mix(glow, hairColour, hairOnly), figure, cover);
     });
     FadeBorder(c, kBlackMargin, 4);
     return c;
 }
 
 Canvas PaintPinwheel() {
-    // The scene tilts the paddle to about two fifths of its height and spins it among orange
-    // sparks, so the blades are broad, a deeper red than the sparks, with black (invisible when
-    // added) gaps between them and a hot hub: it still reads as a pinwheel seen nearly edge-on.
-    constexpr int kBlades = 5;
+    // A Catherine wheel: the scene spins the paddle, tilted to about two fifths of its height,
+    // and throws its sparks from the hub, so it is a firework wheel: five broad spiral arms of
+    // burning fuse, dull red by the hub and hotter outward, each ending in a white-yellow jet
+    // with a short fan of flame behind it, round a white-hot hub. Black between the arms, so
+    // nothing shows there when the wheel is added. Arms broad and soft: the tilt squeezes them
+    // to a few pixels high.
+    constexpr int kArms = 5;
     constexpr float kTwoPi = 6.2831853f;
-    constexpr float kHub = 22.0f, kBladeStart = 28.0f, kTip = 117.0f;
+    constexpr float kHub = 16.0f, kTip = 118.0f, kHead = 0.84f;
     Canvas c(256, 256);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         const float dx = static_cast<float>(x) + 0.5f - 128.0f, dy = static_cast<float>(y) + 0.5f - 128.0f;
         const float d = std::sqrt(dx * dx + dy * dy);
         const float r = d / kTip;
-        // Each blade sweeps back as it leaves the hub and widens toward its tip.
-        const float sweep = 1.1f * r * r;
-        float f = (std::atan2(dy, dx) + sweep) / kTwoPi * kBlades;
+        // Where this pixel lies between two arms: 0 on an arm, 0.5 halfway to the next.
+        float f = std::atan2(dy, dx) / kTwoPi * static_cast<float>(kArms) + 1.5f * r;
         f -= std::floor(f);
-        const float width = 0.46f + 0.22f * r;
-        const float arc = d * kTwoPi / kBlades;  // pixels per blade period at this radius
-        // Coverage with a soft edge on every side, widening toward the tip (the outline the
-        // tilted, spinning paddle shows), so its silhouette does not step; the tip is cut on a slant.
-        // Signed distance in pixels to the nearer edge of the blade, negative in the gap.
-        const bool inside = f < width;
-        const float across = inside ? std::min(f, width - f) * arc : -std::min(f - width, 1.0f - f) * arc;
-        // 0 at the leading edge, 1 at the trailing one (gap pixels take the nearer edge's).
-        const float t = inside ? f / width : (f > (1.0f + width) * 0.5f ? 0.0f : 1.0f);
-        const float tip = kTip - 18.0f * t;
-        const float soft = 1.0f + 2.5f * r * r;
-        const float cover = Clamp01(across / soft + 0.5f) * Clamp01((tip - d) / (2.0f * soft)) * Clamp01(d - kBladeStart);
-        const float streak = Fbm(t * 6.0f, r * 4.0f, 77u, 3);
-        // Lit along the leading edge, shadowed toward the trailing one, hotter near the hub.
-        const float light = 0.7f + 0.4f * std::pow(1.0f - t, 3.0f) - 0.3f * t + 0.12f * streak;
-        const Rgb body = Mix(Rgb{1.0f, 0.58f, 0.12f}, Rgb{0.88f, 0.16f, 0.04f}, SmoothStep(0.2f, 0.9f, r));
-        const Rgb edge = Rgb{1.0f, 0.82f, 0.35f} * (Clamp01(1.0f - std::fabs(across) / 3.0f) * (1.0f - t) * 0.5f);
-        p = (body * std::max(light, 0.1f) + edge) * cover;
-        // The hub: a hot core inside a gold ring, a dark gap between it and the blades.
-        const float ring = Clamp01(1.0f - std::fabs(d - kHub + 2.0f) / 2.5f);
-        const float core = std::pow(Clamp01(1.0f - d / kHub), 0.8f);
-        p = p + Rgb{1.0f, 0.7f, 0.25f} * (ring * 0.8f) + Rgb{1.0f, 0.92f, 0.7f} * core;
+        const float off = f < 0.5f ? f : f - 1.0f;
+        const float across = off * d * kTwoPi / static_cast<float>(kArms);  // pixels from the arm
+        const float half = 7.0f + 14.0f * r;
+        const float arm = std::exp(-(across * across) / (half * half)) * Clamp01((kHead + 0.04f - r) * 12.0f) * Clamp01((d - kHub) / 6.0f);
+        // The flame fanning behind each jet, on the arm's trailing side and past its end.
+        const float fanAcross = across + 10.0f * Clamp01(r - kHead + 0.1f) * 10.0f;
+        const float fan = std::exp(-(fanAcross * fanAcross) / (2.2f * half * half)) * std::exp(-std::pow((r - kHead) / 0.09f, 2.0f));
+        const float jet = std::exp(-(across * across) / (0.5f * half * half)) * std::exp(-std::pow((r - kHead) / 0.05f, 2.0f));
+        const float flicker = 0.85f + 0.3f * Fbm(f * 6.0f, r * 5.0f, 77u, 3);
+        const float heat = arm * (0.5f + 0.4f * SmoothStep(0.1f, kHead, r)) * flicker + 0.55f * fan + 0.8f * jet;
+        p = FireRamp(std::min(heat, 1.0f));
+        // The hub: a white-hot core inside a gold ring.
+        const float ring = Clamp01(1.0f - std::fabs(d - kHub) / 3.0f);
+        const float core = std::pow(Clamp01(1.0f - d / kHub), 0.7f);
+        p = p + Rgb{1.0f, 0.66f, 0.22f} * (ring * 0.7f) + Rgb{1.0f, 0.94f, 0.78f} * core;
     });
     FadeBorder(c, 4, 6);
     return c;
 }
 
 Canvas PaintEmblem() {
+    // Added over the tunnel's middle, where its depth crowds together: the light at the end of
+    // the tunnel, a white-hot core in a wide cold glow, with a small eight-pointed star and a
+    // thin ring round it that pulse with it, so the screen reads as a deep bright vanishing point
+    // and not as a badge.
     const Mask shape = DrawMask(256, 256, [](cairo_t* cr) {
-        cairo_set_line_width(cr, 5);
-        cairo_arc(cr, 128, 128, 92, 0, 6.2831853);
-        cairo_stroke(cr);
         cairo_set_line_width(cr, 2);
-        cairo_arc(cr, 128, 128, 80, 0, 6.2831853);
+        cairo_arc(cr, 128, 128, 50, 0, 6.2831853);
         cairo_stroke(cr);
         // An eight-pointed star: two overlapping squares of long and short rays.
         std::vector<Point> star;
         for (int i = 0; i < 16; ++i) {
             const float a = static_cast<float>(i) * 0.39269908f - 1.5707963f;
-            const float r = (i % 2 == 0) ? ((i % 4 == 0) ? 74.0f : 52.0f) : 20.0f;
+            const float r = (i % 2 == 0) ? ((i % 4 == 0) ? 42.0f : 28.0f) : 9.0f;
             star.push_back({128.0f + r * std::cos(a), 128.0f + r * std::sin(a)});
         }
         Polygon(cr, star);
         cairo_fill(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        cairo_arc(cr, 128, 128, 11, 0, 6.2831853);
-        cairo_fill(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        cairo_arc(cr, 128, 128, 5, 0, 6.2831853);
-        cairo_fill(cr);
     });
     Mask glow = shape;
-    Blur(glow, 6);
+    Blur(glow, 5);
     Canvas c(256, 256);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
-        p = Rgb{0.97f, 0.97f, 1.0f} * shape.at(x, y) + Rgb{0.35f, 0.45f, 0.75f} * (glow.at(x, y) * 0.9f);
+        const float dx = static_cast<float>(x) + 0.5f - 128.0f, dy = static_cast<float>(y) + 0.5f - 128.0f;
+        const float r = std::sqrt(dx * dx + dy * dy);
+        const float core = std::exp(-std::pow(r / 16.0f, 2.0f));
+        const float halo = std::exp(-std::pow(r / 60.0f, 2.0f));
+        p = Rgb{1.0f, 1.0f, 1.0f} * core + Rgb{0.2f, 0.36f, 0.62f} * (0.7f * halo) + Rgb{0.85f, 0.9f, 1.0f} * (shape.at(x, y) * 0.8f) +
+            Rgb{0.3f, 0.45f, 0.8f} * (glow.at(x, y) * 0.6f);
     });
     FadeBorder(c, 3, 6);
     return c;

@@ -261,7 +261,8 @@ void PineRow(cairo_t* cr, int w, const std::function<float(float)>& ground, floa
     cairo_fill(cr);
 }
 
-void PineStand(cairo_t* cr, int w, const std::function<float(float)>& ground, float height, float spacing, unsigned seed) {
+void PineStand(cairo_t* cr, int w, const std::function<float(float)>& ground, float height, float spacing, unsigned seed,
+               bool softBoughs) {
     int i = 0;
     for (float x = -spacing; x < static_cast<float>(w) + spacing; ++i) {
         // Clumps and clearings: a slow noise thins the wood out and lets it crowd together.
@@ -274,6 +275,31 @@ void PineStand(cairo_t* cr, int w, const std::function<float(float)>& ground, fl
         const float lean = (HashUnit(i, 2, seed) - 0.5f) * hgt * 0.06f;
         const float gy = ground(x) + 2.0f;
         const int tiers = 6 + TruncToInt32(HashUnit(i, 3, seed) * 5.0f);
+        if (softBoughs) {
+            // A thin leader at the top, then each tier a flattened, rough-edged mass hanging a
+            // little to the side its boughs reach, each overlapping the one above.
+            const float trunk = 1.0f + hgt * 0.025f;
+            Polygon(cr, {{x + trunk, gy + 4.0f}, {x - trunk, gy + 4.0f}, {x - trunk, gy - hgt * 0.5f}, {x + trunk, gy - hgt * 0.5f}});
+            cairo_fill(cr);
+            const float tierH = hgt / static_cast<float>(tiers);
+            TaperedCurve(cr, {x + lean, gy - hgt * 0.8f}, {x + lean, gy - hgt * 0.9f}, {x + lean, gy - hgt}, {x + lean, gy - hgt - hgt * 0.05f},
+                         wid * 0.14f, 0.6f);
+            cairo_fill(cr);
+            for (int t = 1; t <= tiers; ++t) {
+                const float k = static_cast<float>(t) / static_cast<float>(tiers);
+                const float ty = gy - hgt + hgt * std::pow(k, 0.9f);
+                const float cx = x + lean * (1.0f - k);
+                const float tr = wid * 0.65f * (0.05f + 0.95f * k) * (0.6f + 0.6f * HashUnit(i, t + 2, seed));
+                const float tl = wid * 0.65f * (0.05f + 0.95f * k) * (0.6f + 0.6f * HashUnit(i, t + 20, seed));
+                // Boughs droop: each mass sags at its ends, hanging lower than its middle.
+                NoisyBlob(cr, cx + (tr - tl) * 0.5f, ty - tierH * 0.1f, (tr + tl) * 0.5f, tierH * 0.5f, 0.3f,
+                          seed + 1000u + static_cast<unsigned>(i * 16 + t), 0.0f);
+                cairo_fill(cr);
+                NoisyBlob(cr, cx, ty - tierH * 0.5f, (tr + tl) * 0.3f, tierH * 0.6f, 0.2f, seed + 2000u + static_cast<unsigned>(i * 16 + t), 0.0f);
+                cairo_fill(cr);
+            }
+            continue;
+        }
         std::vector<Point> right, left;
         for (int t = 1; t <= tiers; ++t) {
             const float k = static_cast<float>(t) / static_cast<float>(tiers);

@@ -64,7 +64,10 @@ void AddMist(Canvas& c, float y, float halfHeight, Rgb colour, float strength, u
 void PineRow(cairo_t* cr, int w, const std::function<float(float)>& ground, float height, float spacing, unsigned seed);
 // A wood of pines along ground(x): clumps and clearings, trees of varied height, girth and lean
 // with ragged tiers, so the row never reads as a comb.
-void PineStand(cairo_t* cr, int w, const std::function<float(float)>& ground, float height, float spacing, unsigned seed);
+// With softBoughs each tier is a rounded drooping mass of needles instead of a spike (for a
+// wood seen close and large); the trees stand where they would without it.
+void PineStand(cairo_t* cr, int w, const std::function<float(float)>& ground, float height, float spacing, unsigned seed,
+               bool softBoughs = false);
 // Scaly hide: a multiplier 0.55 ... 1.15 with dark seams between cells of about `size` pixels.
 float Scales(float x, float y, unsigned seed, float size);
 // Rock: cracked, stratified, multiplier about 0.6 ... 1.2.

@@ -35,12 +35,17 @@ Canvas PaintClaws() {
     constexpr int kW = 1600, kH = 300;
     constexpr float kFireX = 560.0f, kFireY = 262.0f;
     Canvas c(kW, kH);
-    SkyGradient(c, {{0.0f, Hex(0x06040c)}, {0.45f, Hex(0x180a12)}, {0.72f, Hex(0x301410)}, {1.0f, Hex(0x0c0504)}});
+    // A glowing sky (the embers' light on the haze, brightest low down), so the beast's legs and
+    // head, and the far range, stand dark against it.
+    SkyGradient(c, {{0.0f, Hex(0x0e0818)}, {0.3f, Hex(0x26102a)}, {0.55f, Hex(0x5a2420)}, {0.72f, Hex(0x8a3e1c)}, {1.0f, Hex(0x0c0504)}});
     AddStars(c, 314u, 500, 120.0f, 0.5f);
     AddClouds(c, 0.0f, 170.0f, 301u, 150.0f, -0.12f, Hex(0x62280f), Hex(0x12080a), 150.0f, 320.0f, 0.5f);
     AddGlow(c, kFireX, 300.0f, 700.0f, 280.0f, Rgb{0.08f, 0.026f, 0.007f}, 1.5f);
+    // The sky behind the beast glows low over the far range (the embers' light on the haze),
+    // so its legs and head stand dark against it.
+    AddGlow(c, 930.0f, 215.0f, 620.0f, 190.0f, Rgb{0.30f, 0.11f, 0.05f}, 1.6f);
     const Mask far = RangeMask(kW, kH, 302u, 205.0f, 80.0f, 180.0f);
-    PaintRange(c, far, {.lit = Hex(0x4a200e), .shadow = Hex(0x120706), .haze = Hex(0x2a120c), .distance = 0.3f, .lightSide = -1.0f, .depth = 80.0f},
+    PaintRange(c, far, {.lit = Hex(0x3a1a0e), .shadow = Hex(0x0e0606), .haze = Hex(0x24100c), .distance = 0.3f, .lightSide = -1.0f, .depth = 80.0f},
                303u);
     AddMist(c, 205.0f, 28.0f, Hex(0x2a120c), 0.45f, 304u);
     // The ledge everything stands on, and boulders by the fire.
@@ -56,7 +61,7 @@ Canvas PaintClaws() {
         NoisyBlob(cr, 250, 266, 50, 24, 0.3f, 307u);
         cairo_fill(cr);
     });
-    ShadeBody(c, rock, 6, Hex(0x080504), Hex(0x4a2414), -0.6f, -0.5f, [](int x, int y) {
+    ShadeBody(c, rock, 6, Hex(0x060403), Hex(0x361a0e), -0.6f, -0.5f, [](int x, int y) {
         const CellDistances d = CellNoise(static_cast<float>(x) / 60.0f, static_cast<float>(y) / 22.0f, 308u);
         const float depth = 1.0f - 0.5f * SmoothStep(250.0f, 300.0f, static_cast<float>(y));
         return depth * (0.75f + 0.2f * SmoothStep(0.0f, 0.2f, d.f2 - d.f1) + 0.3f * Fbm(static_cast<float>(x) * 0.04f, static_cast<float>(y) * 0.12f, 309u, 4));
@@ -126,7 +131,7 @@ Canvas PaintClaws() {
             legPath(cr, f);
             cairo_fill(cr);
         });
-        ShadeBody(c, leg, 34, Hex(0x0e0604) * f.haze, Hex(0x744020) * f.haze, -0.85f, 0.3f, [&](int x, int y) {
+        ShadeBody(c, leg, 34, Hex(0x080403) * f.haze, Hex(0x2c170e) * f.haze, -0.85f, 0.3f, [&](int x, int y) {
             // Plates grow larger up the leg; wrinkles ring the ankle.
             const float fx = static_cast<float>(x), fy = static_cast<float>(y);
             const float size = (9.0f + 12.0f * (1.0f - fy / kH)) * f.s;
@@ -152,7 +157,7 @@ Canvas PaintClaws() {
                 toePath(cr, f, k);
                 cairo_fill(cr);
             });
-            ShadeBody(c, toe, 11, Hex(0x100806) * f.haze, Hex(0x8a4422) * f.haze, -0.7f, 0.5f, [&](int x, int y) {
+            ShadeBody(c, toe, 11, Hex(0x0a0504) * f.haze, Hex(0x4a2616) * f.haze, -0.7f, 0.5f, [&](int x, int y) {
                 return 0.62f + 0.45f * Scales(static_cast<float>(x), static_cast<float>(y), f.seed + 9u + static_cast<unsigned>(k), 7.0f * f.s);
             });
             AddRimLight(c, toe, -2, 2, Rgb{0.9f, 0.4f, 0.1f} * lightHere, 1);
@@ -359,10 +364,10 @@ Canvas PaintAlienWorld() {
         }
         // A soft terminator rolling the bands into night on the left; on the lit side the limb
         // brightens where the light grazes the high haze, a warm crescent turned to the serpent.
-        const float sun = 0.8f * dx - 0.3f * dy + 0.52f * nz;
-        const float lit = SmoothStep(-0.08f, 0.95f, sun);
-        Rgb surface = col * (0.03f + 0.75f * lit * (0.75f + 0.25f * nz)) + Hex(0x4a7a80) * (0.1f * std::pow(1.0f - nz, 3.0f));
-        surface = surface + Hex(0xf0c090) * (0.7f * std::pow(1.0f - nz, 3.0f) * SmoothStep(0.1f, 0.9f, sun));
+        const float sun = 0.88f * dx - 0.25f * dy + 0.4f * nz;
+        const float lit = SmoothStep(0.0f, 0.85f, sun);
+        Rgb surface = col * (0.03f + 0.8f * lit * (0.75f + 0.25f * nz)) + Hex(0x4a7a80) * (0.1f * std::pow(1.0f - nz, 3.0f));
+        surface = surface + Hex(0xf0c090) * (0.9f * std::pow(1.0f - nz, 2.5f) * SmoothStep(0.2f, 0.9f, sun));
         p = Mix(p, surface, Clamp01((1.0f - d) * kGr / 2.0f + 0.5f));
     });
     AddMist(c, 405.0f, 40.0f, Hex(0x1a5058), 0.6f, 505u);
@@ -743,7 +748,7 @@ Canvas PaintJaws() {
     AddBlade(c, kShift);
     // The maw: the throat's red glow between the jaws.
     const Mask maw = DrawMask(kW, kH, [](cairo_t* cr) {
-        Polygon(cr, {{600, 300}, {480, 330}, {390, 360}, {290, 395}, {180, 420}, {130, 440}, {170, 640}, {230, 600}, {320, 530}, {420, 460}, {600, 400}});
+        SmoothPolygon(cr, {{600, 300}, {480, 330}, {390, 360}, {290, 395}, {180, 420}, {130, 440}, {170, 640}, {230, 600}, {320, 530}, {420, 460}, {600, 400}});
         cairo_fill(cr);
     });
     Composite(c, maw, [](int x, int y) {
@@ -757,11 +762,11 @@ Canvas PaintJaws() {
         // Neck and skull coming in from the top right.
         NoisyBlob(cr, 560, 120, 180, 260, 0.05f, 901u);
         // Upper jaw: brow, long snout, the mouth line underneath.
-        Polygon(cr, {{600, 40}, {430, 10}, {330, 70}, {250, 170}, {170, 300}, {110, 390}, {100, 420}, {130, 440}, {180, 420}, {290, 395}, {390, 360},
+        SmoothPolygon(cr, {{600, 40}, {430, 10}, {330, 70}, {250, 170}, {170, 300}, {110, 390}, {100, 420}, {130, 440}, {180, 420}, {290, 395}, {390, 360},
                      {480, 330}, {600, 300}});
         cairo_fill(cr);
         // Lower jaw, dropped wide open.
-        Polygon(cr, {{600, 400}, {420, 460}, {320, 530}, {230, 600}, {170, 640}, {150, 680}, {190, 700}, {280, 660}, {380, 610}, {480, 580}, {600, 570}});
+        SmoothPolygon(cr, {{600, 400}, {420, 460}, {320, 530}, {230, 600}, {170, 640}, {150, 680}, {190, 700}, {280, 660}, {380, 610}, {480, 580}, {600, 570}});
         cairo_fill(cr);
         // Brow ridge over the eye and a knob over the nostril break the long line of the snout.
         NoisyBlob(cr, 340, 128, 62, 30, 0.1f, 921u, -0.75f);

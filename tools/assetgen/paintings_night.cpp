@@ -9,6 +9,34 @@
 #include "tools/assetgen/pictures.h"
 #include "tools/assetgen/terrain.h"
 
+namespace {
+
+// A moon shaded as a ball with a broad soft terminator: `day` on the side facing the sun
+// direction (sx, sy, sz; y down, z toward the viewer), rolling into `night` over a wide band,
+// large dim seas, the limb darkened, the edge softened over about a pixel and a glow of `glow`
+// round it. The night side lets `nightCover` of the sky show through it.
+struct SoftMoon {
+    Rgb day, night, glow;
+    float sx, sy, sz, nightCover;
+};
+void AddSoftMoon(Canvas& c, float cx, float cy, float r, const SoftMoon& m, unsigned seed) {
+    AddGlow(c, cx, cy, r * 6.0f, r * 6.0f, m.glow * 0.8f, 3.0f);
+    AddGlow(c, cx, cy, r * 1.8f, r * 1.8f, m.glow, 2.0f);
+    ForEachNearDisc(c, cx, cy, r, [&](int x, int y, float dx, float dy, float d) {
+        const float cover = Clamp01((1.0f - d) * r * 0.8f + 0.5f);
+        if (cover <= 0.0f) return;
+        const float nz = std::sqrt(Clamp01(1.0f - d * d));
+        const float lit = SmoothStep(-0.3f, 0.55f, dx * m.sx + dy * m.sy + nz * m.sz);
+        const float seas = SmoothStep(0.0f, 0.5f, Fbm(dx * 1.3f + 5.0f, dy * 1.3f, seed, 3));
+        const float limb = 0.55f + 0.45f * std::sqrt(nz);
+        const Rgb ground = Mix(m.day, m.day * Rgb{0.62f, 0.58f, 0.6f}, seas * 0.8f);
+        const Rgb surface = Mix(m.night * (0.7f + 0.3f * nz), ground * limb, lit);
+        c.at(x, y) = Mix(c.at(x, y), surface, cover * (m.nightCover + (1.0f - m.nightCover) * lit));
+    });
+}
+
+}  // namespace
+
 Canvas PaintMoonSky() {
     // Panned from the bottom (mountains) to the top (clouded moon): every 300-row window holds a
     // picture of its own: moon and clouds, stars and high wisps, a glowing horizon, the ranges.
@@ -55,6 +83,25 @@ Canvas PaintMoonSky() {
         AddGlow(c, head.x, head.y, 26.0f, 26.0f, Rgb{0.45f, 0.55f, 0.8f}, 2.5f);
         AddGlow(c, head.x, head.y, 5.0f, 5.0f, Rgb{0.9f, 0.95f, 1.0f}, 1.5f);
     }
+    // Between the valley and the comet, where the titles rise over calm sky, a scatter of
+    // brighter stars of their own colours with small halos, and one short shooting star, so the
+    // pan's long middle stretch has points to follow.
+    for (int i = 0; i < 12; ++i) {
+        const float x = 20.0f + 472.0f * HashUnit(i, 0, 122u), y = 600.0f + 440.0f * HashUnit(i, 1, 122u);
+        const float warm = HashUnit(i, 2, 122u), b = 0.5f + 0.5f * HashUnit(i, 3, 122u);
+        const Rgb hue = Mix(Rgb{0.62f, 0.74f, 1.0f}, Rgb{1.0f, 0.86f, 0.66f}, warm);
+        AddGlow(c, x, y, 9.0f * b, 9.0f * b, hue * (0.16f * b), 2.0f);
+        AddGlow(c, x, y, 1.6f, 1.6f, hue * (0.9f * b), 1.2f);
+    }
+    ForEachPixel(c, [](int x, int y, Rgb& p) {
+        const Point a{392.0f, 842.0f}, e{462.0f, 800.0f};
+        const float lx = e.x - a.x, ly = e.y - a.y, len = std::hypot(lx, ly);
+        const float dx = static_cast<float>(x) - a.x, dy = static_cast<float>(y) - a.y;
+        const float along = (dx * lx + dy * ly) / len, across = (-dx * ly + dy * lx) / len;
+        if (along < 0.0f || along > len) return;
+        const float k = along / len;
+        p = p + Rgb{0.7f, 0.8f, 1.0f} * (0.5f * k * k * std::exp(-across * across / (0.4f + 1.2f * k)));
+    });
     AddShadedMoon(c, 330.0f, 150.0f, 34.0f, Hex(0xeef0f6), 911u, 0.22f);
     AddClouds(c, 40.0f, 330.0f, 102u, 120.0f, -0.02f, Hex(0xb8b4c8), Hex(0x1a1a30), 330.0f, 150.0f, 0.9f);
     // A thin veil drifting across the moon's lower half.
@@ -147,7 +194,7 @@ Canvas PaintMoonSky() {
         return Mix(Hex(0x1a1c30), Hex(0x06060e), SmoothStep(0.0f, 60.0f, below));
     });
     AddRimLight(c, slope, -2, -2, Hex(0x30324e), 2);
-    const Mask pines = DrawMask(kW, kH, [&](cairo_t* cr) { PineStand(cr, kW, ground, 96.0f, 13.0f, 112u); });
+    const Mask pines = DrawMask(kW, kH, [&](cairo_t* cr) { PineStand(cr, kW, ground, 96.0f, 13.0f, 112u, true); });
     Composite(c, pines, [](int, int) { return Hex(0x0a0a16); });
     AddRimLight(c, pines, -1, -1, Hex(0x2a2c48), 0);
     FinishPainting(c, 113u, 0.07f, 0.0f);
@@ -208,9 +255,13 @@ Canvas PaintValley() {
         const float ring = std::exp(-std::pow((r - 54.0f) / 7.0f, 2.0f)) * 0.08f;
         p = p + Rgb{0.45f, 0.65f, 1.0f} * (0.3f * rays + ring);
     });
-    const Mask hills = RangeMask(kW, kH, 208u, 324.0f, 26.0f, 170.0f, 0.25f);
-    PaintRange(c, hills, {.lit = Hex(0x1e3048), .shadow = Hex(0x070b14), .haze = Hex(0x101a28), .distance = 0.08f, .lightSide = -1.0f, .depth = 60.0f, .gullies = 0.0f},
-               209u);
+    const Mask hills = RangeMask(kW, kH, 208u, 326.0f, 24.0f, 150.0f, 0.2f);
+    // The far shore: low rounded hills in one soft shade, lit along their tops, so the
+    // waterline reads as land and not as a row of faceted slabs.
+    ShadeBody(c, hills, 8, Hex(0x070b14), Hex(0x1a2a40), -0.3f, -1.0f, [](int x, int y) {
+        return 0.9f + 0.2f * Fbm(static_cast<float>(x) * 0.02f, static_cast<float>(y) * 0.05f, 209u, 3);
+    });
+    AddRimLight(c, hills, 0, -2, Hex(0x1e3454), 2);
     // The lake: a darker, rippled mirror of what stands above it, with the light's long
     // reflection running towards the viewer.
     for (int y = 326; y < 420; ++y) {
@@ -224,7 +275,12 @@ Canvas PaintValley() {
             const float streak = std::exp(-std::pow((fx - 220.0f + ripple * 2.0f) / (10.0f + 20.0f * depth), 2.0f)) *
                                  Clamp01(0.5f + Fbm(fx * 0.05f, fy * 0.6f, 215u, 2) * 1.5f);
             const float shimmer = std::pow(Clamp01(0.5f + Fbm(fx * 0.02f, fy * 0.8f, 216u, 2)), 6.0f);
-            Rgb water = mirror * (0.36f - 0.16f * depth) + Hex(0x03060c) + Rgb{0.25f, 0.5f, 0.9f} * (streak * 0.6f) + Hex(0x1a2a44) * (shimmer * 0.6f);
+            // Where the blob rises out of the lake (below picture column 156), a teal light
+            // in the water: the blob's own glow under and around it, as the star's column is.
+            const float pool = std::exp(-std::pow((fx - 150.0f + ripple * 1.5f) / (26.0f + 36.0f * depth), 2.0f)) *
+                               Clamp01(0.45f + Fbm(fx * 0.04f, fy * 0.5f, 221u, 2) * 1.2f) * SmoothStep(326.0f, 350.0f, fy);
+            Rgb water = mirror * (0.36f - 0.16f * depth) + Hex(0x03060c) + Rgb{0.25f, 0.5f, 0.9f} * (streak * 0.6f) + Hex(0x1a2a44) * (shimmer * 0.6f) +
+                        Rgb{0.06f, 0.3f, 0.32f} * (pool * 0.9f);
             c.at(x, y) = Mix(c.at(x, y), water, shore);
         }
     }
@@ -281,7 +337,8 @@ Canvas PaintLake() {
         const float k = std::exp(-d * d * 3.0f) * curtain * SmoothStep(-1.0f, -0.3f, d);
         p = p + Mix(Hex(0x20a070), Hex(0x5a40b0), Clamp01(0.5f - d)) * (k * 0.6f);
     });
-    AddMoon(c, 780.0f, 110.0f, 22.0f, Hex(0xd8ecf4), 0.8f, 913u, -0.62f);
+    // A small cold crescent lit from the left, its night side fading into the aurora's sky.
+    AddSoftMoon(c, 780.0f, 110.0f, 22.0f, {Hex(0xdcecf4), Hex(0x16243a), Rgb{0.08f, 0.12f, 0.16f}, -0.9f, -0.15f, -0.2f, 0.5f}, 913u);
     // Behind the lake a long range, ray marched: lit from the moon's side on the right, the
     // aurora's green in the light its hollows take from the sky.
     {
@@ -325,23 +382,41 @@ Canvas PaintLake() {
     // The keep's wall runs down to row 380, well inside the crag, which hides its foot.
     auto keepShape = [](bool battlements) {
         return DrawMask(kW, kH, [battlements](cairo_t* cr) {
-            // Curtain wall; with battlements, solid merlons 5 wide on its top.
+            // Merlons 5 wide and 6 high every 10 columns along a wall top from x0 to x1.
+            auto crenels = [&](std::vector<Point>& wall, float x0, float x1, float top) {
+                for (float x = x0; x + 5.0f <= x1 && battlements; x += 10.0f) {
+                    wall.push_back({x, top});
+                    wall.push_back({x, top - 6});
+                    wall.push_back({x + 5, top - 6});
+                    wall.push_back({x + 5, top});
+                }
+            };
+            // The curtain wall, stepping down the crag to the right.
             std::vector<Point> wall{{448, 380}, {448, 262}};
-            for (int i = 0; i < 12 && battlements; ++i) {
-                const float x = 448.0f + static_cast<float>(i) * 10.0f;
-                wall.push_back({x, 262});
-                wall.push_back({x, 256});
-                wall.push_back({x + 5, 256});
-                wall.push_back({x + 5, 262});
-            }
-            wall.push_back({568, 262});
+            crenels(wall, 448, 510, 262);
+            wall.push_back({510, 262});
+            wall.push_back({510, 272});
+            crenels(wall, 512, 568, 272);
+            wall.push_back({568, 272});
             wall.push_back({568, 380});
             Polygon(cr, wall);
             cairo_fill(cr);
-            // The tall tower with a pointed roof, a broken tower on the right.
-            Polygon(cr, {{470, 300}, {470, 200}, {464, 200}, {482, 160}, {500, 200}, {494, 200}, {494, 300}});
+            // The hall between the towers under a steep roof.
+            Polygon(cr, {{502, 300}, {502, 238}, {517, 212}, {532, 238}, {532, 300}});
             cairo_fill(cr);
-            Polygon(cr, {{540, 300}, {540, 228}, {548, 222}, {552, 230}, {558, 218}, {564, 226}, {564, 300}});
+            // The tall tower: a corbelled gallery near its top and a tall spire.
+            Polygon(cr, {{470, 300}, {470, 206}, {466, 206}, {466, 198}, {498, 198}, {498, 206}, {494, 206}, {494, 300}});
+            cairo_fill(cr);
+            Polygon(cr, {{464, 198}, {482, 146}, {500, 198}});
+            cairo_fill(cr);
+            Polygon(cr, {{481, 150}, {482, 132}, {483, 150}});
+            cairo_fill(cr);
+            // A small round corner tower on the left with a conical cap.
+            Polygon(cr, {{440, 320}, {440, 248}, {437, 248}, {448, 226}, {459, 248}, {456, 248}, {456, 320}});
+            cairo_fill(cr);
+            // The broken tower on the right, a slim turret still standing on its far corner.
+            Polygon(cr, {{540, 300}, {540, 228}, {548, 222}, {552, 230}, {556, 224}, {556, 210}, {554, 210}, {560, 192}, {566, 210}, {564, 210},
+                         {564, 300}});
             cairo_fill(cr);
         });
     };
@@ -372,8 +447,16 @@ Canvas PaintLake() {
             return 0.45f + 0.75f * std::pow(u, 1.2f) - 0.25f * SmoothStep(0.85f, 1.0f, u);
         };
         float form = 0.75f + 0.3f * Clamp01((px - 448.0f) / 120.0f);
-        if (px >= 470.0f && px <= 494.0f && py < 262.0f) form = round(470.0f, 24.0f);
-        if (px >= 540.0f && px <= 564.0f && py < 262.0f) form = round(540.0f, 24.0f);
+        if (px >= 466.0f && px <= 498.0f && py < 262.0f) form = round(466.0f, 32.0f - 4.0f * SmoothStep(206.0f, 198.0f, py));
+        if (px >= 540.0f && px <= 564.0f && py < 272.0f) form = round(540.0f, 24.0f);
+        if (px >= 437.0f && px <= 459.0f && py < 262.0f) form = round(437.0f, 22.0f);
+        // Roofs and spire: slate, lit on the moon's side of the ridge, dark on the other.
+        const bool roof = (py < 198.0f && px > 462.0f && px < 502.0f) || (py < 248.0f && px < 462.0f) || (py < 238.0f && px > 500.0f && px < 534.0f) ||
+                          (py < 210.0f && px > 550.0f);
+        if (roof) {
+            const float ridge = py < 198.0f && px < 502.0f ? 482.0f : (px < 462.0f ? 448.0f : (px < 534.0f ? 517.0f : 560.0f));
+            return Mix(Hex(0x0a0c16), Hex(0x3a4660), l) * (px > ridge ? 1.15f : 0.45f) * (0.9f + 0.15f * HashUnit(x / 3, y / 2, 422u));
+        }
         return Mix(Hex(0x080a10), Hex(0x46506a), l * l) * (tone * (0.6f + 0.4f * stone) * (1.0f - 0.28f * streak) * damp * form);
     });
     // Moonlight from the right: a rim fading over the last three columns of every right edge.
@@ -387,7 +470,7 @@ Canvas PaintLake() {
         }
     Composite(c, crag, [&](int x, int y) { return hill.at(x, y); });
     // Lit windows: arched, deep-set, warm inside, a glow spilling onto the stone round them.
-    const Point windows[] = {{482, 214}, {482, 246}, {458, 286}, {552, 250}, {522, 290}, {506, 286}};
+    const Point windows[] = {{482, 216}, {482, 248}, {448, 262}, {517, 250}, {552, 250}, {522, 290}, {506, 286}};
     const Mask panes = DrawMask(kW, kH, [&](cairo_t* cr) {
         for (const Point w : windows) {
             cairo_rectangle(cr, w.x - 2.5, w.y - 2, 5, 7);
@@ -401,14 +484,24 @@ Canvas PaintLake() {
         for (const Point w : windows) best = std::min(best, std::hypot(static_cast<float>(x) - w.x, static_cast<float>(y) - w.y));
         return Mix(Hex(0xffd890), Hex(0xc0601c), Clamp01(best / 5.0f));
     });
-    const Mask shore = RangeMask(kW, kH, 410u, 470.0f, 40.0f, 80.0f);
-    PaintRange(c, shore, {.lit = Hex(0x1c2840), .shadow = Hex(0x060810), .haze = Hex(0x0c1220), .distance = 0.1f, .lightSide = 1.0f, .depth = 50.0f},
-               411u);
-    // The lake mirrors the sky, broken into ripples.
+    // The far shore: a low, gently rolling bank, so that with its reflection it makes a soft
+    // dark seam across the lake and not a row of teeth.
+    Mask shore = RangeMask(kW, kH, 410u, 476.0f, 16.0f, 210.0f, 0.45f);
+    Blur(shore, 2);
+    Composite(c, shore, [](int x, int y) {
+        return Mix(Hex(0x1a2438), Hex(0x080c16), SmoothStep(462.0f, 482.0f, static_cast<float>(y))) *
+               (0.85f + 0.3f * Fbm(static_cast<float>(x) * 0.05f, static_cast<float>(y) * 0.1f, 411u, 2));
+    });
+    // The lake mirrors the sky, broken into ripples that widen toward the viewer, the image
+    // drawn out downwards and darkening with distance from the shore.
+    const Canvas above = c;
     for (int y = 460; y < 700; ++y) {
         for (int x = 0; x < kW; ++x) {
-            const float ripple = Fbm(static_cast<float>(x) * 0.02f, static_cast<float>(y) * 0.35f, 412u, 3) * 5.0f;
-            const Rgb mirror = c.Sample(static_cast<float>(x) + ripple, 956.0f - static_cast<float>(y));
+            const float fy = static_cast<float>(y), away = Clamp01((fy - 478.0f) / 220.0f);
+            const float ripple = Fbm(static_cast<float>(x) * 0.02f, fy * 0.35f, 412u, 3) * (5.0f + 14.0f * away);
+            const float sy = 956.0f - fy;
+            const Rgb mirror = (above.Sample(static_cast<float>(x) + ripple, sy) * 2.0f + above.Sample(static_cast<float>(x) + ripple, sy - 3.0f) +
+                                above.Sample(static_cast<float>(x) + ripple, sy + 3.0f)) * (0.25f * (1.0f - 0.35f * away));
             // The water begins over a wavering, soft band instead of one straight line, which the
             // scene's row-by-row scroll would show ticking.
             const float edge = 478.0f + 8.0f * Fbm(static_cast<float>(x) * 0.01f, 0.3f, 421u, 3);
@@ -491,33 +584,6 @@ void WolfPath(cairo_t* cr, int piece, float x, float y, float s, float facing, u
 
 }  // namespace
 
-namespace {
-
-// The closing scene's moon: a low amber harvest moon, waxing gibbous, lit from the upper right.
-// Unlike the cold moons of the earlier scenes it is warm, its terminator a broad soft roll from
-// day into an earthlit night side that still shows the disc, its seas large dim patches, the
-// limb darkened and the edge softened over about a pixel.
-void AddHarvestMoon(Canvas& c, float cx, float cy, float r, unsigned seed) {
-    const Rgb day = Hex(0xf4d2a0), night = Hex(0x3a2a30);
-    AddGlow(c, cx, cy, r * 6.0f, r * 6.0f, Rgb{0.16f, 0.11f, 0.08f}, 3.0f);
-    AddGlow(c, cx, cy, r * 1.8f, r * 1.8f, Rgb{0.2f, 0.13f, 0.07f}, 2.0f);
-    const float sx = 0.72f, sy = -0.3f, sz = 0.62f;
-    ForEachNearDisc(c, cx, cy, r, [&](int x, int y, float dx, float dy, float d) {
-        const float cover = Clamp01((1.0f - d) * r * 0.8f + 0.5f);
-        if (cover <= 0.0f) return;
-        const float nz = std::sqrt(Clamp01(1.0f - d * d));
-        const float sun = dx * sx + dy * sy + nz * sz;
-        const float lit = SmoothStep(-0.3f, 0.55f, sun);
-        const float seas = SmoothStep(0.0f, 0.5f, Fbm(dx * 1.3f + 5.0f, dy * 1.3f, seed, 3));
-        const float limb = 0.55f + 0.45f * std::sqrt(nz);
-        const Rgb ground = Mix(day, day * Rgb{0.62f, 0.56f, 0.56f}, seas * 0.8f);
-        const Rgb surface = Mix(night * (0.7f + 0.3f * nz), ground * limb, lit);
-        c.at(x, y) = Mix(c.at(x, y), surface, cover);
-    });
-}
-
-}  // namespace
-
 Canvas PaintBears() {
     // A brown bear and a grey wolf by a camp fire under an old tree. The pan runs from the lower half (the
     // bears and the fire) up to the top (the moon, the tree's crown in the upper right); the
@@ -533,9 +599,11 @@ Canvas PaintBears() {
     ForEachPixel(c, [](int x, int y, Rgb& p) {
         const float fy = static_cast<float>(y), dx = (static_cast<float>(x) - 256.0f) / 420.0f;
         const float band = SmoothStep(30.0f, 110.0f, fy) * SmoothStep(330.0f, 210.0f, fy) * (1.0f - dx * dx);
-        p = p * (1.0f - 0.5f * band);
+        p = p * (1.0f - 0.65f * band);
     });
-    AddHarvestMoon(c, 300.0f, 30.0f, 25.0f, 914u);
+    // A low amber harvest moon, waxing gibbous, lit from the upper right: warm where the earlier
+    // scenes' moons are cold, its night side still showing the disc in earthlight.
+    AddSoftMoon(c, 300.0f, 30.0f, 25.0f, {Hex(0xf4d2a0), Hex(0x3a2a30), Rgb{0.2f, 0.13f, 0.07f}, 0.72f, -0.3f, 0.62f, 1.0f}, 914u);
     // A veil of cloud drifting over the moon, warm where it is thin and the moon shines through,
     // fading out toward the left where the names stand.
     {

@@ -29,7 +29,8 @@ std::vector<PictureJob> AllPictures() {
     // Scene three: the valley, its reduced copy, the blue glows.
     p.push_back({"PART3", 4, 256, 256, false, "valley, reduced", PaintLiquidBlob});
     p.push_back({"PART3", 215, 512, 472, false, "dark landscape", PaintValley});
-    p.push_back({"PART3", 262, 256, 256, true, "light blue glow", [] { return Glow({0.25f, 0.5f, 0.95f}, {0.7f, 0.9f, 1.0f}, 0.9f, 0.9f, 2.5f, 2.5f, 0.35f); }});
+    // The star's stream: drawn at half level and small, so a broad halo and a large core.
+    p.push_back({"PART3", 262, 256, 256, true, "light blue glow", [] { return Glow({0.3f, 0.55f, 1.0f}, {0.8f, 0.95f, 1.0f}, 0.92f, 0.92f, 1.5f, 2.0f, 0.5f); }});
     // Scene four: mountain ring, figure, fireflies.
     p.push_back({"PART4", 221, 1024, 256, false, "mountain ring (wraps)", PaintMountainRing});
     p.push_back({"PART4", 222, 256, 256, false, "purple lit sphere (figure)",

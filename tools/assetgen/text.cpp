@@ -61,14 +61,16 @@ Canvas PaintName(int w, int h, int baseline, const char* text) {
 Canvas PaintTitleCard() {
     constexpr int kW = 355, kH = 178;
     Canvas c(kW, kH);
-    // The card settles while the show fades to black beneath it, and its own pixels fade too: so
-    // it carries as much light as it can, kept crisp for contrast. The title large and heavy,
-    // pure white with only a faint warm halo at a distance; the makers and the motto beneath in a
-    // bold italic, large enough to read as the light goes.
+    // The card settles while the show fades to black beneath it, and its own pixels fade too, so
+    // that its letters never pass about 100 of 255 on screen: it carries as much light as it can
+    // in the letters and almost none round them, where a halo would only lift the ground and
+    // flatten the contrast. The title large and heavy, pure white with only a faint warm halo at a
+    // distance; the makers and the motto beneath in a bold italic, large enough to read as the
+    // light goes.
     const Mask title = TextLine(kW, kH, "HARVELA", "P052-Bold", 57.0, -1.0, 80.0, 0.05);
     Mask wide = title;
     Blur(wide, 10);
-    ForEachPixel(c, [&](int x, int y, Rgb& p) { p = p + Rgb{0.95f, 0.62f, 0.3f} * (wide.at(x, y) * 0.45f); });
+    ForEachPixel(c, [&](int x, int y, Rgb& p) { p = p + Rgb{0.95f, 0.62f, 0.3f} * (wide.at(x, y) * 0.2f); });
     AddLetters(c, title, 0.15f, 2, Rgb{1.0f, 1.0f, 1.0f}, kWarmHalo);
     AddLetters(c, TextLine(kW, kH, "a Tordune production", "P052-BoldItalic", 22.0, -1.0, 118.0, 0.02), 0.15f, 2, kWarmLetters, kWarmHalo);
     // A thin rule between the makers and the motto.

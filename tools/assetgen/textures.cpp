@@ -19,16 +19,22 @@ Canvas PaintFire() {
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         const float u = static_cast<float>(x) / 256.0f * 3.0f, v = static_cast<float>(y) / 256.0f * 2.0f;
         const float warp = Fbm(u * 0.66f, v * 2.0f, 5u, 2, 0.5f, 2, 4);
-        const float n = Fbm(u + warp * 1.0f, v, 6u, 3, 0.45f, 3, 2);
-        // Flames: bright ridges where the noise crosses zero, dark gaps between them.
-        const float ridge = 1.0f - std::fabs(n) * 2.2f;
+        const float n = Fbm(u + warp * 1.0f, v, 6u, 2, 0.45f, 3, 2);
+        // Flames: broad tongues where the noise is high, dark gaps between them. Not the thin
+        // ridges of its zero crossings: squeezed across a strip they draw hard lines that all
+        // meet at the pinches.
+        const float tongue = SmoothStep(-0.2f, 0.3f, n);
         const float body = Fbm(u * 0.66f, v * 0.5f, 9u, 2, 0.5f, 2, 1) * 0.35f;
         // Mostly dark with bright tongues, so the layer does not wash the picture out when added.
-        const float heat = std::pow(Clamp01(ridge), 1.8f) * 0.95f + body * 0.6f + 0.05f;
+        const float heat = tongue * std::sqrt(tongue) * 0.95f + body * 0.6f + 0.05f;
         // Each strip of the scene's fire layer runs u = 0 ... 255 from one end to the other:
         // the first and last columns fade to black so the strips end softly, not on a cut edge.
+        // Across the strip two soft bands with a dim middle: where the helix pinches to a pixel
+        // or two, the samples fall on the dark ends and the dim middle, so the ribbon fades
+        // out at its twist instead of pinching to a bright point.
         const float fx = static_cast<float>(x);
-        const float ends = SmoothStep(0.0f, 64.0f, fx) * SmoothStep(255.0f, 191.0f, fx);
+        const float ends = SmoothStep(0.0f, 64.0f, fx) * SmoothStep(255.0f, 191.0f, fx) *
+                           (1.0f - 0.8f * std::exp(-(fx - 127.5f) * (fx - 127.5f) / 500.0f));
         // At about half the painted camp fire's brightness, so the fire and the talons it lights
         // stay the focus and the helix reads as its heat rising.
         p = FireRamp(heat * 0.85f) * (ends * 0.62f);
@@ -58,18 +64,20 @@ Canvas PaintMountainRing() {
         return SmoothStep(1900.0f, 4600.0f, r) * (120.0f + 4600.0f * m * m * (0.45f + swell)) + ground;
     };
     t.albedo = [](float x, float y, float z, float, float ny, float) {
-        // The rock's colour varies with height too, so cliffs seen face on do not streak.
-        const float strata = 0.84f + 0.26f * Fbm(x / 1200.0f + y / 110.0f, z / 1200.0f - y / 130.0f, 23u, 3);
+        // The rock's colour varies with height too, so cliffs seen face on do not streak; slowly,
+        // so the strata are broad washes and not fine horizontal combs where the ring is enlarged.
+        const float strata = 0.9f + 0.14f * Fbm(x / 1200.0f + y / 420.0f, z / 1200.0f - y / 480.0f, 23u, 3);
         const float tone = Clamp01(0.5f + 1.2f * Fbm(x / 600.0f + y / 420.0f, z / 600.0f + y / 380.0f, 24u, 3));
         const Rgb rock = Mix(Hex(0x5a4866), Hex(0x867082), tone) * strata;
         const float snowAt = 1300.0f + 500.0f * Fbm(x / 900.0f, z / 900.0f, 25u, 2);
         // Soft snow lines: at the screen's edges a texel spans three pixels, and a hard edge
         // would break into steps.
         const float snow = SmoothStep(snowAt, snowAt + 300.0f, y) * SmoothStep(0.3f, 0.65f, ny);
-        // The meadow: dark grass in broad patches, a few pale stones.
+        // The meadow: dark plum heath in broad, gentle patches (the rose dusk's palette; strong
+        // small contrasts blur to mud at the magnification the scene shows), a few pale stones.
         const float flat = SmoothStep(260.0f, 80.0f, y) * SmoothStep(0.75f, 0.92f, ny);
         const float patch = Clamp01(0.5f + 1.4f * Fbm(x / 260.0f, z / 260.0f, 27u, 3));
-        Rgb meadow = Mix(Hex(0x2c3430), Hex(0x4c5444), patch);
+        Rgb meadow = Mix(Hex(0x2a2232), Hex(0x3c3244), patch);
         const CellDistances stones = CellNoise(x / 70.0f, z / 70.0f, 28u);
         const float stone = SmoothStep(0.3f, 0.18f, stones.f1) * (HashUnit(static_cast<int32_t>(stones.cell), 1, 29u) > 0.8f ? 1.0f : 0.0f);
         meadow = Mix(meadow, Hex(0x6a6474), stone * 0.6f);
@@ -176,8 +184,10 @@ Canvas PaintWalkerLight() {
     // The traveller is a dark cloaked shape against the lit crests (its body 20 to 40 of 255,
     // plum, never black), drawn by its rims: the lilac moon's, high on the left, and the low
     // warm glow's on the right. The sky's blue fills from above; the meadow gives nothing back.
+    // The warm rim a dusky amber rather than orange: a boot sole kicked back squarely into it
+    // takes it whole, and should read as the same light as the coat's edge, not as an orange shoe.
     return PaintFigureLight({Hex(0x8a74a8), {-0.62f, -0.6f, 0.5f}, Rgb{0.32f, 0.3f, 0.38f}, Rgb{0.12f, 0.12f, 0.2f},
-                             Rgb{0.03f, 0.025f, 0.035f}, {0.85f, 0.35f, 0.0f}, Rgb{1.25f, 0.72f, 0.34f},
+                             Rgb{0.03f, 0.025f, 0.035f}, {0.85f, 0.35f, 0.0f}, Rgb{0.98f, 0.64f, 0.44f},
                              Rgb{0.9f, 0.84f, 1.25f}, 61u});
 }
 
@@ -315,14 +325,15 @@ Canvas PaintStreaks() {
         const float s = static_cast<float>(y % 64);
         const float groove = SmoothStep(0.0f, 8.0f, s) * SmoothStep(64.0f, 56.0f, s);
         const float grooveLight = std::exp(-std::pow((s - 10.0f) / 3.0f, 2.0f));
-        const float pool = 0.35f + 0.65f * std::pow(0.5f + 0.5f * std::cos((fx - 60.0f) * kTwoPi / 256.0f), 2.0f);
+        const float pool = 0.55f + 0.45f * std::pow(0.5f + 0.5f * std::cos((fx - 60.0f) * kTwoPi / 256.0f), 2.0f);
         const float grime = 0.88f + 0.12f * Fbm(fx / 32.0f, fy / 32.0f, 51u, 2, 0.5f, 8, 8);
         const float ring = std::exp(-std::pow((static_cast<float>(x % 32) - 22.0f) / 3.5f, 2.0f)) * (x % 64 < 32 ? 1.0f : 0.6f);
         // Each panel round the tunnel is a flat facet turned a little from its neighbour: lit
         // along one edge, darker toward the other, so the wall reads as a polygonal tube.
-        const float facet = 0.6f + 0.4f * SmoothStep(60.0f, 6.0f, s);
-        const Rgb wall = Mix(Hex(0x060e2c), Hex(0x4280e0), relief * pool * facet) * (grime * (0.45f + 0.55f * groove));
-        p = wall + Hex(0x4a80d0) * (0.35f * grooveLight * relief * pool) + Hex(0x90c4f0) * ((0.5f + 0.35f * pool) * ring) + Hex(0x02040c);
+        // In the groove between panels the facets meet at one shade, so the wall tiles round.
+        const float facet = 0.8f + (0.4f * SmoothStep(60.0f, 6.0f, s) - 0.2f) * groove;
+        const Rgb wall = Mix(Hex(0x060e2c), Hex(0x5a9af0), relief * pool * facet) * (grime * (0.45f + 0.55f * groove));
+        p = wall + Hex(0x4a80d0) * (0.35f * grooveLight * relief * pool) + Hex(0xa8d4ff) * ((0.6f + 0.4f * pool) * ring) + Hex(0x02040c);
     });
     return c;
 }

@@ -64,7 +64,9 @@ inline void HashFramesSse2(const uint32_t* const* frames, size_t count, uint64_t
 // Runs the FNV-1a chains of K frames side by side. One chain is a serial run of multiplies
 // whose latency, not the multiplier's throughput, sets the pace; interleaving several keeps the
 // multiplier busy (measured: 1.0 ms for one 512x384 frame alone, 0.42 ms per frame four at a
-// time, 0.34 ms eight at a time).
+// time, 0.34 ms eight at a time). Unrolled, the chains stay in registers: GCC otherwise stores
+// each back to memory every step (0.29 ms a frame eight at a time, 0.20 ms unrolled, which is
+// one multiply a cycle; clang unrolls it by itself).
 template <size_t K>
 inline void HashFramesInterleaved(const uint32_t* const* frames, size_t count, uint64_t* hashes) {
 #ifdef __SSE2__
@@ -73,6 +75,7 @@ inline void HashFramesInterleaved(const uint32_t* const* frames, size_t count, u
     uint64_t h[K];
     for (size_t k = 0; k < K; ++k) h[k] = kFrameHashBasis;
     for (size_t i = 0; i < count; ++i) {
+#pragma GCC unroll 8
         for (size_t k = 0; k < K; ++k) {
             const uint32_t w = frames[k][i];
             h[k] = (h[k] ^ (w & 0xFF)) * kFrameHashPrime;

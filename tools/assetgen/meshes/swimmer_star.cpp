@@ -1,6 +1,7 @@
 // Scene five's swimmer (228) and scene six's five-armed shape (232).
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "tools/assetgen/meshes/mesh_builder.h"
 #include "tools/assetgen/meshes/mesh_scenes.h"
@@ -9,20 +10,30 @@ namespace {
 
 constexpr Vec3 kY{0, 1, 0}, kZ{0, 0, 1};
 
-// A flat fin piece in the x = 0 plane: a blade from z0 back to z1 (z1 < z0), narrow at its
-// root, widest (half width w) two thirds along, rounded to its tip; both sides are drawn, the
-// normal is +x.
-void AddFinLeaf(MeshBuilder& m, double z0, double z1, double w) {
+// A flat fin piece in the x = 0 plane from z0 back to z1 (z1 < z0), as a strip of stations
+// along its length: at fraction t the blade reaches `left` (negative y) and `right`; a station
+// of zero width at either end closes it to a point. Both sides are drawn; the normal is +x.
+struct FinStation {
+    double t, left, right;
+};
+void AddFin(MeshBuilder& m, double z0, double z1, const std::vector<FinStation>& stations) {
     const int face = m.FaceCount();
-    const double len = z1 - z0;
-    const int root = m.AddVertex({0, 0, z0});
-    const int l1 = m.AddVertex({0, -w * 0.55, z0 + len * 0.3}), l2 = m.AddVertex({0, -w, z0 + len * 0.68});
-    const int tip = m.AddVertex({0, -w * 0.25, z1});
-    const int r2 = m.AddVertex({0, w * 0.8, z0 + len * 0.68}), r1 = m.AddVertex({0, w * 0.45, z0 + len * 0.3});
-    m.AddFace(root, l1, r1);
-    m.AddFace(l1, l2, r1);
-    m.AddFace(r1, l2, r2);
-    m.AddFace(l2, tip, r2);
+    std::vector<int> ls, rs;
+    for (const FinStation& s : stations) {
+        const double z = z0 + (z1 - z0) * s.t;
+        if (s.left == 0 && s.right == 0) {
+            const int p = m.AddVertex({0, 0, z});
+            ls.push_back(p);
+            rs.push_back(p);
+        } else {
+            ls.push_back(m.AddVertex({0, s.left, z}));
+            rs.push_back(m.AddVertex({0, s.right, z}));
+        }
+    }
+    for (size_t i = 0; i + 1 < stations.size(); ++i) {
+        if (ls[i] != rs[i]) m.AddFace(ls[i], ls[i + 1], rs[i]);
+        if (ls[i + 1] != rs[i + 1]) m.AddFace(rs[i], ls[i + 1], rs[i + 1]);
+    }
     m.FaceToward(face, {1, 0, 0});
 }
 
@@ -37,7 +48,7 @@ void AddFinLeaf(MeshBuilder& m, double z0, double z1, double w) {
 // long tail below. Large enough to read as a creature 50 to 120 pixels long.
 std::vector<MeshObjectDesc> BuildSwimmer() {
     constexpr double kRadius = 24, kFront = 78, kBack = -26;  // 104 units long, 48 across
-    constexpr double kJoint = -84, kTip = -136;  // fins reach 110 units past the tip
+    constexpr double kJoint = -84, kTip = -150;  // fins reach 124 units past the tip
     std::vector<MeshObjectDesc> objects;
 
     MeshBuilder body("body", "", {0, 0, 0});
@@ -54,11 +65,14 @@ std::vector<MeshObjectDesc> BuildSwimmer() {
     for (int i = 1; i <= 3; ++i) {
         const std::string inner = "fin" + std::to_string(i) + "_1";
         const std::string outer = "fin" + std::to_string(i) + "_2";
+        // The inner piece a broad wing, swept back, narrowing to the joint; the outer piece
+        // continues it from the same width as a long streamer tapering to a point, so each fin
+        // reads as one wing trailing a tail.
         MeshBuilder a(inner.c_str(), "body", {0, 0, kBack});
-        AddFinLeaf(a, kBack, kJoint, 20);
+        AddFin(a, kBack, kJoint, {{0, 0, 0}, {0.22, -14, 11}, {0.5, -25, 21}, {0.78, -19, 17}, {1, -6, 6}});
         objects.push_back(a.Take());
         MeshBuilder b(outer.c_str(), inner.c_str(), {0, 0, kJoint});
-        AddFinLeaf(b, kJoint, kTip, 16);
+        AddFin(b, kJoint, kTip, {{0, -6, 6}, {0.35, -7, 6}, {0.75, -4, 3}, {1, 0, 0}});
         objects.push_back(b.Take());
     }
     return objects;
@@ -74,9 +88,11 @@ Vec3 ArmDirection(int n) {
 }
 
 // One arm segment from radius r0 to r1 along dir: a flattened lozenge, w half widths in the
-// plane, h half thicknesses along z, tapering from the first to the second value.
+// plane, h half thicknesses along z, tapering from the first to the second value, and cupped:
+// its edges swept toward -z by `cup` of its half width, so that curled toward -z it is a
+// rounded husk and not a flat board.
 void AddSegment(MeshBuilder& m, Vec3 dir, double r0, double r1, double w0, double w1, double h0, double h1,
-                double tip) {
+                double tip, double cup = 0) {
     const Vec3 side = Cross(kZ, dir);  // in the plane, across the arm
     std::vector<std::vector<Vec3>> rings;
     const double ts[4] = {0.0, 0.3, 0.7, 1.0};
@@ -84,18 +100,25 @@ void AddSegment(MeshBuilder& m, Vec3 dir, double r0, double r1, double w0, doubl
     for (int i = 0; i < 4; ++i) {
         const double r = r0 + (r1 - r0) * ts[i];
         const double w = (w0 + (w1 - w0) * ts[i]) * bulge[i], h = (h0 + (h1 - h0) * ts[i]) * bulge[i];
-        rings.push_back(EllipseRing(Scale(dir, r), side, kZ, w, h, 8));
+        std::vector<Vec3> ring = EllipseRing(Scale(dir, r), side, kZ, w, h, 8);
+        for (int k = 0; k < 8; ++k) {
+            const double c = std::cos(6.283185307179586 * k / 8);
+            ring[static_cast<size_t>(k)] = Plus(ring[static_cast<size_t>(k)], Scale(kZ, -cup * w * c * c));
+        }
+        rings.push_back(ring);
     }
     m.AddTube(rings, Scale(dir, r0 - 2), Scale(dir, r1 + tip));
 }
 
 }  // namespace
 
-// The five-armed shape: arms of three segments hinged at 34 and 60 units from the centre,
-// reaching 82 (about 100 pixels at the camera distance of 196), so the scene can curl each arm toward -z about its joints; a domed
-// hub ("line01") and a thin ring round it ("line02") in the middle, where the motes hover.
+// The five-armed shape, a seed pod: five broad flat petals of three segments hinged at 34 and
+// 60 units from the centre, reaching 90 (about 110 pixels at the camera distance of 196). The
+// scene curls each toward -z about its joints: curled, the petals, each nearly a fifth of the
+// way round, close into a bud round the motes; opened, they spread as a five-petalled husk. A
+// domed hub ("line01") and a thin ring round it ("line02") in the middle, where the motes hover.
 std::vector<MeshObjectDesc> BuildStar() {
-    constexpr double kJoint1 = 34, kJoint2 = 60, kEnd = 82;
+    constexpr double kJoint1 = 34, kJoint2 = 60, kEnd = 90;
     std::vector<MeshObjectDesc> objects;
     for (int n = 1; n <= 5; ++n) {
         const Vec3 dir = ArmDirection(n);
@@ -103,13 +126,13 @@ std::vector<MeshObjectDesc> BuildStar() {
         const std::string s2 = "seg" + std::to_string(n) + "_2";
         const std::string s3 = "seg" + std::to_string(n) + "_3";
         MeshBuilder a(s1.c_str(), "", {0, 0, 0});
-        AddSegment(a, dir, 6, kJoint1 + 1, 10, 8, 6, 5, 1);
+        AddSegment(a, dir, 6, kJoint1 + 1, 8, 15, 4, 3, 1, 0.35);
         objects.push_back(a.Take());
         MeshBuilder b(s2.c_str(), s1.c_str(), Scale(dir, kJoint1));
-        AddSegment(b, dir, kJoint1 - 1, kJoint2 + 1, 8, 5.5, 5, 3.5, 1);
+        AddSegment(b, dir, kJoint1 - 1, kJoint2 + 1, 15, 15, 3, 2.5, 1, 0.35);
         objects.push_back(b.Take());
         MeshBuilder c(s3.c_str(), s2.c_str(), Scale(dir, kJoint2));
-        AddSegment(c, dir, kJoint2 - 1, kEnd - 4, 5.5, 1.4, 3.5, 1.2, 5);
+        AddSegment(c, dir, kJoint2 - 1, kEnd - 4, 15, 2, 2.5, 1, 5, 0.35);
         objects.push_back(c.Take());
     }
 
