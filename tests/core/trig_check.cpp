@@ -60,6 +60,21 @@ std::vector<T> Distinct(std::vector<T> v) {
     return v;
 }
 
+// The same for bit patterns, sorted sixteen bits a pass from the lowest (four passes over a few
+// million, against std::sort's twenty-odd).
+std::vector<uint64_t> Distinct(std::vector<uint64_t> v) {
+    std::vector<uint64_t> other(v.size());
+    for (int shift = 0; shift < 64; shift += 16) {
+        std::vector<size_t> start(65537, 0);
+        for (uint64_t b : v) ++start[((b >> shift) & 0xFFFF) + 1];
+        for (size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
+        for (uint64_t b : v) other[start[(b >> shift) & 0xFFFF]++] = b;
+        v.swap(other);
+    }
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+    return v;
+}
+
 std::vector<double> Values(const std::vector<uint64_t>& bits) {
     std::vector<double> xs;
     xs.reserve(bits.size());

@@ -28,15 +28,18 @@ inline uint32_t RefScale(uint32_t p, uint32_t level) {
     return r;
 }
 
-// Pixels with many saturating bytes: a third of the bytes near 255, a third near 0.
+// Pixels with many saturating bytes: a third of the bytes near 255, a third near 0. One draw
+// of 64 bits makes a pixel, 16 bits a byte (a draw a byte and another for its kind made the
+// generator most of the pixel tests' time).
 class PixelSource {
 public:
     explicit PixelSource(uint32_t seed) : rng_(seed) {}
     uint32_t Pixel() {
+        const uint64_t bits = rng_();
         uint32_t p = 0;
         for (int k = 0; k < 4; ++k) {
-            const uint32_t kind = rng_() % 3;
-            const uint32_t b = kind == 0 ? 255 - rng_() % 8 : kind == 1 ? rng_() % 8 : rng_() % 256;
+            const uint32_t kind = static_cast<uint32_t>(bits >> (16 * k)) & 0xFF, r = static_cast<uint32_t>(bits >> (16 * k + 8)) & 0xFF;
+            const uint32_t b = kind % 3 == 0 ? 255 - r % 8 : kind % 3 == 1 ? r % 8 : r;
             p |= b << (8 * k);
         }
         return p;
@@ -55,7 +58,7 @@ public:
     int32_t Int(int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng_); }
 
 private:
-    std::mt19937 rng_;
+    std::mt19937_64 rng_;
 };
 
 }  // namespace pixtest

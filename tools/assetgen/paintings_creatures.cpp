@@ -748,7 +748,7 @@ Canvas PaintJaws() {
     AddBlade(c, kShift);
     // The maw: the throat's red glow between the jaws.
     const Mask maw = DrawMask(kW, kH, [](cairo_t* cr) {
-        Polygon(cr, {{600, 300}, {480, 330}, {390, 360}, {290, 395}, {180, 420}, {130, 440}, {170, 640}, {230, 600}, {320, 530}, {420, 460}, {600, 400}});
+        SmoothPolygon(cr, {{600, 300}, {480, 330}, {390, 360}, {290, 395}, {180, 420}, {130, 440}, {170, 640}, {230, 600}, {320, 530}, {420, 460}, {600, 400}});
         cairo_fill(cr);
     });
     Composite(c, maw, [](int x, int y) {
@@ -762,11 +762,11 @@ Canvas PaintJaws() {
         // Neck and skull coming in from the top right.
         NoisyBlob(cr, 560, 120, 180, 260, 0.05f, 901u);
         // Upper jaw: brow, long snout, the mouth line underneath.
-        Polygon(cr, {{600, 40}, {430, 10}, {330, 70}, {250, 170}, {170, 300}, {110, 390}, {100, 420}, {130, 440}, {180, 420}, {290, 395}, {390, 360},
+        SmoothPolygon(cr, {{600, 40}, {430, 10}, {330, 70}, {250, 170}, {170, 300}, {110, 390}, {100, 420}, {130, 440}, {180, 420}, {290, 395}, {390, 360},
                      {480, 330}, {600, 300}});
         cairo_fill(cr);
         // Lower jaw, dropped wide open.
-        Polygon(cr, {{600, 400}, {420, 460}, {320, 530}, {230, 600}, {170, 640}, {150, 680}, {190, 700}, {280, 660}, {380, 610}, {480, 580}, {600, 570}});
+        SmoothPolygon(cr, {{600, 400}, {420, 460}, {320, 530}, {230, 600}, {170, 640}, {150, 680}, {190, 700}, {280, 660}, {380, 610}, {480, 580}, {600, 570}});
         cairo_fill(cr);
         // Brow ridge over the eye and a knob over the nostril break the long line of the snout.
         NoisyBlob(cr, 340, 128, 62, 30, 0.1f, 921u, -0.75f);

@@ -9,6 +9,34 @@
 #include "tools/assetgen/pictures.h"
 #include "tools/assetgen/terrain.h"
 
+namespace {
+
+// A moon shaded as a ball with a broad soft terminator: `day` on the side facing the sun
+// direction (sx, sy, sz; y down, z toward the viewer), rolling into `night` over a wide band,
+// large dim seas, the limb darkened, the edge softened over about a pixel and a glow of `glow`
+// round it. The night side lets `nightCover` of the sky show through it.
+struct SoftMoon {
+    Rgb day, night, glow;
+    float sx, sy, sz, nightCover;
+};
+void AddSoftMoon(Canvas& c, float cx, float cy, float r, const SoftMoon& m, unsigned seed) {
+    AddGlow(c, cx, cy, r * 6.0f, r * 6.0f, m.glow * 0.8f, 3.0f);
+    AddGlow(c, cx, cy, r * 1.8f, r * 1.8f, m.glow, 2.0f);
+    ForEachNearDisc(c, cx, cy, r, [&](int x, int y, float dx, float dy, float d) {
+        const float cover = Clamp01((1.0f - d) * r * 0.8f + 0.5f);
+        if (cover <= 0.0f) return;
+        const float nz = std::sqrt(Clamp01(1.0f - d * d));
+        const float lit = SmoothStep(-0.3f, 0.55f, dx * m.sx + dy * m.sy + nz * m.sz);
+        const float seas = SmoothStep(0.0f, 0.5f, Fbm(dx * 1.3f + 5.0f, dy * 1.3f, seed, 3));
+        const float limb = 0.55f + 0.45f * std::sqrt(nz);
+        const Rgb ground = Mix(m.day, m.day * Rgb{0.62f, 0.58f, 0.6f}, seas * 0.8f);
+        const Rgb surface = Mix(m.night * (0.7f + 0.3f * nz), ground * limb, lit);
+        c.at(x, y) = Mix(c.at(x, y), surface, cover * (m.nightCover + (1.0f - m.nightCover) * lit));
+    });
+}
+
+}  // namespace
+
 Canvas PaintMoonSky() {
     // Panned from the bottom (mountains) to the top (clouded moon): every 300-row window holds a
     // picture of its own: moon and clouds, stars and high wisps, a glowing horizon, the ranges.
@@ -309,7 +337,8 @@ Canvas PaintLake() {
         const float k = std::exp(-d * d * 3.0f) * curtain * SmoothStep(-1.0f, -0.3f, d);
         p = p + Mix(Hex(0x20a070), Hex(0x5a40b0), Clamp01(0.5f - d)) * (k * 0.6f);
     });
-    AddMoon(c, 780.0f, 110.0f, 22.0f, Hex(0xd8ecf4), 0.8f, 913u, -0.62f);
+    // A small cold crescent lit from the left, its night side fading into the aurora's sky.
+    AddSoftMoon(c, 780.0f, 110.0f, 22.0f, {Hex(0xdcecf4), Hex(0x16243a), Rgb{0.08f, 0.12f, 0.16f}, -0.9f, -0.15f, -0.2f, 0.5f}, 913u);
     // Behind the lake a long range, ray marched: lit from the moon's side on the right, the
     // aurora's green in the light its hollows take from the sky.
     {
@@ -555,33 +584,6 @@ void WolfPath(cairo_t* cr, int piece, float x, float y, float s, float facing, u
 
 }  // namespace
 
-namespace {
-
-// The closing scene's moon: a low amber harvest moon, waxing gibbous, lit from the upper right.
-// Unlike the cold moons of the earlier scenes it is warm, its terminator a broad soft roll from
-// day into an earthlit night side that still shows the disc, its seas large dim patches, the
-// limb darkened and the edge softened over about a pixel.
-void AddHarvestMoon(Canvas& c, float cx, float cy, float r, unsigned seed) {
-    const Rgb day = Hex(0xf4d2a0), night = Hex(0x3a2a30);
-    AddGlow(c, cx, cy, r * 6.0f, r * 6.0f, Rgb{0.16f, 0.11f, 0.08f}, 3.0f);
-    AddGlow(c, cx, cy, r * 1.8f, r * 1.8f, Rgb{0.2f, 0.13f, 0.07f}, 2.0f);
-    const float sx = 0.72f, sy = -0.3f, sz = 0.62f;
-    ForEachNearDisc(c, cx, cy, r, [&](int x, int y, float dx, float dy, float d) {
-        const float cover = Clamp01((1.0f - d) * r * 0.8f + 0.5f);
-        if (cover <= 0.0f) return;
-        const float nz = std::sqrt(Clamp01(1.0f - d * d));
-        const float sun = dx * sx + dy * sy + nz * sz;
-        const float lit = SmoothStep(-0.3f, 0.55f, sun);
-        const float seas = SmoothStep(0.0f, 0.5f, Fbm(dx * 1.3f + 5.0f, dy * 1.3f, seed, 3));
-        const float limb = 0.55f + 0.45f * std::sqrt(nz);
-        const Rgb ground = Mix(day, day * Rgb{0.62f, 0.56f, 0.56f}, seas * 0.8f);
-        const Rgb surface = Mix(night * (0.7f + 0.3f * nz), ground * limb, lit);
-        c.at(x, y) = Mix(c.at(x, y), surface, cover);
-    });
-}
-
-}  // namespace
-
 Canvas PaintBears() {
     // A brown bear and a grey wolf by a camp fire under an old tree. The pan runs from the lower half (the
     // bears and the fire) up to the top (the moon, the tree's crown in the upper right); the
@@ -599,7 +601,9 @@ Canvas PaintBears() {
         const float band = SmoothStep(30.0f, 110.0f, fy) * SmoothStep(330.0f, 210.0f, fy) * (1.0f - dx * dx);
         p = p * (1.0f - 0.65f * band);
     });
-    AddHarvestMoon(c, 300.0f, 30.0f, 25.0f, 914u);
+    // A low amber harvest moon, waxing gibbous, lit from the upper right: warm where the earlier
+    // scenes' moons are cold, its night side still showing the disc in earthlight.
+    AddSoftMoon(c, 300.0f, 30.0f, 25.0f, {Hex(0xf4d2a0), Hex(0x3a2a30), Rgb{0.2f, 0.13f, 0.07f}, 0.72f, -0.3f, 0.62f, 1.0f}, 914u);
     // A veil of cloud drifting over the moon, warm where it is thin and the moon shines through,
     // fading out toward the left where the names stand.
     {

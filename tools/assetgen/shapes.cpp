@@ -95,6 +95,25 @@ void NoisyBlob(cairo_t* cr, float cx, float cy, float rx, float ry, float rough,
 
 void Polygon(cairo_t* cr, const std::vector<Point>& pts) { WoundPolygon(cr, pts); }
 
+void SmoothPolygon(cairo_t* cr, const std::vector<Point>& pts) {
+    const size_t n = pts.size();
+    if (n < 3) return;
+    constexpr int kSteps = 12;  // samples per side, well under a pixel apart at painting sizes
+    std::vector<Point> curve;
+    curve.reserve(n * kSteps);
+    for (size_t i = 0; i < n; ++i) {
+        const Point& p0 = pts[(i + n - 1) % n];
+        const Point& p1 = pts[i];
+        const Point& p2 = pts[(i + 1) % n];
+        const Point& p3 = pts[(i + 2) % n];
+        // The Catmull-Rom side from p1 to p2 as a cubic Bezier.
+        const Point c1{p1.x + (p2.x - p0.x) / 6.0f, p1.y + (p2.y - p0.y) / 6.0f};
+        const Point c2{p2.x - (p3.x - p1.x) / 6.0f, p2.y - (p3.y - p1.y) / 6.0f};
+        for (int k = 0; k < kSteps; ++k) curve.push_back(Bezier(p1, c1, c2, p2, static_cast<float>(k) / kSteps));
+    }
+    WoundPolygon(cr, std::move(curve));
+}
+
 Mask RidgeMask(int w, int h, const std::function<float(float)>& top) {
     Mask m(w, h);
     constexpr int kSub = 4;  // horizontal sub-samples per pixel

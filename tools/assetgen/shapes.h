@@ -23,6 +23,8 @@ void TaperedCurve(cairo_t* cr, Point p0, Point p1, Point p2, Point p3, float wid
 void NoisyBlob(cairo_t* cr, float cx, float cy, float rx, float ry, float rough, unsigned seed, float angle = 0.0f);
 // Adds a closed polygon.
 void Polygon(cairo_t* cr, const std::vector<Point>& pts);
+// Adds a closed smooth curve through the points (Catmull-Rom), for organic outlines.
+void SmoothPolygon(cairo_t* cr, const std::vector<Point>& pts);
 
 // Coverage of everything below the curve top(x) (a ridge line), anti-aliased.
 Mask RidgeMask(int w, int h, const std::function<float(float)>& top);

@@ -19,12 +19,14 @@ Canvas PaintFire() {
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
         const float u = static_cast<float>(x) / 256.0f * 3.0f, v = static_cast<float>(y) / 256.0f * 2.0f;
         const float warp = Fbm(u * 0.66f, v * 2.0f, 5u, 2, 0.5f, 2, 4);
-        const float n = Fbm(u + warp * 1.0f, v, 6u, 3, 0.45f, 3, 2);
-        // Flames: bright ridges where the noise crosses zero, dark gaps between them.
-        const float ridge = 1.0f - std::fabs(n) * 1.4f;  // broad tongues: thin ones draw hard lines that meet at the pinches
+        const float n = Fbm(u + warp * 1.0f, v, 6u, 2, 0.45f, 3, 2);
+        // Flames: broad tongues where the noise is high, dark gaps between them. Not the thin
+        // ridges of its zero crossings: squeezed across a strip they draw hard lines that all
+        // meet at the pinches.
+        const float tongue = SmoothStep(-0.2f, 0.3f, n);
         const float body = Fbm(u * 0.66f, v * 0.5f, 9u, 2, 0.5f, 2, 1) * 0.35f;
         // Mostly dark with bright tongues, so the layer does not wash the picture out when added.
-        const float heat = std::pow(Clamp01(ridge), 1.8f) * 0.95f + body * 0.6f + 0.05f;
+        const float heat = tongue * std::sqrt(tongue) * 0.95f + body * 0.6f + 0.05f;
         // Each strip of the scene's fire layer runs u = 0 ... 255 from one end to the other:
         // the first and last columns fade to black so the strips end softly, not on a cut edge.
         // Across the strip two soft bands with a dim middle: where the helix pinches to a pixel

@@ -88,9 +88,11 @@ Vec3 ArmDirection(int n) {
 }
 
 // One arm segment from radius r0 to r1 along dir: a flattened lozenge, w half widths in the
-// plane, h half thicknesses along z, tapering from the first to the second value.
+// plane, h half thicknesses along z, tapering from the first to the second value, and cupped:
+// its edges swept toward -z by `cup` of its half width, so that curled toward -z it is a
+// rounded husk and not a flat board.
 void AddSegment(MeshBuilder& m, Vec3 dir, double r0, double r1, double w0, double w1, double h0, double h1,
-                double tip) {
+                double tip, double cup = 0) {
     const Vec3 side = Cross(kZ, dir);  // in the plane, across the arm
     std::vector<std::vector<Vec3>> rings;
     const double ts[4] = {0.0, 0.3, 0.7, 1.0};
@@ -98,7 +100,12 @@ void AddSegment(MeshBuilder& m, Vec3 dir, double r0, double r1, double w0, doubl
     for (int i = 0; i < 4; ++i) {
         const double r = r0 + (r1 - r0) * ts[i];
         const double w = (w0 + (w1 - w0) * ts[i]) * bulge[i], h = (h0 + (h1 - h0) * ts[i]) * bulge[i];
-        rings.push_back(EllipseRing(Scale(dir, r), side, kZ, w, h, 8));
+        std::vector<Vec3> ring = EllipseRing(Scale(dir, r), side, kZ, w, h, 8);
+        for (int k = 0; k < 8; ++k) {
+            const double c = std::cos(6.283185307179586 * k / 8);
+            ring[static_cast<size_t>(k)] = Plus(ring[static_cast<size_t>(k)], Scale(kZ, -cup * w * c * c));
+        }
+        rings.push_back(ring);
     }
     m.AddTube(rings, Scale(dir, r0 - 2), Scale(dir, r1 + tip));
 }
@@ -106,12 +113,12 @@ void AddSegment(MeshBuilder& m, Vec3 dir, double r0, double r1, double w0, doubl
 }  // namespace
 
 // The five-armed shape, a seed pod: five broad flat petals of three segments hinged at 34 and
-// 60 units from the centre, reaching 82 (about 100 pixels at the camera distance of 196). The
+// 60 units from the centre, reaching 90 (about 110 pixels at the camera distance of 196). The
 // scene curls each toward -z about its joints: curled, the petals, each nearly a fifth of the
 // way round, close into a bud round the motes; opened, they spread as a five-petalled husk. A
 // domed hub ("line01") and a thin ring round it ("line02") in the middle, where the motes hover.
 std::vector<MeshObjectDesc> BuildStar() {
-    constexpr double kJoint1 = 34, kJoint2 = 60, kEnd = 82;
+    constexpr double kJoint1 = 34, kJoint2 = 60, kEnd = 90;
     std::vector<MeshObjectDesc> objects;
     for (int n = 1; n <= 5; ++n) {
         const Vec3 dir = ArmDirection(n);
@@ -119,13 +126,13 @@ std::vector<MeshObjectDesc> BuildStar() {
         const std::string s2 = "seg" + std::to_string(n) + "_2";
         const std::string s3 = "seg" + std::to_string(n) + "_3";
         MeshBuilder a(s1.c_str(), "", {0, 0, 0});
-        AddSegment(a, dir, 6, kJoint1 + 1, 8, 15, 4, 3, 1);
+        AddSegment(a, dir, 6, kJoint1 + 1, 8, 15, 4, 3, 1, 0.35);
         objects.push_back(a.Take());
         MeshBuilder b(s2.c_str(), s1.c_str(), Scale(dir, kJoint1));
-        AddSegment(b, dir, kJoint1 - 1, kJoint2 + 1, 15, 15, 3, 2.5, 1);
+        AddSegment(b, dir, kJoint1 - 1, kJoint2 + 1, 15, 15, 3, 2.5, 1, 0.35);
         objects.push_back(b.Take());
         MeshBuilder c(s3.c_str(), s2.c_str(), Scale(dir, kJoint2));
-        AddSegment(c, dir, kJoint2 - 1, kEnd - 4, 15, 2, 2.5, 1, 5);
+        AddSegment(c, dir, kJoint2 - 1, kEnd - 4, 15, 2, 2.5, 1, 5, 0.35);
         objects.push_back(c.Take());
     }
 
