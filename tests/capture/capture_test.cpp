@@ -178,23 +178,30 @@ TEST(FrameHash, IsFnv1aOverTheBytesOfThePixelWordsInMemoryOrder) {
     EXPECT_NE(HashFrame(words.data(), words.size()), before);
 }
 
-// The 32-bit build hashes two frames to an SSE2 register in split halves; here it is checked
-// on its own against the plain definition: seeded random words over the whole 32-bit range,
-// runs of every length up to a few words and a whole frame, words of all zeros and all ones,
-// for two, four and eight frames at once.
+// The 32-bit build hashes two frames to an SSE2 register in split halves, or four to an AVX2
+// register where the processor has it; here each form is checked on its own against the plain
+// definition: seeded random words over the whole 32-bit range, runs of every length up to a few
+// words and a whole frame, words of all zeros and all ones, for each number of frames at once.
 #ifdef __SSE2__
+using HashFramesForm = void (*)(const uint32_t* const*, size_t, uint64_t*);
+
 template <size_t K>
-void CheckSse2Hashes(const std::vector<uint32_t>& words, size_t count) {
+void CheckHashes(HashFramesForm hash, const char* form, const std::vector<uint32_t>& words, size_t count) {
     const uint32_t* frames[K];
     for (size_t k = 0; k < K; ++k) frames[k] = words.data() + k * count;
     uint64_t hashes[K];
-    HashFramesSse2<K>(frames, count, hashes);
+    hash(frames, count, hashes);
     for (size_t k = 0; k < K; ++k)
-        EXPECT_EQ(hashes[k], ReferenceFnv(frames[k], count * 4)) << "frame " << k << " of " << K << ", " << count << " words";
+        EXPECT_EQ(hashes[k], ReferenceFnv(frames[k], count * 4))
+            << form << ": frame " << k << " of " << K << ", " << count << " words";
 }
 
-TEST(FrameHash, TwoChainsToAnSse2RegisterGiveTheSameHashes) {
+TEST(FrameHash, TheSimdFormsGiveTheSameHashes) {
     std::mt19937 random(20270102);
+#ifdef HARVELA_FRAME_HASH_AVX2
+    const bool avx2 = FrameHashHasAvx2();
+    if (!avx2) std::printf("this processor has no AVX2: its form of the hash is not checked here\n");
+#endif
     for (size_t count : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, size_t{5}, size_t{17}, size_t{kScreenPixels}}) {
         std::vector<uint32_t> words(8 * count);
         for (uint32_t& w : words) w = static_cast<uint32_t>(random());
@@ -203,13 +210,25 @@ TEST(FrameHash, TwoChainsToAnSse2RegisterGiveTheSameHashes) {
             words[1] = 0;
             words[count] = 0xFFFFFFFFu;
         }
-        CheckSse2Hashes<2>(words, count);
-        CheckSse2Hashes<4>(words, count);
-        CheckSse2Hashes<8>(words, count);
+        CheckHashes<2>(HashFramesSse2<2>, "SSE2", words, count);
+        CheckHashes<4>(HashFramesSse2<4>, "SSE2", words, count);
+        CheckHashes<8>(HashFramesSse2<8>, "SSE2", words, count);
+#ifdef HARVELA_FRAME_HASH_AVX2
+        if (avx2) {
+            CheckHashes<4>(HashFramesAvx2<4>, "AVX2", words, count);
+            CheckHashes<8>(HashFramesAvx2<8>, "AVX2", words, count);
+        }
+#endif
     }
     const std::vector<uint32_t> zeros(8 * 64, 0), ones(8 * 64, 0xFFFFFFFFu);
-    CheckSse2Hashes<8>(zeros, 64);
-    CheckSse2Hashes<8>(ones, 64);
+    CheckHashes<8>(HashFramesSse2<8>, "SSE2", zeros, 64);
+    CheckHashes<8>(HashFramesSse2<8>, "SSE2", ones, 64);
+#ifdef HARVELA_FRAME_HASH_AVX2
+    if (avx2) {
+        CheckHashes<8>(HashFramesAvx2<8>, "AVX2", zeros, 64);
+        CheckHashes<8>(HashFramesAvx2<8>, "AVX2", ones, 64);
+    }
+#endif
 }
 #endif
 

@@ -11,6 +11,10 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
+#include <immintrin.h>
+#define HARVELA_FRAME_HASH_AVX2 1
+#endif
 
 constexpr uint64_t kFrameHashBasis = 14695981039346656037ull;
 constexpr uint64_t kFrameHashPrime = 1099511628211ull;
@@ -61,6 +65,57 @@ inline void HashFramesSse2(const uint32_t* const* frames, size_t count, uint64_t
 }
 #endif
 
+#ifdef HARVELA_FRAME_HASH_AVX2
+// The split halves of HashFramesSse2, four chains to a 256-bit register, for the 32-bit build
+// on processors that have AVX2 (chosen at run time, so the program still runs on SSE2 alone).
+// Measured under Wine, eight 512x384 frames at a time: 0.34 ms a frame with SSE2, whose eight
+// registers cannot hold the chains, 0.24 ms here (the 64-bit build's plain form: 0.20 ms).
+template <size_t K>
+__attribute__((target("avx2"))) inline void HashFramesAvx2(const uint32_t* const* frames, size_t count,
+                                                           uint64_t* hashes) {
+    static_assert(K % 4 == 0 && kFrameHashPrime == (uint64_t{1} << 40) + 0x1B3u);
+    const __m256i prime = _mm256_set1_epi64x(0x1B3), byteMask = _mm256_set1_epi64x(0xFF);
+    __m256i lo[K / 4], hi[K / 4];
+    for (size_t k = 0; k < K / 4; ++k) {
+        lo[k] = _mm256_set1_epi64x(static_cast<long long>(kFrameHashBasis & 0xFFFFFFFFu));
+        hi[k] = _mm256_set1_epi64x(static_cast<long long>(kFrameHashBasis >> 32));
+    }
+    for (size_t i = 0; i < count; ++i) {
+#pragma GCC unroll 4
+        for (size_t k = 0; k < K / 4; ++k) {
+            // The four frames' words, one to a 64-bit lane.
+            const uint32_t* const* f = frames + 4 * k;
+            const __m256i w = _mm256_cvtepu32_epi64(_mm_setr_epi32(static_cast<int>(f[0][i]), static_cast<int>(f[1][i]),
+                                                                   static_cast<int>(f[2][i]), static_cast<int>(f[3][i])));
+            __m256i l = lo[k], h = hi[k];
+            const auto step = [&](__m256i byte) __attribute__((target("avx2"))) {
+                const __m256i x = _mm256_xor_si256(l, byte);
+                l = _mm256_mul_epu32(x, prime);
+                h = _mm256_add_epi32(_mm256_mul_epu32(h, prime),
+                                     _mm256_add_epi32(_mm256_srli_epi64(l, 32), _mm256_slli_epi32(x, 8)));
+            };
+            step(_mm256_and_si256(w, byteMask));
+            step(_mm256_and_si256(_mm256_srli_epi64(w, 8), byteMask));
+            step(_mm256_and_si256(_mm256_srli_epi64(w, 16), byteMask));
+            step(_mm256_srli_epi64(w, 24));
+            lo[k] = l;
+            hi[k] = h;
+        }
+    }
+    for (size_t k = 0; k < K / 4; ++k) {
+        const __m256i whole =
+            _mm256_or_si256(_mm256_slli_epi64(hi[k], 32), _mm256_and_si256(lo[k], _mm256_set1_epi64x(0xFFFFFFFFu)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(hashes + 4 * k), whole);
+    }
+}
+
+// Whether this processor (and its system, which must save the wide registers) runs AVX2.
+inline bool FrameHashHasAvx2() {
+    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+    return has;
+}
+#endif
+
 // Runs the FNV-1a chains of K frames side by side. One chain is a serial run of multiplies
 // whose latency, not the multiplier's throughput, sets the pace; interleaving several keeps the
 // multiplier busy (measured: 1.0 ms for one 512x384 frame alone, 0.42 ms per frame four at a
@@ -70,7 +125,13 @@ inline void HashFramesSse2(const uint32_t* const* frames, size_t count, uint64_t
 template <size_t K>
 inline void HashFramesInterleaved(const uint32_t* const* frames, size_t count, uint64_t* hashes) {
 #ifdef __SSE2__
-    if constexpr (sizeof(void*) < 8 && K % 2 == 0) return HashFramesSse2<K>(frames, count, hashes);
+    if constexpr (sizeof(void*) < 8 && K % 2 == 0) {
+#ifdef HARVELA_FRAME_HASH_AVX2
+        if constexpr (K % 4 == 0)
+            if (FrameHashHasAvx2()) return HashFramesAvx2<K>(frames, count, hashes);
+#endif
+        return HashFramesSse2<K>(frames, count, hashes);
+    }
 #endif
     uint64_t h[K];
     for (size_t k = 0; k < K; ++k) h[k] = kFrameHashBasis;
