@@ -187,12 +187,18 @@ TEST_F(Piece, MelodiesArePhrased) {
     }
 }
 
-// The hops of scene eight, every 3 s from 231 s: a whoosh from the take-off, and a bell at
+// The hops of scene eight, every 3 s from 231 s: a run rising on the arpeggio from the
+// take-off (at least four notes, each higher than the last, before the top), and a bell at
 // the top of the hop, halfway through it, when the figure is in the picture; none at the
 // take-off.
 TEST_F(Piece, SceneEightHopsAreHeard) {
     for (double t = 231.0; t <= 243.0; t += 3.0) {
-        EXPECT_TRUE(HitNear(kEffects, t, 0.005, DrumKind::Whoosh)) << t;
+        EXPECT_TRUE(HitNear(kArp, t, 0.005)) << t;
+        std::vector<double> run;
+        for (const Note& n : song_->tracks[kArp].notes)
+            if (Seconds(n.beat) > t - 0.005 && Seconds(n.beat) < t + 1.5) run.push_back(n.pitch);
+        EXPECT_GE(run.size(), 4u) << t;
+        for (size_t i = 1; i < run.size(); ++i) EXPECT_GT(run[i], run[i - 1]) << t;
         EXPECT_TRUE(HitNear(kBell, t + 1.5, 0.005)) << t;
         EXPECT_FALSE(HitNear(kBell, t, 0.1)) << t;
         // Their bells ring free of the drums, which have stopped by then: no drum within

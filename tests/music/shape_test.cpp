@@ -52,11 +52,16 @@ TEST_F(Shape, LoudnessArcsToTheClimax) {
 }
 
 // No third-octave band of the midrange (250 Hz - 4 kHz) rises more than 4 dB above the line
-// fitted to its scene's long-term spectrum: nothing boxy or nasal sticks out of the mix.
+// fitted to its scene's long-term spectrum from 60 Hz to 10 kHz: nothing boxy or nasal
+// sticks out of the mix. The sub-bass and the air are left out of the fit, since how much
+// of them a scene has (the kick's body, the cymbals) tilts the line without changing how
+// the midrange sounds: a leaner low end must not make the mids read as a bump.
 TEST_F(Shape, NoMidrangeBandStandsOutOfTheTilt) {
     for (const Scene& s : kScenes) {
         double to = s.to == 240.0 ? kShowEnd : s.to;
-        std::vector<musictest::Band> bands = musictest::ThirdOctaveSpectrum(L(), R(), At(s.from), At(to));
+        std::vector<musictest::Band> bands;
+        for (const musictest::Band& b : musictest::ThirdOctaveSpectrum(L(), R(), At(s.from), At(to)))
+            if (b.centre >= 60.0 && b.centre <= 10500.0) bands.push_back(b);
         std::vector<double> excess = musictest::ExcessOverTilt(bands);
         double worst = -100.0, worstHz = 0.0;
         for (size_t i = 0; i < bands.size(); ++i) {

@@ -65,9 +65,9 @@ constexpr double kCueAccentGain = 3.2;
 // Master level before the limiter, set for an integrated loudness of about -16 LUFS.
 constexpr double kMasterGainDb = 4.3;
 
-// The width: the stereo difference above 250 Hz 4 dB up, which opens the pads, strings,
+// The width: the stereo difference above 250 Hz 3.5 dB up, which opens the pads, strings,
 // arpeggio and hall without thinning the mono fold-down.
-constexpr double kSideGain = 1.6;
+constexpr double kSideGain = 1.5;
 
 // The mix's tone: the bells, flute and pads crowd the third-octaves around 600 Hz, and the
 // lead needs presence above 2.5 kHz to speak over them.
@@ -179,6 +179,22 @@ public:
                 (*this)[kArp].notes.push_back(n);
             }
             at += barsEach;
+        }
+    }
+
+    // A flicker played: the notes in turn in sixteenths from `from` to `to` (beats) on the
+    // plucked arpeggio (short notes: a tremolo, not a pile of ringing bells), the level
+    // wavering as a failing light does.
+    void Tremolo(double from, double to, std::string_view notes, double velocity) {
+        const std::vector<std::string_view> tones = Words(notes);
+        int i = 0;
+        for (double b = from; b + 0.25 <= to; b += 0.25, ++i) {
+            Note n;
+            n.beat = b;
+            n.length = 0.1;
+            n.pitch = ParsePitch(tones[static_cast<size_t>(i) % tones.size()]);
+            n.velocity = velocity * (0.55 + 0.45 * std::fabs(std::sin(0.9 * i)));
+            (*this)[kArp].notes.push_back(n);
         }
     }
 
@@ -327,7 +343,7 @@ constexpr std::string_view kBackbeat = "....x.......x...";
 // ---- section one: bars 0-32 (0 - 53.37 s), nightfall ------------------------------------
 void Nightfall(Score& s) {
     // A drone on D under slowly changing pads; fade-in over the first 10 s (master lane).
-    AddChord(s[kDrone], 0.0, Bar(32) - 0.5, "D2 A2", 0.8);
+    AddChord(s[kDrone], 0.0, Bar(32) - 0.5, "D2 A2", 0.6);
     AddChord(s[kDrone], Bar(8), Bar(24) - 0.5, "D3", 0.4);
     s.Pads(kPad, 0, 8, "Dm9", 0.55);
     s.Pads(kPad, 8, 4, "Bb Gm Dm", 0.6);
@@ -335,26 +351,31 @@ void Nightfall(Score& s) {
     s.Pads(kPad, 24, 4, "Dm", 0.8);
     s.Pads(kPad, 28, 2, "Bb A", 0.8);
     s.Points(s[kPad].gain, {{0, 0.5}, {Bar(20), 0.65}, {Bar(24), 0.85}, {Bar(32), 1.0}});
-    // Wind: two slow gusts of filtered noise across the empty opening and before the swell.
-    s.Hit(kEffects, 0.0, DrumKind::Whoosh, 0.35, s.Sec(11.0));
-    s.Hit(kEffects, Bar(16), DrumKind::Whoosh, 0.3, Bar(6));
+    // The bells carry the opening and the campfire, where little else sounds above 600 Hz:
+    // 2-2.5 dB under their level in the full scenes, so they ring rather than stick out.
+    s.Points(s[kBell].gain, {{Bar(31), 0.75}, {Bar(32), 1.0}, {Bar(128), 1.0}, {Bar(129), 0.8}});
+    // High strings over the opening's drone and pads, where noise would only hiss: a fifth
+    // that opens the night, and the chord's top held over the second title.
+    AddChord(s[kStrings], 0.0, Bar(7), "A4 E5", 0.25);
+    AddChord(s[kStrings], Bar(16), Bar(6) - 0.1, "D5 A5", 0.2);
     s.Points(s[kPad].cutoff, {{0, -1.0}, {Bar(12), -0.5}, {Bar(22), -0.2}, {Bar(24), 0.4}, {Bar(26), 0.0}});
 
-    // 11.8 s: the first title flickers in; a rising figure of bells and the flicker's buzz.
+    // 11.8 s: the first title flickers in; a rising figure of bells, and the flicker as a
+    // plucked tremolo on its top.
     s.Line(kBell, 28.25, "A3:2 D4:2 F4:2 A4:2 C5:2 D5:2 F5:2 A5:2 C6:2 D6:12", 0.4, 1.0);
-    s.Hit(kEffects, s.Sec(11.8), DrumKind::Flicker, 0.3, s.Sec(14.8) - s.Sec(11.8));
+    s.Tremolo(s.Sec(11.8), s.Sec(14.8), "D6 A5", 0.2);
 
     // 20 s: the caption flashes (beat 48, bar 12, with the change to G minor); it flickers
     // from 21 s to 23 s and flashes again at 23 s.
-    s.Flash(Bar(12), 0.45, 2.0, 0.0);  // the captions' flashes stay under the climax's hits
+    s.Flash(Bar(12), 0.45, 0.0, 0.0);  // the captions' flashes stay under the climax's hits
     AddChord(s[kBell], Bar(12), 3.0, "D5 G5 Bb5", 0.5);
-    s.Hit(kEffects, s.Sec(21.0), DrumKind::Flicker, 0.4, s.Sec(23.0) - s.Sec(21.0));
+    s.Tremolo(s.Sec(21.0), s.Sec(23.0), "G5 D6", 0.25);
     s.Flash(s.Sec(23.0), 0.5, 0.0, 0.0);
     AddChord(s[kBell], s.Sec(23.0), 3.0, "D5 A5 D6", 0.5);
 
     // 26.7 s (bar 16): the second title glows in on a soft flash; the motif's first
     // statement on bells.
-    s.Flash(Bar(16), 0.5, 4.0, 0.0);
+    s.Flash(Bar(16), 0.5, 0.0, 0.0);
     AddChord(s[kBell], Bar(16), 2.0, "D6", 0.45);
     s.Line(kBell, Bar(16), kMotif, 0.6);
     s.Line(kBell, Bar(20), "D5:4 C5:2 Bb4:2 F5:8  D5:16  G5:8 E5:8  D5:16", 0.6);
@@ -370,15 +391,19 @@ void Nightfall(Score& s) {
     s.Line(kBell, s.Sec(41.0), "A5:1 D6:1 F6:1 A6:1 D7:8", 0.6, 1.0);
     s.Hit(kHats, s.Sec(41.0), DrumKind::OpenHat, 0.7);
     s.Hit(kCymbals, s.Sec(41.0), DrumKind::Crash, 0.35);
-    for (int b = 25; b < 31; b += 2)
+    // The fairies sparkle: their bells, answered an octave up, and a shaker; the kick and
+    // bass wait for the build into scene two.
+    for (int b = 25; b < 31; b += 2) {
         s.Line(kBell, Bar(b) + 0.5, "D6:2 A5:2 F5:2 E6:2 r:4 C6:2 A5:2 F5:2 D6:2 r:12", 0.3);
-    s.Drums(kKick, 26, 2, "x.........x.....", DrumKind::Kick, 0.6);
-    s.Drums(kKick, 28, 2, "x.....x...x.....", DrumKind::Kick, 0.7);
+        s.Line(kBell, Bar(b + 1) + 1.0, "A6:1 F6:1 D6:2 r:4 E6:1 C6:1 A5:2", 0.15);
+    }
+    s.Hats(26, 4, "s.s.s.s.s.s.s.s.", 0.35);
+    s.Drums(kKick, 28, 2, "x.........x.....", DrumKind::Kick, 0.5);
     s.Drums(kKick, 30, 2, kFourFloor, DrumKind::Kick, 0.8);
-    s.Bass(28, 2, "Bb", "1-------1-------", 0.7);
     s.Bass(30, 2, "A", "1.1.1.1.1.1.1.1.", 0.8);
     s.Arp(30, 2, "A", "0123", 0.5);
-    s.Points(s[kArp].cutoff, {{Bar(30), -1.5}, {Bar(32), 0.0}});
+    // Open for the flickers' tremolo, closed for the build into scene two.
+    s.Points(s[kArp].cutoff, {{0.0, 0.3}, {Bar(29), 0.3}, {Bar(30), -1.5}, {Bar(32), 0.0}});
     s.Hit(kEffects, Bar(30), DrumKind::Riser, 0.9, 8.0);
     s.Drums(kSnare, 31, 1, "....x...x.x.xxxx", DrumKind::Snare, 0.6);
 }
@@ -389,7 +414,7 @@ void Fire(Score& s) {
     // Flares at 53.4 s (bar 32), 59.6 s (beat 143), 65 s (bar 39) and 73 s (beat 175).
     s.Flash(Bar(32), 1.0, 0.0, 0.8);
     s.Accent(Bar(32), true, false);
-    s.Room(53.37, -5.0, 0.6);
+    s.Room(53.37, -6.0, 0.6);
     s.Flash(143.0, 0.8, 3.0, 0.0);
     s.Flash(Bar(39), 0.85, 4.0, 0.0);
     s.Flash(175.0, 0.85, 3.0, 0.0);
@@ -470,8 +495,8 @@ void Glows(Score& s) {
     s.Line(kLead, Bar(56), kThemeB, 0.85);
     s.Line(kBell, Bar(60) + 2.0, kMotif, 0.4);
     // Into the strider: a tom fill and the arpeggio climbing through its last bar.
-    s.Drums(kToms, 63, 1, "x.x.x.xxX.x.XxXx", DrumKind::Tom, 0.6);
-    s.Arp(63, 1, "Asus4", "0123456701234567", 0.6);
+    s.Drums(kToms, 63, 1, "x.x.x.xxX.x.XxXx", DrumKind::Tom, 0.5);
+    s.Arp(63, 1, "Asus4", "0123456701234567", 0.5);
 }
 
 // ---- section four: bars 64-80 (106.71 - 133.37 s), the strider --------------------------
@@ -502,6 +527,9 @@ void Strider(Score& s) {
         s.Bass(r.bar, 1, r.chords, r.bass, 0.8);
         s.Arp(r.bar, 1, r.chords, r.arp, r.arpVelocity, 2);
     }
+    // The first round carries the motif on the bells, so the scene enters with a voice.
+    s.Line(kBell, Bar(64), kMotif, 0.55);
+    s.Line(kBell, Bar(66), "F5:6 D5:2 Bb4:4 C5:2 D5:2  C#5:4 E5:4 A4:8", 0.5);
     s.Line(kBell, Bar(68) + 2.0, "A5:2 C6:2 D6:4 r:24 G5:2 Bb5:2 D6:4 r:8 C#6:4 E6:4", 0.45);
     s.Points(s[kArp].cutoff, {{Bar(64), -0.3}, {Bar(72), 0.4}, {Bar(79), 0.8}});
     s.Drums(kKick, 64, 12, "x.......x.......", DrumKind::Kick, 0.75);
@@ -534,7 +562,9 @@ void Serpent(Score& s) {
     s.Accent(downbeat, true, false);
     s.Hit(kKick, downbeat, DrumKind::Kick, 1.0);
     s.Stab(downbeat, "Dm", 0.8, 2.0);
-    AddChord(s[kDrone], downbeat, Bar(96) - 0.5 - downbeat, "D2 A2", 0.5);
+    AddChord(s[kDrone], downbeat, Bar(96) - 0.5 - downbeat, "D2 A2", 0.4);
+    // The pulse is felt, not heard as a wall: the bass 3 dB down under the serpent.
+    s.Points(s[kBass].gain, {{downbeat + 0.5, 1.0}, {Bar(80), 0.7}, {Bar(96) - 0.6, 0.7}});
     AddChord(s[kStrings], downbeat, Bar(80) - downbeat, Chord("Dm").pad, 0.5);
     s.Drums(kToms, 79, 1, "......x..x.x.xxX", DrumKind::Tom, 0.5);
     // Phrygian unrest: D minor against E flat while the serpent comes near (bars 80-88).
@@ -658,8 +688,8 @@ void Climax(Score& s) {
     s.Bass(112, 1, kClimaxProg, "1.1.8.1.5.1.8.5.", 0.95);
     s.Bass(120, 1, kClimaxLifted, "1.1.8.1.5.1.8.5.", 0.95);
     // In eighths, so that the brass theme stands clear in the arpeggio's register.
-    s.Arp(112, 1, kClimaxProg, "02461357", 0.6, 2);
-    s.Arp(120, 1, kClimaxLifted, "02461357", 0.6, 2);
+    s.Arp(112, 1, kClimaxProg, "02461357", 0.55, 2);
+    s.Arp(120, 1, kClimaxLifted, "02461357", 0.55, 2);
     // Bar 119 breathes before the lift: the kick only on its one, bass and pads held back
     // under the snare's fill, so that the second half lands on a fuller wall.
     // The kick leans on one and three; under the backbeat it is soft, so that kick and
@@ -706,26 +736,44 @@ void Campfire(Score& s) {
     s.Pads(kStrings, 132, 2, "C F Bb Dm/F Gm A Bb", 0.5);
     s.Bass(128, 2, "Bb Gm C F Bb Dm/F Gm A", "1-------....1-5-", 0.75);
     // The held bass 2 dB down under the campfire; the closing chord's D at full weight.
-    s.Points(s[kBass].gain, {{Bar(128) + 0.5, 1.0}, {Bar(129), 0.8}, {Bar(146), 0.8}, {Bar(147), 1.0}});
+    s.Points(s[kBass].gain, {{Bar(128) + 0.5, 1.0}, {Bar(129), 0.6}, {Bar(146), 0.6}, {Bar(147), 1.0}});
     s.Bass(144, 2, "Bb", "1---------------", 0.7);
     s.Bass(146, 1, "A", "1---------------", 0.7);
     s.Hit(kCymbals, Bar(128), DrumKind::Crash, 0.6);
     // Warm from its first bar: the pads and strings closed down, opening over four bars.
-    s.Points(s[kPad].cutoff, {{Bar(128) - 0.01, 0.0}, {Bar(128), -0.8}, {Bar(132), 0.0}});
+    s.Points(s[kPad].cutoff, {{Bar(128) - 0.01, 0.0}, {Bar(128), -0.6}, {Bar(132), 0.0}});
+    // Air over the warmth before the drums come in: a soft shaker and the bells' sparkle.
+    s.Hats(130, 2, "s.s.s.s.s.s.s.s.", 0.3);
+    s.Line(kBell, Bar(129), "D6:2 F6:2 A6:4 r:24 C6:2 E6:2 G6:4", 0.2);
     s.Drums(kKick, 132, 6, "x.........x.....", DrumKind::Kick, 0.7);
     s.Drums(kSnare, 132, 6, "........x.......", DrumKind::Snare, 0.45);
     s.Hats(132, 6, "s.s.s.ssx.s.s.ss", 0.5);
-    s.Arp(136, 2, "Bb Dm/F Gm A", "0.1.2.3.4.3.2.1.", 0.45);
+    s.Arp(136, 2, "Bb", "0.1.2.3.4.3.2.1.", 0.45);  // then the hops' runs take it over, bright
+    s.Points(s[kArp].cutoff, {{Bar(137), -0.6}, {Bar(138), 0.4}});
     s.Line(kBell, Bar(132), "G5:8 E5:4 C5:4 D5:16  A4:6 D5:2 F5:4 E5:2 D5:2  C5:4 D5:2 A4:10", 0.4);
     s.Line(kFlute, Bar(136), "F5:12 D5:4 C5:16  C5:12 A4:4 F5:16  D5:8 Bb4:8 G5:16  E5:8 C#5:8 A4:16", 0.45);
-    // The figure's hops every 3 s from 231 s: a whoosh up and down with it, and a bell when
-    // it is at the top of the hop and in the picture, 1.5 s after the take-off.
-    constexpr std::pair<double, std::string_view> kHops[] = {
-        {231.0, "A6"}, {234.0, "G6"}, {237.0, "E6"}, {240.0, "D7"}, {243.0, "F6"}};
-    for (const auto& [sec, note] : kHops) {
-        double b = s.Sec(sec);
-        s.Hit(kEffects, b, DrumKind::Whoosh, 0.4, s.Sec(sec + 3.0) - b);
-        AddChord(s[kBell], s.Sec(sec + kHopTop), 2.0, note, 0.9);
+    // The figure's hops every 3 s from 231 s: a plucked run up the chord from the take-off,
+    // and a bell when it is at the top of the hop and in the picture, 1.5 s after it.
+    struct Hop {
+        double sec;
+        std::string_view run, top;
+    };
+    constexpr Hop kHops[] = {{231.0, "D5 F5 A5 D6 F6", "A6"},
+                             {234.0, "Bb4 D5 G5 Bb5 D6", "G6"},
+                             {237.0, "A4 C#5 E5 A5 C#6", "E6"},
+                             {240.0, "Bb5 D6 F6 A6 Bb6", "D7"},
+                             {243.0, "Bb4 D5 F5 A5 D6", "F6"}};
+    for (const Hop& h : kHops) {
+        const std::vector<std::string_view> run = Words(h.run);
+        for (size_t i = 0; i < run.size(); ++i) {
+            Note n;
+            n.beat = s.Sec(h.sec + 0.25 * static_cast<double>(i));
+            n.length = 0.5;
+            n.pitch = ParsePitch(run[i]);
+            n.velocity = 0.25 + 0.04 * static_cast<double>(i);  // growing toward the top
+            s[kArp].notes.push_back(n);
+        }
+        AddChord(s[kBell], s.Sec(h.sec + kHopTop), 2.0, h.top, 0.7);
     }
     // 240 s (bar 144): the drums stop and the fade begins; 245 s (bar 147): the title
     // card, on a D major chord that rings into silence by 253 s.
@@ -766,7 +814,9 @@ Song ComposeHarvela() {
     s.Level({{10.0, 0.0}, {12.0, 0.8}, {37.0, 0.8}, {38.0, 0.0}, {39.9, -3.3}, {53.3, -3.3}, {53.4, -2.3}, {59.5, -2.3}, {60.5, -3.1},
              {75.0, -3.1}, {79.0, -3.5},
              // The glows a clear drop after the fire, the strider and the serpent climbing from it.
-             {80.3, -3.5}, {81.0, -6.0}, {106.6, -6.0}, {106.7, -4.8},
+             {80.3, -3.5}, {81.0, -6.0},
+             // The glows settle as the picture fades to black, and the strider steps up out of it.
+             {103.0, -6.0}, {105.5, -7.0}, {106.6, -7.0}, {106.7, -3.8}, {112.0, -4.8},
              {126.5, -4.8}, {126.8, -6.0}, {129.6, -6.0}, {130.6, -12.0}, {131.95, -12.0}, {132.0, -3.1},
              // Scene five drops back after its hit and builds into the cues.
              {133.5, -5.1}, {144.0, -3.6},

@@ -111,7 +111,7 @@ Patch BellPatch() {
     // bell rings in the presence range rather than only on its fundamental, which for most
     // motifs lies in the crowded 600 Hz region.
     p.osc[0] = {Wave::Sine, 0.6, 0.0, 0.5, 1, 0.0, 0.0};
-    p.osc[1] = {Wave::Sine, 0.34, 19.0196, 0.5, 1, 0.0, 0.0};
+    p.osc[1] = {Wave::Sine, 0.3, 19.0196, 0.5, 1, 0.0, 0.0};
     p.cutoff = 9000.0;
     p.amp = {0.002, 2.4, 0.0, 1.5};
     return p;
@@ -220,7 +220,7 @@ std::vector<Track> MakeInstruments() {
     // The strings' lower voices and the pads' overlap at 150-400 Hz, where the quiet scenes
     // grow thick.
     t[kStrings].eq = {{EqShape::Bell, 260.0, -3.0, 0.9}};
-    t[kBass] = SynthTrack("bass", BassPatch(), -3.5, 0.0, 0.0, 0.03, 0.2);
+    t[kBass] = SynthTrack("bass", BassPatch(), -5.0, 0.0, 0.0, 0.03, 0.2);
     t[kBass].mono = true;
     t[kBass].eq = {lessBoom, lessBody};
     t[kArp] = SynthTrack("arp", ArpPatch(), -7.5, -0.6, 0.4, 0.25, 0.3);
@@ -240,7 +240,8 @@ std::vector<Track> MakeInstruments() {
     t[kFlute].eq = {{EqShape::Bell, 650.0, -2.5, 1.0}, {EqShape::Bell, 2000.0, 1.5, 1.0}};
     t[kBrass] = SynthTrack("brass", BrassPatch(), -6.5, -0.05, 0.12, 0.3, 0.1);
     t[kBrass].mono = true;
-    t[kBrass].eq = {{EqShape::Bell, 2000.0, -3.0, 1.2}};  // its formant sticks out of the climax
+    // Its formant, and the top of its fundamentals, stick out of the climax.
+    t[kBrass].eq = {{EqShape::Bell, 2000.0, -3.0, 1.2}, {EqShape::Bell, 1000.0, -1.0, 1.4}};
     t[kSub] = SynthTrack("sub", SubPatch(), -23.0, 0.0, 0.0, 0.0, 0.1);
     t[kSub].mono = true;
     return t;
