@@ -523,7 +523,7 @@ void AddCampGround(Canvas& c, float dy) {
         const float far = SmoothStep(edge(px) + 110.0f, edge(px), py);
         const float near = SmoothStep(edge(px), edge(px) + 160.0f, py);
         const float stain = std::exp(-std::pow((px - 262.0f) / 60.0f, 2.0f) - std::pow((py - 166.0f - dy) / 14.0f, 2.0f));
-        const Rgb moonlit = Mix(Hex(0x3c3450), Hex(0x221c2e), near);
+        const Rgb moonlit = Mix(Hex(0x3c3450), Hex(0x120e18), near);
         const Rgb earth = Mix(moonlit, Hex(0x7a3c16), std::exp(-d * d * 2.0f)) * RockTexture(px, py - dy, 613u, 6.0f);
         return Mix(Mix(earth, Hex(0x1a0606), stain * 0.7f), c.at(x, y), far * 0.85f);
     });
