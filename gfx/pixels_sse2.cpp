@@ -59,20 +59,26 @@ void AddScaled(uint32_t* dst, const uint32_t* src, int64_t n, uint32_t level) {
     kPlainRuns.addScaled(dst + i, src + i, n - i, level);
 }
 
+// The pixels of a run of n in whole blocks of four, as a count the size of a pointer: the
+// stretching loops walk a pointer to its end, since beside their positions and pointers a
+// 64-bit index leaves 32-bit x86 short of registers (measured under Wine: AddStretched took
+// twice the Linux build's time with one).
+inline size_t WholeBlocksOf4(int64_t n) { return n > 0 ? static_cast<size_t>(n) & ~size_t{3} : 0; }
+
 void AddStretched(uint32_t* dst, const uint32_t* src, int64_t n, uint32_t acc, uint32_t step) {
-    int64_t i = 0;
-    for (; i + 4 <= n; i += 4, acc += 4 * step)
-        Store(dst + i, _mm_adds_epu8(Load(dst + i), Gather4(src, acc, step)));
-    kPlainRuns.addStretched(dst + i, src, n - i, acc, step);
+    const size_t whole = WholeBlocksOf4(n);
+    for (uint32_t* const end = dst + whole; dst != end; dst += 4, acc += 4 * step)
+        Store(dst, _mm_adds_epu8(Load(dst), Gather4(src, acc, step)));
+    kPlainRuns.addStretched(dst, src, n - static_cast<int64_t>(whole), acc, step);
 }
 
 void AddStretchedScaled(uint32_t* dst, const uint32_t* src, int64_t n, uint32_t acc, uint32_t step,
                         uint32_t level) {
     const __m128i l = Level16(level);
-    int64_t i = 0;
-    for (; i + 4 <= n; i += 4, acc += 4 * step)
-        Store(dst + i, _mm_adds_epu8(Load(dst + i), Scale4(Gather4(src, acc, step), l)));
-    kPlainRuns.addStretchedScaled(dst + i, src, n - i, acc, step, level);
+    const size_t whole = WholeBlocksOf4(n);
+    for (uint32_t* const end = dst + whole; dst != end; dst += 4, acc += 4 * step)
+        Store(dst, _mm_adds_epu8(Load(dst), Scale4(Gather4(src, acc, step), l)));
+    kPlainRuns.addStretchedScaled(dst, src, n - static_cast<int64_t>(whole), acc, step, level);
 }
 
 void CrossFade(uint32_t* dst, const uint32_t* a, const uint32_t* b, int64_t n, uint32_t levelA, uint32_t levelB) {
