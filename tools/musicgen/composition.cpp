@@ -608,8 +608,10 @@ void Serpent(Score& s) {
     s.Pads(kStrings, 88, 1, "Dm Eb Dm Bb C A A Dm", 0.45, kAboveBass);
     // The bass pulses in eighths under the cues.
     s.Bass(88, 1, "Dm Eb Dm Bb C A A Dm", "1.1.1.1.1.1.1.1.", 0.5);
-    s.Line(kLead, Bar(88) + 1.0, "D5:6 F5:6 Bb5:4  G5:4 Eb5:8 r:4", 0.8);
-    s.Line(kLead, Bar(90) + 1.0, "F5:6 D5:6 Bb4:4  C5:4 F5:8 r:4", 0.8);
+    // The lead answers between the cues, softer than they are, its phrases ending a beat
+    // before the next one.
+    s.Line(kLead, Bar(88) + 1.0, "D5:6 F5:6 Bb5:4  G5:4 Eb5:4 r:8", 0.62);
+    s.Line(kLead, Bar(90) + 1.0, "F5:6 D5:6 Bb4:4  C5:4 F5:4 r:8", 0.65);
     s.Line(kLead, Bar(92) + 1.0, "G5:6 E5:6 C#5:16 E5:8 A5:16 r:4", 0.85);
 }
 
@@ -634,7 +636,7 @@ void Story(Score& s) {
     // 164 s: the shape glides up; 169 s: the first dissolve.
     s.Hit(kEffects, s.Sec(164.0) - 4.0, DrumKind::Swell, 0.6, 4.0);
     s.Hit(kCymbals, s.Sec(164.0), DrumKind::Crash, 0.5);
-    s.Line(kFlute, Bar(100), "Bb4:12 C5:4 D5:8 F5:4 G5:4  A5:8 G5:4 F5:4 E5:8 D5:8", 0.6);
+    s.Line(kFlute, Bar(100), "Bb4:12 C5:4 D5:8 F5:4 G5:4  A5:8 G5:4 F5:4 E5:8 D5:8", 0.8);
     s.Hit(kEffects, s.Sec(169.0) - 2.0, DrumKind::Whoosh, 0.6, 4.0);
 
     // 175 s (bar 105): the second dissolve and the monster; the build to the white flash.
@@ -751,7 +753,7 @@ void Campfire(Score& s) {
     s.Arp(136, 2, "Bb", "0.1.2.3.4.3.2.1.", 0.45);  // then the hops' runs take it over, bright
     s.Points(s[kArp].cutoff, {{Bar(137), -0.6}, {Bar(138), 0.4}});
     s.Line(kBell, Bar(132), "G5:8 E5:4 C5:4 D5:16  A4:6 D5:2 F5:4 E5:2 D5:2  C5:4 D5:2 A4:10", 0.4);
-    s.Line(kFlute, Bar(136), "F5:12 D5:4 C5:16  C5:12 A4:4 F5:16  D5:8 Bb4:8 G5:16  E5:8 C#5:8 A4:16", 0.45);
+    s.Line(kFlute, Bar(136), "F5:12 D5:4 C5:16  C5:12 A4:4 F5:16  D5:8 Bb4:8 G5:16  E5:8 C#5:8 A4:16", 0.6);
     // The figure's hops every 3 s from 231 s: a plucked run up the chord from the take-off,
     // and a bell when it is at the top of the hop and in the picture, 1.5 s after it.
     struct Hop {
@@ -816,7 +818,7 @@ Song ComposeHarvela() {
              // The glows a clear drop after the fire, the strider and the serpent climbing from it.
              {80.3, -3.5}, {81.0, -6.0},
              // The glows settle as the picture fades to black, and the strider steps up out of it.
-             {103.0, -6.0}, {105.5, -7.0}, {106.6, -7.0}, {106.7, -3.8}, {112.0, -4.8},
+             {103.0, -6.0}, {105.5, -7.5}, {106.6, -7.5}, {106.7, -3.6}, {112.0, -4.8},
              {126.5, -4.8}, {126.8, -6.0}, {129.6, -6.0}, {130.6, -12.0}, {131.95, -12.0}, {132.0, -3.1},
              // Scene five drops back after its hit and builds into the cues.
              {133.5, -5.1}, {144.0, -3.6},
