@@ -365,7 +365,7 @@ Canvas PaintAlienWorld() {
         // A soft terminator rolling the bands into night on the left; on the lit side the limb
         // brightens where the light grazes the high haze, a warm crescent turned to the serpent.
         const float sun = 0.88f * dx - 0.25f * dy + 0.4f * nz;
-        const float lit = SmoothStep(0.0f, 0.85f, sun);
+        const float soft = SmoothStep(-0.4f, 0.85f, sun), lit = soft * soft;  // no kink where night begins
         Rgb surface = col * (0.03f + 0.8f * lit * (0.75f + 0.25f * nz)) + Hex(0x4a7a80) * (0.1f * std::pow(1.0f - nz, 3.0f));
         surface = surface + Hex(0xf0c090) * (0.9f * std::pow(1.0f - nz, 2.5f) * SmoothStep(0.2f, 0.9f, sun));
         p = Mix(p, surface, Clamp01((1.0f - d) * kGr / 2.0f + 0.5f));
