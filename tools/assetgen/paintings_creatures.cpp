@@ -365,7 +365,7 @@ Canvas PaintAlienWorld() {
         // A soft terminator rolling the bands into night on the left; on the lit side the limb
         // brightens where the light grazes the high haze, a warm crescent turned to the serpent.
         const float sun = 0.88f * dx - 0.25f * dy + 0.4f * nz;
-        const float lit = SmoothStep(0.0f, 0.85f, sun);
+        const float soft = SmoothStep(-0.4f, 0.85f, sun), lit = soft * soft;  // no kink where night begins
         Rgb surface = col * (0.03f + 0.8f * lit * (0.75f + 0.25f * nz)) + Hex(0x4a7a80) * (0.1f * std::pow(1.0f - nz, 3.0f));
         surface = surface + Hex(0xf0c090) * (0.9f * std::pow(1.0f - nz, 2.5f) * SmoothStep(0.2f, 0.9f, sun));
         p = Mix(p, surface, Clamp01((1.0f - d) * kGr / 2.0f + 0.5f));
@@ -448,6 +448,9 @@ constexpr int kBattlefieldRows = 768;
 constexpr int kRoastTop = 468;                    // the first painting's row at the top of the middle one
 constexpr int kJawsShift = 662 - kRoastTop;        // the last painting's rows below the first painting's
 constexpr float kCampFireX = 132.0f, kCampFireY = 238.0f;  // in the middle painting
+// The feast's fire, the middle painting's one bright shape: its flames lick the carcass.
+constexpr float kCampFireWidth = 58.0f, kCampFireHeight = 68.0f;
+constexpr unsigned kFeastFireSeed = 909u;
 
 // The battlefield: sky, moon, cloud banks and the ray-marched mountains, before anything stands on
 // it. Painted once and shared by the three paintings.
@@ -520,7 +523,7 @@ void AddCampGround(Canvas& c, float dy) {
         const float far = SmoothStep(edge(px) + 110.0f, edge(px), py);
         const float near = SmoothStep(edge(px), edge(px) + 160.0f, py);
         const float stain = std::exp(-std::pow((px - 262.0f) / 60.0f, 2.0f) - std::pow((py - 166.0f - dy) / 14.0f, 2.0f));
-        const Rgb moonlit = Mix(Hex(0x3c3450), Hex(0x221c2e), near);
+        const Rgb moonlit = Mix(Hex(0x3c3450), Hex(0x120e18), near);
         const Rgb earth = Mix(moonlit, Hex(0x7a3c16), std::exp(-d * d * 2.0f)) * RockTexture(px, py - dy, 613u, 6.0f);
         return Mix(Mix(earth, Hex(0x1a0606), stain * 0.7f), c.at(x, y), far * 0.85f);
     });
@@ -617,13 +620,16 @@ Canvas PaintRoast() {
         const float n = Clamp01(0.5f + Fbm(fxp * 0.015f, fyp * 0.02f, 607u, 5));
         p = p + Hex(0x40302a) * (std::exp(-d * d) * n * 0.4f * SmoothStep(fy - 20.0f, fy - 90.0f, fyp));
     });
-    AddCampfire(c, fx, fy, 44.0f, 50.0f, 608u);
+    // The same fire as the last painting's, which dissolves in over it.
+    AddCampfire(c, fx, fy, kCampFireWidth, kCampFireHeight, kFeastFireSeed);
     // The flames' yellow pulled toward orange: faded in over the cold battlefield, a yellow
-    // flame would pass through olive green.
+    // flame would pass through olive green. Eased in round the fire so no box shows.
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
-        if (std::fabs(static_cast<float>(x) - fx) > 60.0f || y > fy + 8.0f || y < fy - 80.0f) return;
+        const float ax = std::fabs(static_cast<float>(x) - fx), py = static_cast<float>(y);
+        const float near = SmoothStep(70.0f, 45.0f, ax) * SmoothStep(fy + 12.0f, fy + 2.0f, py) * SmoothStep(fy - 95.0f, fy - 75.0f, py);
+        if (near <= 0.0f) return;
         const float yellow = Clamp01((p.g - p.b) * 1.5f) * Clamp01((p.r - 0.4f) * 2.0f);
-        p.g -= 0.4f * yellow * p.g;
+        p.g -= 0.25f * yellow * p.g * near;
     });
     FinishPainting(c, 609u, 0.07f, 0.35f);
     return c;
@@ -871,7 +877,7 @@ Canvas PaintJaws() {
     AddRimLight(c, man, 3, 0, Rgb{1.0f, 0.55f, 0.18f}, 0);
     AddRimLight(c, man, -2, -2, Hex(0x3a3040), 0);
     AddGlow(c, fx - 55.0f * kManScale, fy - 82.0f * kManScale, 3.0f, 3.5f, Rgb{0.5f, 0.24f, 0.08f}, 1.5f);   // his face in the firelight
-    AddCampfire(c, fx, fy, 44.0f, 50.0f, 909u);
+    AddCampfire(c, fx, fy, kCampFireWidth, kCampFireHeight, kFeastFireSeed);
     FinishPainting(c, 910u, 0.07f, 0.3f);
     return c;
 }

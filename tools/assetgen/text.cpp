@@ -51,9 +51,13 @@ Canvas PaintText(int w, int h, const char* text, const char* font, float marginX
 
 Canvas PaintName(int w, int h, int baseline, const char* text) {
     // The closing list: every name at one size, left-aligned, so the lines read as one column
-    // however tall each picture is.
+    // however tall each picture is; each led by a spark like those rising from the camp fire, so
+    // the names read as lit by it and the column by a line of embers.
     Canvas c(w, h);
     AddLetters(c, TextLine(w, h, text, "P052-Roman", 31.0, 22.0, baseline, 0.04), 0.45f, 3, kWarmLetters, kWarmHalo);
+    const float sparkY = static_cast<float>(baseline) - 10.0f;
+    AddGlow(c, 10.0f, sparkY, 7.0f, 7.0f, Rgb{0.5f, 0.22f, 0.06f}, 2.0f);
+    AddGlow(c, 10.0f, sparkY, 2.2f, 2.2f, Rgb{1.0f, 0.85f, 0.55f}, 1.5f);
     FadeBorder(c, 1, 2);
     return c;
 }

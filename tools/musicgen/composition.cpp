@@ -344,11 +344,13 @@ constexpr std::string_view kBackbeat = "....x.......x...";
 void Nightfall(Score& s) {
     // A drone on D under slowly changing pads; fade-in over the first 10 s (master lane).
     AddChord(s[kDrone], 0.0, Bar(32) - 0.5, "D2 A2", 0.6);
-    AddChord(s[kDrone], Bar(8), Bar(24) - 0.5, "D3", 0.4);
+    AddChord(s[kDrone], Bar(8), Bar(24) - 0.5, "D3", 0.3);
+    // Once the drone holds the low D, the pads above D3: the night stays dark, not thick.
+    constexpr double kAboveDrone = 50.0;
     s.Pads(kPad, 0, 8, "Dm9", 0.55);
-    s.Pads(kPad, 8, 4, "Bb Gm Dm", 0.6);
-    s.Pads(kPad, 20, 2, "Bb C", 0.7);
-    s.Pads(kPad, 24, 4, "Dm", 0.8);
+    s.Pads(kPad, 8, 4, "Bb Gm Dm", 0.6, kAboveDrone);
+    s.Pads(kPad, 20, 2, "Bb C", 0.7, kAboveDrone);
+    s.Pads(kPad, 24, 4, "Dm", 0.8, kAboveDrone);
     s.Pads(kPad, 28, 2, "Bb A", 0.8);
     s.Points(s[kPad].gain, {{0, 0.5}, {Bar(20), 0.65}, {Bar(24), 0.85}, {Bar(32), 1.0}});
     // The bells carry the opening and the campfire, where little else sounds above 600 Hz:
@@ -476,8 +478,8 @@ void Glows(Score& s) {
     s.Pads(kPad, 56, 2, kProgEnd, 0.65, kAboveBass);
     s.Bass(48, 2, kProg, "1-------....1-5-", 0.7);
     s.Bass(56, 2, kProgEnd, "1-------..1.1-5-", 0.75);
-    // A held bass fills the low mids by itself: 4.5 dB under the groove scenes' level.
-    s.Points(s[kBass].gain, {{Bar(48) - 0.5, 1.0}, {Bar(48) - 0.05, 0.6}, {Bar(64) - 0.1, 0.6}, {Bar(64) - 0.02, 1.0}});
+    // A held bass fills the low mids by itself: 6 dB under the groove scenes' level.
+    s.Points(s[kBass].gain, {{Bar(48) - 0.5, 1.0}, {Bar(48) - 0.05, 0.5}, {Bar(64) - 0.1, 0.5}, {Bar(64) - 0.02, 1.0}});
     // Half time: the kick on the one, a soft snare on three from bar 50, shaker and hats.
     s.Drums(kKick, 48, 15, "x...............", DrumKind::Kick, 0.6);
     s.Drums(kSnare, 50, 13, "........x.......", DrumKind::Snare, 0.5);
@@ -562,9 +564,9 @@ void Serpent(Score& s) {
     s.Accent(downbeat, true, false);
     s.Hit(kKick, downbeat, DrumKind::Kick, 1.0);
     s.Stab(downbeat, "Dm", 0.8, 2.0);
-    AddChord(s[kDrone], downbeat, Bar(96) - 0.5 - downbeat, "D2 A2", 0.4);
-    // The pulse is felt, not heard as a wall: the bass 3 dB down under the serpent.
-    s.Points(s[kBass].gain, {{downbeat + 0.5, 1.0}, {Bar(80), 0.7}, {Bar(96) - 0.6, 0.7}});
+    AddChord(s[kDrone], downbeat, Bar(96) - 0.5 - downbeat, "D2 A2", 0.35);
+    // The pulse is felt, not heard as a wall: the bass 4.5 dB down under the serpent.
+    s.Points(s[kBass].gain, {{downbeat + 0.5, 1.0}, {Bar(80), 0.6}, {Bar(96) - 0.6, 0.6}});
     AddChord(s[kStrings], downbeat, Bar(80) - downbeat, Chord("Dm").pad, 0.5);
     s.Drums(kToms, 79, 1, "......x..x.x.xxX", DrumKind::Tom, 0.5);
     // Phrygian unrest: D minor against E flat while the serpent comes near (bars 80-88).
@@ -608,8 +610,10 @@ void Serpent(Score& s) {
     s.Pads(kStrings, 88, 1, "Dm Eb Dm Bb C A A Dm", 0.45, kAboveBass);
     // The bass pulses in eighths under the cues.
     s.Bass(88, 1, "Dm Eb Dm Bb C A A Dm", "1.1.1.1.1.1.1.1.", 0.5);
-    s.Line(kLead, Bar(88) + 1.0, "D5:6 F5:6 Bb5:4  G5:4 Eb5:8 r:4", 0.8);
-    s.Line(kLead, Bar(90) + 1.0, "F5:6 D5:6 Bb4:4  C5:4 F5:8 r:4", 0.8);
+    // The lead answers between the cues, softer than they are, its phrases ending a beat
+    // before the next one.
+    s.Line(kLead, Bar(88) + 1.0, "D5:6 F5:6 Bb5:4  G5:4 Eb5:4 r:8", 0.62);
+    s.Line(kLead, Bar(90) + 1.0, "F5:6 D5:6 Bb4:4  C5:4 F5:4 r:8", 0.65);
     s.Line(kLead, Bar(92) + 1.0, "G5:6 E5:6 C#5:16 E5:8 A5:16 r:4", 0.85);
 }
 
@@ -634,7 +638,7 @@ void Story(Score& s) {
     // 164 s: the shape glides up; 169 s: the first dissolve.
     s.Hit(kEffects, s.Sec(164.0) - 4.0, DrumKind::Swell, 0.6, 4.0);
     s.Hit(kCymbals, s.Sec(164.0), DrumKind::Crash, 0.5);
-    s.Line(kFlute, Bar(100), "Bb4:12 C5:4 D5:8 F5:4 G5:4  A5:8 G5:4 F5:4 E5:8 D5:8", 0.6);
+    s.Line(kFlute, Bar(100), "Bb4:12 C5:4 D5:8 F5:4 G5:4  A5:8 G5:4 F5:4 E5:8 D5:8", 0.8);
     s.Hit(kEffects, s.Sec(169.0) - 2.0, DrumKind::Whoosh, 0.6, 4.0);
 
     // 175 s (bar 105): the second dissolve and the monster; the build to the white flash.
@@ -736,7 +740,7 @@ void Campfire(Score& s) {
     s.Pads(kStrings, 132, 2, "C F Bb Dm/F Gm A Bb", 0.5);
     s.Bass(128, 2, "Bb Gm C F Bb Dm/F Gm A", "1-------....1-5-", 0.75);
     // The held bass 2 dB down under the campfire; the closing chord's D at full weight.
-    s.Points(s[kBass].gain, {{Bar(128) + 0.5, 1.0}, {Bar(129), 0.6}, {Bar(146), 0.6}, {Bar(147), 1.0}});
+    s.Points(s[kBass].gain, {{Bar(128) + 0.5, 1.0}, {Bar(129), 0.5}, {Bar(146), 0.5}, {Bar(147), 1.0}});
     s.Bass(144, 2, "Bb", "1---------------", 0.7);
     s.Bass(146, 1, "A", "1---------------", 0.7);
     s.Hit(kCymbals, Bar(128), DrumKind::Crash, 0.6);
@@ -751,7 +755,7 @@ void Campfire(Score& s) {
     s.Arp(136, 2, "Bb", "0.1.2.3.4.3.2.1.", 0.45);  // then the hops' runs take it over, bright
     s.Points(s[kArp].cutoff, {{Bar(137), -0.6}, {Bar(138), 0.4}});
     s.Line(kBell, Bar(132), "G5:8 E5:4 C5:4 D5:16  A4:6 D5:2 F5:4 E5:2 D5:2  C5:4 D5:2 A4:10", 0.4);
-    s.Line(kFlute, Bar(136), "F5:12 D5:4 C5:16  C5:12 A4:4 F5:16  D5:8 Bb4:8 G5:16  E5:8 C#5:8 A4:16", 0.45);
+    s.Line(kFlute, Bar(136), "F5:12 D5:4 C5:16  C5:12 A4:4 F5:16  D5:8 Bb4:8 G5:16  E5:8 C#5:8 A4:16", 0.6);
     // The figure's hops every 3 s from 231 s: a plucked run up the chord from the take-off,
     // and a bell when it is at the top of the hop and in the picture, 1.5 s after it.
     struct Hop {
@@ -816,8 +820,8 @@ Song ComposeHarvela() {
              // The glows a clear drop after the fire, the strider and the serpent climbing from it.
              {80.3, -3.5}, {81.0, -6.0},
              // The glows settle as the picture fades to black, and the strider steps up out of it.
-             {103.0, -6.0}, {105.5, -7.0}, {106.6, -7.0}, {106.7, -3.8}, {112.0, -4.8},
-             {126.5, -4.8}, {126.8, -6.0}, {129.6, -6.0}, {130.6, -12.0}, {131.95, -12.0}, {132.0, -3.1},
+             {103.0, -6.0}, {105.5, -7.5}, {106.6, -7.5}, {106.7, -3.6}, {112.0, -5.2},
+             {126.5, -5.2}, {126.8, -6.0}, {129.6, -6.0}, {130.6, -12.0}, {131.95, -12.0}, {132.0, -3.1},
              // Scene five drops back after its hit and builds into the cues.
              {133.5, -5.1}, {144.0, -3.6},
              {159.9, -3.6}, {160.1, -5.3}, {175.0, -5.3}, {186.0, -3.2}, {186.6, -3.8},
@@ -827,7 +831,7 @@ Song ComposeHarvela() {
              {213.2, -1.0}, {214.4, -3.5},
              // The fade: even steps in dB down to silence at 253 s.
              {246.5, -3.5}, {250.0, -8.5}, {251.0, -11.0}, {252.0, -15.5}, {252.5, -20.5},
-             {252.8, -27.0}, {252.9, -31.5}, {252.97, -37.0}});
+             {252.8, -27.0}, {252.9, -30.5}, {252.97, -35.0}});
     s.Points(s.song.master, {{s.Sec(253.0), 0.0}});
     return s.song;
 }

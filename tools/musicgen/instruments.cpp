@@ -224,7 +224,7 @@ std::vector<Track> MakeInstruments() {
     t[kBass].mono = true;
     t[kBass].eq = {lessBoom, lessBody};
     t[kArp] = SynthTrack("arp", ArpPatch(), -7.5, -0.6, 0.4, 0.25, 0.3);
-    t[kLead] = SynthTrack("lead", LeadPatch(), -5.5, 0.05, 0.28, 0.3, 0.1);
+    t[kLead] = SynthTrack("lead", LeadPatch(), -4.0, 0.05, 0.28, 0.3, 0.1);
     t[kLead].mono = true;
     // Its fundamentals lie on the mix's crowded 600 Hz: a little less there, more of its
     // harmonics at 1.3 and 3 kHz, where it speaks over the pads (and fills the 2-4 kHz
