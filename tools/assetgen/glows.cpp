@@ -159,8 +159,8 @@ Canvas PaintFairyWing() {
 
 Canvas PaintFairyBody() {
     // The body billboard is 18 by 28 units (u across, v down) centred on the fairy, the wings
-    // hinged at (±2, -3): a small glowing figure, head up, arms at its sides, a flared dress
-    // and two dangling legs, in a faint halo. Drawn many times over itself, so its light keeps
+    // hinged at (±2, -3): a small glowing figure in flight, long hair, one arm reaching up, a
+    // flared dress and the legs trailing, in a faint halo. Drawn many times over itself, so its light keeps
     // a clear blue hue well below white.
     const Rgb skin{0.50f, 0.66f, 0.90f}, dress{0.30f, 0.46f, 0.84f}, halo{0.06f, 0.12f, 0.32f};
     Canvas c(256, 256);
@@ -178,8 +178,15 @@ Canvas PaintFairyBody() {
         const float dressW = 1.0f + 2.4f * std::sqrt(k);
         const float hem = 6.0f - 0.5f * (ax / 3.4f) * (ax / 3.4f);
         const float skirt = Cover(std::max(ax - dressW, std::max(-0.6f - Y, Y - hem)), kSoft);
-        const float arm = Cover(Limb(ax, Y, 1.9f, -4.3f, 2.7f, 1.2f, 0.55f, 0.4f), kSoft);
-        const float leg = Cover(std::min(Limb(X, Y, -0.8f, 5.0f, -0.6f, 10.8f, 0.5f, 0.25f), Limb(X, Y, 0.8f, 5.0f, 1.1f, 10.2f, 0.5f, 0.25f)), kSoft);
+        // In flight, not standing: one arm raised and reaching up and out, the other held out
+        // low for balance, one leg trailing straight with the toes pointed, the other bent back
+        // at the knee.
+        const float armUp = std::min(Limb(X, Y, -1.8f, -4.4f, -3.5f, -6.4f, 0.55f, 0.45f), Limb(X, Y, -3.5f, -6.4f, -4.3f, -9.2f, 0.45f, 0.35f));
+        const float armOut = std::min(Limb(X, Y, 1.8f, -4.4f, 3.9f, -2.8f, 0.55f, 0.45f), Limb(X, Y, 3.9f, -2.8f, 5.8f, -3.6f, 0.45f, 0.35f));
+        const float arm = Cover(std::min(armUp, armOut), kSoft);
+        const float trailing = Limb(X, Y, -0.7f, 5.0f, -0.5f, 11.2f, 0.5f, 0.22f);
+        const float bent = std::min(Limb(X, Y, 0.8f, 5.0f, 1.4f, 8.4f, 0.5f, 0.38f), Limb(X, Y, 1.4f, 8.4f, 3.4f, 10.0f, 0.38f, 0.22f));
+        const float leg = Cover(std::min(trailing, bent), kSoft);
         // Long hair falling behind the head to the shoulders, blown a little to one side.
         const float hair = Cover(std::min(Limb(X, Y, 0.6f, -8.6f, 2.9f, -2.6f, 1.7f, 0.5f), Limb(X, Y, -0.6f, -8.6f, -1.9f, -3.6f, 1.5f, 0.45f)), kSoft);
         const float skinCover = std::max({head, arm, leg});

@@ -268,8 +268,45 @@ Canvas PaintClaws() {
     });
     ShadeBody(c, spines, 3, Hex(0x0c0604), Hex(0x4a3020), -0.7f, 0.3f, [](int, int) { return 1.0f; });
 
-    // The camp fire, the brightest thing in the panorama, and embers drifting up from it.
+    // The camp fire, the brightest thing in the panorama, and embers drifting up from it. Built
+    // as a fire is: a teepee of split logs over a bed of glowing coals, the flames rising through
+    // it, a ring of stones round the front lit on their tops.
+    {
+        const Mask teepee = DrawMask(kW, kH, [&](cairo_t* cr) {
+            for (int i = 0; i < 5; ++i) {
+                const float foot = kFireX - 36.0f + 18.0f * static_cast<float>(i) + 6.0f * HashUnit(i, 0, 316u);
+                const float tip = kFireX - 6.0f + 12.0f * HashUnit(i, 1, 316u);
+                TaperedCurve(cr, {foot, kFireY + 4.0f}, {foot + (tip - foot) * 0.35f, kFireY - 12.0f}, {foot + (tip - foot) * 0.7f, kFireY - 26.0f},
+                             {tip, kFireY - 38.0f}, 10.0f, 5.0f);
+            }
+            cairo_fill(cr);
+        });
+        ShadeBody(c, teepee, 2, Hex(0x0c0604), Hex(0x3a1c0e), -0.5f, 0.5f,
+                  [](int x, int y) { return 0.8f + 0.3f * Fbm(static_cast<float>(x) * 0.4f, static_cast<float>(y) * 0.05f, 317u, 2); });
+        AddRimLight(c, teepee, 0, -2, Rgb{0.7f, 0.3f, 0.07f}, 0);
+        // The coal bed: a low glowing heap, cracked dark across its top.
+        ForEachPixel(c, [&](int x, int y, Rgb& p) {
+            const float dx = (static_cast<float>(x) - kFireX) / 42.0f, dy = (static_cast<float>(y) - kFireY + 1.0f) / 7.0f;
+            const float d2 = dx * dx + dy * dy;
+            if (d2 >= 1.0f) return;
+            const float crack = SmoothStep(0.05f, 0.25f, std::fabs(Fbm(static_cast<float>(x) * 0.15f, static_cast<float>(y) * 0.3f, 318u, 3)));
+            p = Mix(p, FireRamp(0.55f + 0.35f * (1.0f - d2)) * (0.35f + 0.65f * crack), SmoothStep(1.0f, 0.6f, d2));
+        });
+    }
     AddCampfire(c, kFireX, kFireY, 46.0f, 96.0f, 315u);
+    {
+        const Mask stones = DrawMask(kW, kH, [&](cairo_t* cr) {
+            for (int i = 0; i < 7; ++i) {
+                const float a = 3.1415926f * (0.08f + 0.84f * static_cast<float>(i) / 6.0f);
+                const float sx = kFireX - 52.0f * std::cos(a), sy = kFireY + 6.0f + 7.0f * std::sin(a);
+                NoisyBlob(cr, sx, sy, 9.0f + 3.0f * HashUnit(i, 0, 319u), 6.0f + 2.0f * HashUnit(i, 1, 319u), 0.25f, 320u + static_cast<unsigned>(i));
+            }
+            cairo_fill(cr);
+        });
+        ShadeBody(c, stones, 3, Hex(0x0a0605), Hex(0x4a2c1e), 0.0f, -1.0f,
+                  [](int x, int y) { return RockTexture(static_cast<float>(x), static_cast<float>(y), 321u, 3.0f); });
+        AddRimLight(c, stones, 0, -2, Rgb{1.0f, 0.55f, 0.2f}, 1);
+    }
     for (int i = 0; i < 220; ++i) {
         const float x = HashUnit(i, 0, 312u) * kW, y = HashUnit(i, 1, 312u) * 250.0f;
         const float b = std::pow(HashUnit(i, 2, 312u), 3.0f) * std::exp(-std::fabs(x - kFireX) / 600.0f);

@@ -223,11 +223,13 @@ Canvas PaintValley() {
         PaintTerrainView(c, t, {0.0f, 600.0f, 0.0f}, 262.0f, 400.0f, 0.0f, 100);
     }
     AddMist(c, 252.0f, 26.0f, Hex(0x2a3e58), 0.6f, 205u);
-    // The spire: a crooked needle of rock from the valley floor up to the light.
+    // The spire: a crooked needle of rock leaning in from the right of the valley floor up to
+    // the light, so its foot and its whole height stand clear of the blob, which rises left of
+    // the centre.
     const Mask spire = DrawMask(kW, kH, [](cairo_t* cr) {
-        TaperedCurve(cr, {206, 336}, {236, 250}, {204, 170}, {220, 90}, 52.0f, 7.0f);
-        TaperedCurve(cr, {232, 330}, {250, 290}, {246, 270}, {256, 240}, 26.0f, 4.0f);
-        NoisyBlob(cr, 218, 316, 70, 26, 0.2f, 206u);
+        TaperedCurve(cr, {334, 336}, {322, 262}, {238, 176}, {220, 90}, 52.0f, 7.0f);
+        TaperedCurve(cr, {360, 330}, {378, 290}, {374, 270}, {386, 240}, 26.0f, 4.0f);
+        NoisyBlob(cr, 342, 316, 70, 26, 0.2f, 206u);
         cairo_fill(cr);
     });
     ShadeBody(c, spire, 6, Hex(0x05070c), Hex(0x283a58), -0.2f, -1.0f,
@@ -280,7 +282,7 @@ Canvas PaintValley() {
             const float pool = std::exp(-std::pow((fx - 150.0f + ripple * 1.5f) / (26.0f + 36.0f * depth), 2.0f)) *
                                Clamp01(0.45f + Fbm(fx * 0.04f, fy * 0.5f, 221u, 2) * 1.2f) * SmoothStep(326.0f, 350.0f, fy);
             Rgb water = mirror * (0.36f - 0.16f * depth) + Hex(0x03060c) + Rgb{0.25f, 0.5f, 0.9f} * (streak * 0.6f) + Hex(0x1a2a44) * (shimmer * 0.6f) +
-                        Rgb{0.06f, 0.3f, 0.32f} * (pool * 0.9f);
+                        Rgb{0.06f, 0.34f, 0.36f} * (pool * 1.2f);
             c.at(x, y) = Mix(c.at(x, y), water, shore);
         }
     }

@@ -102,15 +102,19 @@ Canvas PaintMountainRing() {
         }
         return sum * 0.25f;
     });
-    // A light 1-4-1 softening across: the scene magnifies texels up to three pixels wide (and
-    // only up to one and a half high) and reads them nearest, so a contour that changes row
-    // from one column to the next would step in combs; softened, the steps are faint while
-    // the crests stay crisp.
+    // A 1-2-1 softening across and a lighter 1-6-1 down: the scene magnifies texels up to three
+    // pixels wide (and up to one and a half high) and reads them nearest, so a contour that
+    // changes row from one column to the next would stair-step in columns; softened, the steps
+    // are faint while the crests still read.
     {
         const Canvas src = c;
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x)
-                c.at(x, y) = (src.at((x + kW - 1) % kW, y) + src.at(x, y) * 4.0f + src.at((x + 1) % kW, y)) * (1.0f / 6.0f);
+                c.at(x, y) = (src.at((x + kW - 1) % kW, y) + src.at(x, y) * 2.0f + src.at((x + 1) % kW, y)) * 0.25f;
+        const Canvas across = c;
+        for (int y = 1; y + 1 < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                c.at(x, y) = (across.at(x, y - 1) + across.at(x, y) * 6.0f + across.at(x, y + 1)) * 0.125f;
     }
     // Exactly the scene's sky at the top, so the ring's upper edge does not show; the lowest
     // rows, the ground nearest the walker, a little darker.
@@ -206,7 +210,8 @@ Canvas PaintLiquidBlob() {
     // deep and clear (the dark lake seen through it, the ice range faint and bent in its upper
     // half), it turns to mirror toward its edge, where a teal glow runs all round (the lake's
     // light caught in the rim), and the spire's blue star, up and to the right of where the blob
-    // rests, is one small white highlight with a blue halo. Every term is continuous and slow:
+    // rests, is one small white highlight with a blue halo, its light gathered low on the far side
+    // as a caustic. Every term is continuous and slow:
     // the faces interpolate the normals linearly, and anything sharper than a facet (about 20
     // texels here) would draw the facet's outline.
     Canvas c(256, 256);
@@ -215,7 +220,7 @@ Canvas PaintLiquidBlob() {
         // Negative y is up. Through the body: dark teal-indigo, a little lighter low down where
         // the lake's glow comes up through it.
         const float low = SmoothStep(-0.2f, 0.9f, ny);
-        Rgb body = Mix(Hex(0x081526), Hex(0x0e2a3a), low);
+        Rgb body = Mix(Hex(0x0a1a2c), Hex(0x10343e), low);
         // The ice range seen through the upper half, bent by the curve: a faint cold band.
         const float crest = 0.35f + 0.08f * Fbm(nx * 1.6f + 4.0f, ny * 0.5f, 65u, 2);
         const float range = SmoothStep(crest + 0.12f, crest - 0.12f, -ny) * SmoothStep(-0.05f, 0.15f, -ny);
@@ -231,15 +236,16 @@ Canvas PaintLiquidBlob() {
         // side facing the lake, and a thin brighter lip at the very edge.
         const float rimBand = SmoothStep(0.85f, 0.3f, facing);
         const float lip = SmoothStep(0.5f, 0.1f, facing);
-        col = col + Hex(0x2aa6b4) * (0.8f * rimBand * (0.6f + 0.4f * low)) + Hex(0x7ae8e8) * (0.45f * lip);
+        col = col + Hex(0x2aa6b4) * (0.8f * rimBand * (0.6f + 0.4f * low)) + Hex(0x7ae8e8) * (0.2f * lip);
+        // The star's light gathered by the glass onto its far side, low on the left inside the
+        // body: a broad bright caustic, the glass's mark.
+        const float kx = nx + 0.28f, ky = ny - 0.42f;
+        col = col + Hex(0x5ad8d0) * (0.55f * std::exp(-(kx * kx + ky * ky * 1.8f) / 0.05f));
         // The star: a white core and a blue halo where the normal turns toward it.
         const float sx = nx - 0.3f, sy = ny + 0.45f;
         const float d2 = sx * sx + sy * sy;
         const float core = std::exp(-d2 / 0.02f), halo = std::exp(-d2 / 0.12f);
         col = col + Hex(0xf0f6ff) * (1.1f * core) + Hex(0x3a6ac0) * (0.55f * halo);
-        // A weaker second glint low on the left, the star's light back from the water.
-        const float gx = nx + 0.45f, gy = ny - 0.5f;
-        col = col + Hex(0x3ab8c0) * (0.25f * std::exp(-(gx * gx + gy * gy) / 0.03f));
         p = col;
     });
     return c;
