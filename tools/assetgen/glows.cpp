@@ -236,7 +236,10 @@ Canvas PaintPinwheel() {
         const float fan = std::exp(-(fanAcross * fanAcross) / (2.2f * half * half)) * std::exp(-std::pow((r - kHead) / 0.09f, 2.0f));
         const float jet = std::exp(-(across * across) / (0.5f * half * half)) * std::exp(-std::pow((r - kHead) / 0.05f, 2.0f));
         const float flicker = 0.85f + 0.3f * Fbm(f * 6.0f, r * 5.0f, 77u, 3);
-        const float heat = arm * (0.5f + 0.4f * SmoothStep(0.1f, kHead, r)) * flicker + 0.55f * fan + 0.8f * jet;
+        // A faint burning disc between the arms, so the spinning wheel reads as one round thing
+        // even where the tilt squeezes its arms together.
+        const float disc = 0.22f * Clamp01((kHead + 0.06f - r) * 10.0f) * Clamp01((d - kHub) / 8.0f);
+        const float heat = std::max(arm * (0.5f + 0.4f * SmoothStep(0.1f, kHead, r)) * flicker, disc) + 0.55f * fan + 0.8f * jet;
         p = FireRamp(std::min(heat, 1.0f));
         // The hub: a white-hot core inside a gold ring.
         const float ring = Clamp01(1.0f - std::fabs(d - kHub) / 3.0f);

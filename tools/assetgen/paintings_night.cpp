@@ -83,6 +83,22 @@ Canvas PaintMoonSky() {
         AddGlow(c, head.x, head.y, 26.0f, 26.0f, Rgb{0.45f, 0.55f, 0.8f}, 2.5f);
         AddGlow(c, head.x, head.y, 5.0f, 5.0f, Rgb{0.9f, 0.95f, 1.0f}, 1.5f);
     }
+    // Low over the valley, long streaks of cloud still catching the last rose light of the
+    // sunken sun on their undersides, on a gentle slant, thinning toward the middle of the view
+    // where the titles stand, so the sky the titles rise through has forms without crowding them.
+    ForEachPixel(c, [](int x, int y, Rgb& p) {
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+        if (fy < 760.0f || fy > 1080.0f) return;
+        const float u = fx * 0.97f + fy * 0.24f, v = -fx * 0.24f + fy * 0.97f;
+        const float warp = Fbm(u * 0.004f, v * 0.01f, 123u, 3) * 30.0f;
+        const float streak = Fbm(u * 0.004f, (v + warp) * 0.045f, 124u, 4);
+        const float band = SmoothStep(760.0f, 860.0f, fy) * SmoothStep(1080.0f, 990.0f, fy);
+        const float side = 0.45f + 0.55f * SmoothStep(60.0f, 200.0f, std::fabs(fx - 256.0f));
+        const float k = SmoothStep(0.08f, 0.5f, streak) * band * side;
+        // Lit from below: brighter and warmer where the streak thins toward its lower edge.
+        const float under = SmoothStep(0.5f, 0.1f, streak);
+        p = Mix(p, Mix(Hex(0x3a3058), Hex(0xb07c8c), under * 0.8f), 0.7f * k);
+    });
     // Between the valley and the comet, where the titles rise over calm sky, a scatter of
     // brighter stars of their own colours with small halos, and one short shooting star, so the
     // pan's long middle stretch has points to follow.
