@@ -64,11 +64,13 @@ std::vector<PictureJob> AllPictures() {
     // The scene stacks each group's pictures height − 8 rows apart (first group 252, 254, 251,
     // 255, 253, 250, 249; second 257, 260, 259, 258, 256), so each baseline row is chosen to
     // put the lines of a group exactly 40 rows apart on screen.
+    // kTopMargin moves every line down alike, so the first line clears the frame's top band.
     const Name names[] = {{249, 48, 30, "Quillon"},  {250, 53, 35, "Marrowlight"}, {251, 46, 31, "Oxbane"}, {252, 52, 34, "Vesper Reed"},
                           {253, 45, 32, "Lanthorn"}, {254, 47, 30, "Cinderwick"},  {255, 49, 33, "Hollis"}, {256, 48, 34, "Duskmere"},
                           {257, 42, 30, "Brannoch"}, {258, 48, 34, "Fennick"},     {259, 46, 32, "Gloam"},  {260, 52, 36, "Ivory Crow"}};
+    constexpr int kTopMargin = 3;
     for (const Name& n : names)
-        p.push_back({"PART8", n.id, 256, n.height, true, "name", [n] { return PaintName(256, n.height, n.baseline, n.text); }});
+        p.push_back({"PART8", n.id, 256, n.height, true, "name", [n] { return PaintName(256, n.height, n.baseline + kTopMargin, n.text); }});
     p.push_back({"PART8", 261, 266, 80, true, "caption", [] { return PaintText(266, 80, "thank you", "P052-Italic", 26, 16, 0.03f, 0.45f, true); }});
     return p;
 }

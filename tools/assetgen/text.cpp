@@ -54,10 +54,12 @@ Canvas PaintName(int w, int h, int baseline, const char* text) {
     // however tall each picture is; each led by a spark like those rising from the camp fire, so
     // the names read as lit by it and the column by a line of embers.
     Canvas c(w, h);
-    AddLetters(c, TextLine(w, h, text, "P052-Roman", 31.0, 22.0, baseline, 0.04), 0.45f, 3, kWarmLetters, kWarmHalo);
+    // The scene draws the pictures from the frame's left edge, so the column keeps its own
+    // margin inside them.
+    AddLetters(c, TextLine(w, h, text, "P052-Roman", 31.0, 40.0, baseline, 0.04), 0.45f, 3, kWarmLetters, kWarmHalo);
     const float sparkY = static_cast<float>(baseline) - 10.0f;
-    AddGlow(c, 10.0f, sparkY, 7.0f, 7.0f, Rgb{0.5f, 0.22f, 0.06f}, 2.0f);
-    AddGlow(c, 10.0f, sparkY, 2.2f, 2.2f, Rgb{1.0f, 0.85f, 0.55f}, 1.5f);
+    AddGlow(c, 27.0f, sparkY, 7.0f, 7.0f, Rgb{0.5f, 0.22f, 0.06f}, 2.0f);
+    AddGlow(c, 27.0f, sparkY, 2.2f, 2.2f, Rgb{1.0f, 0.85f, 0.55f}, 1.5f);
     FadeBorder(c, 1, 2);
     return c;
 }
