@@ -243,7 +243,7 @@ Canvas PaintValley() {
     // the light, so its foot and its whole height stand clear of the blob, which rises left of
     // the centre.
     const Mask spire = DrawMask(kW, kH, [](cairo_t* cr) {
-        TaperedCurve(cr, {334, 336}, {322, 262}, {238, 176}, {220, 90}, 52.0f, 7.0f);
+        TaperedCurve(cr, {334, 336}, {344, 250}, {250, 196}, {220, 90}, 52.0f, 7.0f);
         TaperedCurve(cr, {360, 330}, {378, 290}, {374, 270}, {386, 240}, 26.0f, 4.0f);
         NoisyBlob(cr, 342, 316, 70, 26, 0.2f, 206u);
         cairo_fill(cr);
