@@ -428,6 +428,20 @@ Canvas PaintAlienWorld() {
     const Mask mesas = mesaMask(506u, 450.0f, 50.0f, 90.0f);
     PaintRange(c, mesas, {.lit = Hex(0x6a4638), .shadow = Hex(0x0c1418), .haze = Hex(0x12262e), .distance = 0.1f, .lightSide = 1.0f, .depth = 60.0f},
                507u);
+    // Layered rock: soft, wavering beds of paler and darker stone across the walls, broken by
+    // the rock's own cracks, so the mesas read as eroded sandstone and not as bare facets.
+    auto strata = [&](const Mask& m, float strength, unsigned seed) {
+        ForEachPixel(c, [&](int x, int y, Rgb& p) {
+            const float k = m.at(x, y);
+            if (k <= 0.0f) return;
+            const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+            const float bed = Clamp01(0.5f + 1.3f * Fbm(fx * 0.005f, fy * 0.07f, seed, 3));
+            const float rock = RockTexture(fx, fy, seed + 1u, 5.0f);
+            p = Mix(p, p * ((0.75f + 0.4f * bed) * (0.55f + 0.5f * rock)), k * strength);
+        });
+    };
+    strata(mesas, 1.0f, 535u);
+    strata(farMesas, 0.45f, 537u);
     // The tall rock: a needle well right of the giant, clear of the centre where the serpent
     // swims, catching the giant's light on its left flank.
     const Mask needle = DrawMask(kW, kH, [](cairo_t* cr) {
