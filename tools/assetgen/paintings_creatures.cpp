@@ -23,6 +23,12 @@ void Teeth(cairo_t* cr, Point a, Point b, int count, float length, float dx, flo
     }
 }
 
+// Mirrors what follows left for right across the 512-column paintings of scene six.
+void Mirror(cairo_t* cr) {
+    cairo_translate(cr, 512.0, 0.0);
+    cairo_scale(cr, -1.0, 1.0);
+}
+
 }  // namespace
 
 Canvas PaintClaws() {
@@ -422,6 +428,20 @@ Canvas PaintAlienWorld() {
     const Mask mesas = mesaMask(506u, 450.0f, 50.0f, 90.0f);
     PaintRange(c, mesas, {.lit = Hex(0x6a4638), .shadow = Hex(0x0c1418), .haze = Hex(0x12262e), .distance = 0.1f, .lightSide = 1.0f, .depth = 60.0f},
                507u);
+    // Layered rock: soft, wavering beds of paler and darker stone across the walls, broken by
+    // the rock's own cracks, so the mesas read as eroded sandstone and not as bare facets.
+    auto strata = [&](const Mask& m, float strength, unsigned seed) {
+        ForEachPixel(c, [&](int x, int y, Rgb& p) {
+            const float k = m.at(x, y);
+            if (k <= 0.0f) return;
+            const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+            const float bed = Clamp01(0.5f + 1.3f * Fbm(fx * 0.005f, fy * 0.07f, seed, 3));
+            const float rock = RockTexture(fx, fy, seed + 1u, 5.0f);
+            p = Mix(p, p * ((0.75f + 0.4f * bed) * (0.55f + 0.5f * rock)), k * strength);
+        });
+    };
+    strata(mesas, 1.0f, 535u);
+    strata(farMesas, 0.45f, 537u);
     // The tall rock: a needle well right of the giant, clear of the centre where the serpent
     // swims, catching the giant's light on its left flank.
     const Mask needle = DrawMask(kW, kH, [](cairo_t* cr) {
@@ -681,8 +701,11 @@ Canvas PaintSword() {
     // The sword: its blade first, so that the body it stands in covers the buried end.
     AddBlade(c, 0.0f);
     // The creature: a great body across the bottom, spines along its back, its head and horn
-    // sunk on the left, a limp clawed forelimb in front.
+    // sunk on the right, a limp clawed forelimb in front. Laid out for a head on the left and
+    // drawn mirrored, so that its bulk lies where the middle painting's carcass turns over the
+    // fire and its head clear of that fire when the one dissolves into the other.
     const Mask body = DrawMask(kW, kH, [](cairo_t* cr) {
+        Mirror(cr);
         NoisyBlob(cr, 330, 724, 270, 112, 0.05f, 706u);
         // Spines along the back and neck, each its own length and lean.
         for (int i = 0; i < 14; ++i) {
@@ -695,7 +718,7 @@ Canvas PaintSword() {
         }
         cairo_fill(cr);
     });
-    ShadeBody(c, body, 14, Hex(0x16121e), Hex(0x7a7898), 0.15f, -1.0f, [](int x, int y) {
+    ShadeBody(c, body, 14, Hex(0x16121e), Hex(0x7a7898), -0.15f, -1.0f, [](int x, int y) {
         // Scales larger along the back than on the flank, a paler belly band low down.
         const float fy = static_cast<float>(y);
         const float size = 10.0f + 12.0f * SmoothStep(740.0f, 620.0f, fy);
@@ -708,6 +731,7 @@ Canvas PaintSword() {
     // The neck arching over in front of the body to the left and down, the head on the ground,
     // jaw fallen open; its own outline and rim keep it apart from the bulk behind.
     const Mask neck = DrawMask(kW, kH, [](cairo_t* cr) {
+        Mirror(cr);
         TaperedCurve(cr, {240, 690}, {196, 630}, {150, 640}, {136, 712}, 84.0f, 54.0f);
         NoisyBlob(cr, 116, 726, 58, 30, 0.04f, 707u, 0.22f);                                    // skull
         TaperedCurve(cr, {90, 728}, {60, 734}, {30, 742}, {2, 750}, 40.0f, 18.0f);             // snout
@@ -716,18 +740,20 @@ Canvas PaintSword() {
         TaperedCurve(cr, {128, 702}, {146, 676}, {170, 660}, {200, 652}, 13.0f, 1.0f);
         cairo_fill(cr);
     });
-    ShadeBody(c, neck, 10, Hex(0x0e0a14), Hex(0x706e8e), -0.3f, -1.0f,
+    ShadeBody(c, neck, 10, Hex(0x0e0a14), Hex(0x706e8e), 0.3f, -1.0f,
               [](int x, int y) { return 0.45f + 0.55f * Scales(static_cast<float>(x), static_cast<float>(y), 724u, 9.0f); });
     AddRimLight(c, neck, 0, -3, Hex(0x9a9cc4), 1);
-    AddRimLight(c, neck, 3, 0, Hex(0x100e18) * -1.0f, 1);
-    AddGlow(c, 104.0f, 720.0f, 4.0f, 2.0f, Rgb{0.25f, 0.26f, 0.3f}, 1.5f);   // the dull open eye
+    AddRimLight(c, neck, -3, 0, Hex(0x100e18) * -1.0f, 1);
+    AddGlow(c, kW - 104.0f, 720.0f, 4.0f, 2.0f, Rgb{0.25f, 0.26f, 0.3f}, 1.5f);   // the dull open eye
     // The tongue lolling out of the fallen jaw onto the ground: the beast is dead, not asleep.
     const Mask tongue = DrawMask(kW, kH, [](cairo_t* cr) {
+        Mirror(cr);
         TaperedCurve(cr, {84, 746}, {70, 752}, {62, 760}, {66, 770}, 11.0f, 7.0f);
         cairo_fill(cr);
     });
-    ShadeBody(c, tongue, 2, Hex(0x2a0608), Hex(0x9a3038), -0.3f, -1.0f, [](int, int) { return 1.0f; });
+    ShadeBody(c, tongue, 2, Hex(0x2a0608), Hex(0x9a3038), 0.3f, -1.0f, [](int, int) { return 1.0f; });
     const Mask limb = DrawMask(kW, kH, [](cairo_t* cr) {
+        Mirror(cr);
         TaperedCurve(cr, {150, 700}, {180, 740}, {220, 756}, {270, 764}, 44.0f, 26.0f);
         for (int k = 0; k < 3; ++k) {
             const float x = 270.0f, y = 758.0f + static_cast<float>(k) * 6.0f;
@@ -735,7 +761,7 @@ Canvas PaintSword() {
         }
         cairo_fill(cr);
     });
-    ShadeBody(c, limb, 6, Hex(0x0e0a14), Hex(0x56546e), 0.2f, -1.0f,
+    ShadeBody(c, limb, 6, Hex(0x0e0a14), Hex(0x56546e), -0.2f, -1.0f,
               [](int x, int y) { return 0.4f + 0.6f * Scales(static_cast<float>(x), static_cast<float>(y), 716u, 11.0f); });
     AddRimLight(c, limb, 0, -3, Hex(0x8a88a8), 1);
     // The hilt above the body.

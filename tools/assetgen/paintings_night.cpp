@@ -338,6 +338,9 @@ Canvas PaintValley() {
     return c;
 }
 
+// Scene seven's keep and its crag stand this many columns right of the painting's middle.
+constexpr float kKeepShift = 100.0f;
+
 Canvas PaintLake() {
     // Seen first at twice its size around the centre, then whole: a ruined keep on a crag in the
     // middle, a lake below, mountains and a veil of aurora above.
@@ -371,8 +374,10 @@ Canvas PaintLake() {
         PaintTerrainView(c, t, {0.0f, 700.0f, 0.0f}, 400.0f, 800.0f, 0.0f, 150);
     }
     AddMist(c, 380.0f, 40.0f, Hex(0x2a3c58), 0.5f, 407u);
-    // The crag and its keep, in the middle where the zoom starts.
+    // The crag and its keep, right of the middle where the zoom starts, so that the sphere,
+    // which flies in to the middle, does not hide them.
     const Mask crag = DrawMask(kW, kH, [](cairo_t* cr) {
+        cairo_translate(cr, kKeepShift, 0.0);
         // A jagged outcrop: steep on the left, stepping down to the right.
         std::vector<Point> outline;
         for (int x = 350; x <= 720; x += 4) {
@@ -400,6 +405,7 @@ Canvas PaintLake() {
     // The keep's wall runs down to row 380, well inside the crag, which hides its foot.
     auto keepShape = [](bool battlements) {
         return DrawMask(kW, kH, [battlements](cairo_t* cr) {
+            cairo_translate(cr, kKeepShift, 0.0);
             // Merlons 5 wide and 6 high every 10 columns along a wall top from x0 to x1.
             auto crenels = [&](std::vector<Point>& wall, float x0, float x1, float top) {
                 for (float x = x0; x + 5.0f <= x1 && battlements; x += 10.0f) {
@@ -459,7 +465,7 @@ Canvas PaintLake() {
         const float damp = 1.0f - 0.3f * SmoothStep(300.0f, 380.0f, static_cast<float>(y));
         // Form: the towers round (dark on the left, moonlit on the right, a highlight just in
         // from the lit edge), the curtain wall a plane turning slightly toward the moon.
-        const float px = static_cast<float>(x), py = static_cast<float>(y);
+        const float px = static_cast<float>(x) - kKeepShift, py = static_cast<float>(y);
         auto round = [&](float left, float width) {
             const float u = Clamp01((px - left) / width);
             return 0.45f + 0.75f * std::pow(u, 1.2f) - 0.25f * SmoothStep(0.85f, 1.0f, u);
@@ -488,7 +494,8 @@ Canvas PaintLake() {
         }
     Composite(c, crag, [&](int x, int y) { return hill.at(x, y); });
     // Lit windows: arched, deep-set, warm inside, a glow spilling onto the stone round them.
-    const Point windows[] = {{482, 216}, {482, 248}, {448, 262}, {517, 250}, {552, 250}, {522, 290}, {506, 286}};
+    Point windows[] = {{482, 216}, {482, 248}, {448, 262}, {517, 250}, {552, 250}, {522, 290}, {506, 286}};
+    for (Point& w : windows) w.x += kKeepShift;
     const Mask panes = DrawMask(kW, kH, [&](cairo_t* cr) {
         for (const Point w : windows) {
             cairo_rectangle(cr, w.x - 2.5, w.y - 2, 5, 7);
