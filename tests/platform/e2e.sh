@@ -22,10 +22,10 @@ lit() { convert "$1" -threshold 0 -format '%@' info: 2>/dev/null; }
 # 10 s; fails with what it saw last.
 until_lit() {
   local window=$1 file=$2 box=$3 what=$4 seen=""
-  for _ in $(seq 50); do
+  for _ in $(seq 200); do
     import -window "$window" "$file" 2>/dev/null && seen=$(lit "$file")
     [ "$seen" = "$box" ] && return 0
-    sleep 0.2
+    sleep 0.05
   done
   fail "$what: the lit area is '$seen', expected $box"
 }
@@ -42,18 +42,23 @@ echo "e2e: the show's window shows its picture; screenshot in $out/screen.png"
 timeout 10 xdotool windowactivate --sync "$win" 2>/dev/null || true
 sleep 0.2
 # x2 would leave the 1024x768 screen (768 rows and the title bar): key 2 keeps the window's size.
+# The keys are handled in order, so once F has taken effect key 2 has been handled too, and
+# leaving full screen gives back the window's own size.
 xdotool key 2
-sleep 0.7
-size=$(xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
-[ "$size" = 512x384 ] || fail "key 2 made the window $size on a 1024x768 screen"
-echo "e2e: key 2 leaves the window at 512x384 where x2 does not fit"
 # F: the screen has no 512x384 mode, so full screen keeps the desktop's own and scales the
 # picture to its height, here exactly twice: its 300 lit rows (42 ... 341) from y = 84.
 xdotool key f
 until_lit root "$out/scaled.png" "1024x600+0+84" "F (twice its size)"
 echo "e2e: F scales the picture to the screen's height"
 xdotool key f
-sleep 0.5
+size=""
+for _ in $(seq 100); do
+  size=$(xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
+  [ "$size" = 512x384 ] && break
+  sleep 0.05
+done
+[ "$size" = 512x384 ] || fail "after key 2 and full screen and back the window is $size on a 1024x768 screen"
+echo "e2e: key 2 leaves the window at 512x384 where x2 does not fit"
 press_escape
 ends_cleanly "Escape in the show"
 echo "e2e: clean exit after Escape"

@@ -26,25 +26,27 @@ protected:
 };
 
 TEST_F(Music, RealStreamFollowsPlayback) {
-    WriteOgg(Path("tone.ogg"), 3.0);
+    WriteOgg(Path("tone.ogg"), 1.5);
     EXPECT_EQ(Start(Path("tone.ogg")), "");
     // What is heard never runs ahead of the time since play (the decoder is seconds ahead); once
     // sound flows it keeps pace with the clock within a frame or two; sound starts promptly.
     // SDL's dummy device takes its 1024 frames (23.22 ms at 44100 Hz) and then sleeps their
     // length in whole ms, 23: it takes frames at most 1024000 / (44100 * 23) times as fast as
     // the clock, about 1 % (measured: 4 to 5 ms ahead after 1.2 s, more the quieter the machine).
+    // Eight tenths of a second are some thirty device buffers: enough to see it keep pace.
     // The position counts from the first callback, after Play began, and is at most one buffer
     // past the last call; both readings are whole ms rounded down, hence the 1 ms.
-    ExpectFollowsPlayback({.watchMs = 1200, .aheadMs = 1, .paceMs = 34, .startByMs = 200, .reachAtLeast = 1000,
+    ExpectFollowsPlayback({.watchMs = 800, .aheadMs = 1, .paceMs = 34, .startByMs = 200, .reachAtLeast = 600,
                            .fastestNum = 1024 * 1000, .fastestDen = 44100 * 23});
 }
 
 TEST_F(Music, PositionKeepsGrowingPastTheEndOfTheMusic) {
-    WriteOgg(Path("short.ogg"), 0.3);
+    // A tenth of a second of music, watched for four times as long.
+    WriteOgg(Path("short.ogg"), 0.1);
     Start(Path("short.ogg"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
     const int32_t p = music_->Position();
-    EXPECT_GT(p, 600);
+    EXPECT_GT(p, 300);
     EXPECT_LE(p, SinceStart() + 5);
 }
 
