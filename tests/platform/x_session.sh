@@ -68,11 +68,11 @@ start() {
   hpid=$!
   pids+=($hpid)
   dialog=""
-  for _ in $(seq 150); do
+  for _ in $(seq 600); do
     kill -0 "$hpid" 2>/dev/null || fail "harvela ended before its dialog appeared"
     dialog=$(captioned | head -n1 | cut -d' ' -f1)
     [ -n "$dialog" ] && break
-    sleep 0.2
+    sleep 0.05
   done
   [ -n "$dialog" ] || fail "no start-up dialog"
   echo "e2e: dialog window $dialog"
@@ -101,11 +101,11 @@ ends_cleanly() { ends_within $((exit_wait * 1000)) "$1"; }
 run_show() {
   xdotool key Return
   win=""
-  for _ in $(seq 150); do
+  for _ in $(seq 600); do
     kill -0 "$hpid" 2>/dev/null || fail "harvela ended before its window appeared"
     win=$(captioned | awk -v d="$dialog" '$1 != d && $2 == "512x384" {print $1; exit}')
     [ -n "$win" ] && break
-    sleep 0.2
+    sleep 0.05
   done
   [ -n "$win" ] || fail "no 512x384 window captioned '$caption'"
   echo "e2e: show window $win, 512x384"
