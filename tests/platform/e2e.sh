@@ -39,8 +39,7 @@ import -window root "$out/screen.png" || fail "no screenshot"
 [ -s "$out/screen.png" ] || fail "empty screenshot"
 echo "e2e: the show's window shows its picture; screenshot in $out/screen.png"
 
-timeout 10 xdotool windowactivate --sync "$win" 2>/dev/null || true
-sleep 0.2
+focus "$win"
 # x2 would leave the 1024x768 screen (768 rows and the title bar): key 2 keeps the window's size.
 # The keys are handled in order, so once F has taken effect key 2 has been handled too, and
 # leaving full screen gives back the window's own size.

@@ -11,7 +11,13 @@ done
 pids=()
 cleanup() {
   for ((i=${#pids[@]}-1; i>=0; i--)); do kill "${pids[i]}" 2>/dev/null; done
-  sleep 0.2
+  # A fifth of a second for them to end, then they are killed.
+  for _ in $(seq 20); do
+    local alive=0
+    for p in "${pids[@]}"; do kill -0 "$p" 2>/dev/null && alive=1; done
+    [ "$alive" -eq 0 ] && break
+    sleep 0.01
+  done
   for ((i=${#pids[@]}-1; i>=0; i--)); do kill -9 "${pids[i]}" 2>/dev/null; done
 }
 trap cleanup EXIT
@@ -68,16 +74,25 @@ start() {
   hpid=$!
   pids+=($hpid)
   dialog=""
-  for _ in $(seq 150); do
+  for _ in $(seq 600); do
     kill -0 "$hpid" 2>/dev/null || fail "harvela ended before its dialog appeared"
     dialog=$(captioned | head -n1 | cut -d' ' -f1)
     [ -n "$dialog" ] && break
-    sleep 0.2
+    sleep 0.05
   done
   [ -n "$dialog" ] || fail "no start-up dialog"
   echo "e2e: dialog window $dialog"
-  timeout 10 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-  sleep 0.3
+  focus "$dialog"
+}
+
+# Activates window and waits (up to 10 s) until it has the keyboard focus.
+focus() {
+  timeout 10 xdotool windowactivate --sync "$1" 2>/dev/null || true
+  for _ in $(seq 500); do
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.02
+  done
+  fail "window $1 never had the keyboard focus"
 }
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
@@ -101,11 +116,11 @@ ends_cleanly() { ends_within $((exit_wait * 1000)) "$1"; }
 run_show() {
   xdotool key Return
   win=""
-  for _ in $(seq 150); do
+  for _ in $(seq 600); do
     kill -0 "$hpid" 2>/dev/null || fail "harvela ended before its window appeared"
     win=$(captioned | awk -v d="$dialog" '$1 != d && $2 == "512x384" {print $1; exit}')
     [ -n "$win" ] && break
-    sleep 0.2
+    sleep 0.05
   done
   [ -n "$win" ] || fail "no 512x384 window captioned '$caption'"
   echo "e2e: show window $win, 512x384"
@@ -113,8 +128,7 @@ run_show() {
 
 # Escape in the show's window; t_key is when it was sent.
 press_escape() {
-  timeout 10 xdotool windowactivate --sync "$win" 2>/dev/null || true
-  sleep 0.2
+  focus "$win"
   xdotool key Escape
   t_key=$(now_ms)
 }

@@ -257,7 +257,9 @@ Canvas PaintEmberShape() {
     // up by normal, so this is a lit sphere of glowing coal: the faces turned to the viewer burn
     // through the cracks between charred plates, the plates darkening to red-brown where the
     // faces turn away, lit faintly by the moon from above left, and the edge keeps an ember rim.
-    // Plates large and cracks wide, so they read at the size the shape is shown.
+    // Plates large and cracks wide and soft-edged, so they read at the size the shape is shown
+    // and do not swim as fine lines across its faces as it turns; the rim kept low, so the
+    // shape's silhouette does not stand out as a hard bright edge.
     const Rgb crustDark = Hex(0x180706), crustLit = Hex(0x4a2a26), moon = Hex(0x8a84b8);
     Canvas c(256, 256);
     ForEachPixel(c, [&](int x, int y, Rgb& p) {
@@ -266,14 +268,14 @@ Canvas PaintEmberShape() {
         // Negative y is up.
         const float diffuse = Clamp01(-0.45f * nx - 0.62f * ny + 0.64f * nz);
         // The crust breaks into plates; the cracks between them glow, hottest facing the viewer.
-        const CellDistances plate = CellNoise(fx / 52.0f, fy / 52.0f, 64u);
-        const float crack = 1.0f - SmoothStep(0.0f, 0.22f, plate.f2 - plate.f1);
+        const CellDistances plate = CellNoise(fx / 74.0f, fy / 74.0f, 64u);
+        const float crack = 1.0f - SmoothStep(0.0f, 0.34f, plate.f2 - plate.f1);
         const float heat = SmoothStep(0.2f, 0.95f, nz);
         const float glow = Clamp01(crack * (0.45f + 0.55f * heat) + 0.35f * heat * heat);
         const Rgb fire = FireRamp(0.45f + 0.5f * glow);
         const float edge = std::pow(1.0f - nz, 2.2f);
         const Rgb coal = Mix(crustDark, crustLit, diffuse * diffuse) * (0.85f + 0.3f * static_cast<float>(plate.cell >> 24) / 255.0f);
-        p = Mix(coal, fire, glow) + FireRamp(0.6f) * (0.6f * edge) + moon * (0.25f * std::pow(diffuse, 3.0f));
+        p = Mix(coal, fire, glow) + FireRamp(0.6f) * (0.3f * edge) + moon * (0.25f * std::pow(diffuse, 3.0f));
     });
     return c;
 }
