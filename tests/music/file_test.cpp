@@ -27,8 +27,8 @@ TEST_F(MusicFile, IsStereoAndOutlastsTheShow) {
 }
 
 // Decoded: no offset, silence once the show has ended at 253 s, a true peak at most
-// -1 dBFS and an integrated loudness of -18 LUFS within 1 LU. (The middle scenes sit
-// 3-5 LU under the climax, which keeps its headroom under the limiter: the whole piece
+// -1 dBFS and an integrated loudness of -19 LUFS within 1 LU. (The other scenes sit
+// 3.5-8 LU under the climax, which keeps its headroom under the limiter: the whole piece
 // averages lower than the -16 of a flatter mix.)
 TEST_F(MusicFile, DecodedLevelsMeetTheTargets) {
     const std::vector<float>& left = L();
@@ -43,7 +43,7 @@ TEST_F(MusicFile, DecodedLevelsMeetTheTargets) {
     EXPECT_LT(tail, 1e-4);
     EXPECT_LE(musictest::TruePeakDb(left), -1.0);
     EXPECT_LE(musictest::TruePeakDb(right), -1.0);
-    EXPECT_NEAR(musictest::IntegratedLoudness(left, right), -18.0, 1.0);
+    EXPECT_NEAR(musictest::IntegratedLoudness(left, right), -19.0, 1.0);
 }
 
 }  // namespace

@@ -85,16 +85,16 @@ protected:
 };
 Song* Piece::song_ = nullptr;
 
-// The master fades in from silence, holds the closing chord at 245 s, then falls steadily
-// to silence at 253 s and stays silent.
+// The master fades in from silence, holds the closing chord from 245 s to 247 s, then falls
+// steadily to silence at 253 s and stays silent.
 TEST_F(Piece, LastsPastTheShowAndFadesToSilenceAt253) {
     EXPECT_GE(song_->lengthSamples, 253.5 * kSampleRateD);
     const Lane& m = song_->master;
     auto at = [&](double t) { return m.At(SecondsToBeat(*song_, t)); };
     EXPECT_EQ(at(0.0), 0.0);
     EXPECT_EQ(at(10.0), 1.0);
-    EXPECT_EQ(at(245.0), at(246.0));
-    for (double t = 246.5; t < 253.0; t += 0.5) EXPECT_LT(at(t + 0.5), at(t)) << t;
+    EXPECT_EQ(at(245.0), at(247.0));
+    for (double t = 247.0; t < 253.0; t += 0.5) EXPECT_LT(at(t + 0.5), at(t)) << t;
     EXPECT_GT(at(250.0), 0.5 * at(245.0));
     EXPECT_EQ(at(253.0), 0.0);
     EXPECT_EQ(at(256.0), 0.0);

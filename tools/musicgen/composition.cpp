@@ -354,8 +354,8 @@ void Nightfall(Score& s) {
     s.Pads(kPad, 28, 2, "Bb A", 0.8);
     s.Points(s[kPad].gain, {{0, 0.5}, {Bar(20), 0.65}, {Bar(24), 0.85}, {Bar(32), 1.0}});
     // The bells carry the opening and the campfire, where little else sounds above 600 Hz:
-    // 2-2.5 dB under their level in the full scenes, so they ring rather than stick out.
-    s.Points(s[kBell].gain, {{Bar(31), 0.75}, {Bar(32), 1.0}, {Bar(128), 1.0}, {Bar(129), 0.8}});
+    // 2-4 dB under their level in the full scenes, so they ring rather than stick out.
+    s.Points(s[kBell].gain, {{Bar(31), 0.65}, {Bar(32), 1.0}, {Bar(128), 1.0}, {Bar(129), 0.8}});
     // High strings over the opening's drone and pads, where noise would only hiss: a fifth
     // that opens the night, and the chord's top held over the second title.
     AddChord(s[kStrings], 0.0, Bar(7), "A4 E5", 0.25);
@@ -365,13 +365,13 @@ void Nightfall(Score& s) {
     // 11.8 s: the first title flickers in; a rising figure of bells, and the flicker as a
     // plucked tremolo on its top.
     s.Line(kBell, 28.25, "A3:2 D4:2 F4:2 A4:2 C5:2 D5:2 F5:2 A5:2 C6:2 D6:12", 0.4, 1.0);
-    s.Tremolo(s.Sec(11.8), s.Sec(14.8), "D6 A5", 0.2);
+    s.Tremolo(s.Sec(11.8), s.Sec(14.8), "D6 A5", 0.15);
 
     // 20 s: the caption flashes (beat 48, bar 12, with the change to G minor); it flickers
     // from 21 s to 23 s and flashes again at 23 s.
     s.Flash(Bar(12), 0.45, 0.0, 0.0);  // the captions' flashes stay under the climax's hits
     AddChord(s[kBell], Bar(12), 3.0, "D5 G5 Bb5", 0.5);
-    s.Tremolo(s.Sec(21.0), s.Sec(23.0), "G5 D6", 0.25);
+    s.Tremolo(s.Sec(21.0), s.Sec(23.0), "G5 D6", 0.2);
     s.Flash(s.Sec(23.0), 0.5, 0.0, 0.0);
     AddChord(s[kBell], s.Sec(23.0), 3.0, "D5 A5 D6", 0.5);
 
@@ -385,7 +385,7 @@ void Nightfall(Score& s) {
     // Bars 22-24: the swell into the birth flash at 40 s (bar 24).
     s.Hit(kEffects, Bar(22), DrumKind::Riser, 0.8, 8.0);
     s.Drums(kToms, 23, 1, "........g.g.x.xX", DrumKind::Tom, 0.5);
-    s.Flash(Bar(24), 0.55, 4.0, 0.6);  // under the climax's hits
+    s.Flash(Bar(24), 0.45, 4.0, 0.5);  // under the climax's hits
     AddChord(s[kBell], Bar(24), 4.0, "D5 F5 A5 E6", 0.6);
 
     // 41 s: the fairies appear, on a glissando of high bells and a shimmer; then their
@@ -815,22 +815,24 @@ Song ComposeHarvela() {
     // scene five's first hit at 132 s comes out of a lull.
     // The birth flash and scene four's last round stay under the climax.
     // Scenes two to five a little under the climax's second half by 4 dB and more.
-    s.Level({{10.0, 0.0}, {12.0, 0.8}, {37.0, 0.8}, {38.0, 0.0}, {39.9, -3.3}, {53.3, -3.3}, {53.4, -2.3}, {59.5, -2.3}, {60.5, -3.1},
-             {75.0, -3.1}, {79.0, -3.5},
+    // The fire 1.5 dB under the climax's body and more, the quiet scenes quieter still.
+    s.Level({{10.0, 0.0}, {12.0, 0.8}, {37.0, 0.8}, {38.0, 0.0}, {39.9, -4.8}, {53.3, -4.8}, {53.4, -3.8}, {59.5, -3.8}, {60.5, -4.6},
+             {75.0, -4.6}, {79.0, -5.0},
              // The glows a clear drop after the fire, the strider and the serpent climbing from it.
-             {80.3, -3.5}, {81.0, -6.0},
+             {80.3, -5.0}, {81.0, -8.0},
              // The glows settle as the picture fades to black, and the strider steps up out of it.
-             {103.0, -6.0}, {105.5, -7.5}, {106.6, -7.5}, {106.7, -3.6}, {112.0, -5.2},
-             {126.5, -5.2}, {126.8, -6.0}, {129.6, -6.0}, {130.6, -12.0}, {131.95, -12.0}, {132.0, -3.1},
+             {103.0, -8.0}, {105.5, -9.5}, {106.6, -9.5}, {106.7, -5.1}, {112.0, -6.7},
+             {126.5, -6.7}, {126.8, -7.5}, {129.6, -7.5}, {130.6, -13.0}, {131.95, -13.0}, {132.0, -4.6},
              // Scene five drops back after its hit and builds into the cues.
-             {133.5, -5.1}, {144.0, -3.6},
-             {159.9, -3.6}, {160.1, -5.3}, {175.0, -5.3}, {186.0, -3.2}, {186.6, -3.8},
+             {133.5, -6.6}, {144.0, -5.1},
+             {159.9, -5.1}, {160.1, -6.8}, {175.0, -6.8}, {186.0, -4.7}, {186.6, -5.3},
              // The climax: a first half that climbs, a breath in bar 119, the lift a real
              // step up; it rings over the join into the campfire.
              {186.7, -2.0}, {188.4, -4.6}, {198.2, -0.3}, {198.6, -4.7}, {199.95, -4.7}, {200.04, -1.0},
-             {213.2, -1.0}, {214.4, -3.5},
-             // The fade: even steps in dB down to silence at 253 s.
-             {246.5, -3.5}, {250.0, -8.5}, {251.0, -11.0}, {252.0, -15.5}, {252.5, -20.5},
+             {213.2, -1.0}, {214.4, -4.5},
+             // The closing chord held to 247 s, then the fade: even steps in dB down to
+             // silence at 253 s.
+             {247.0, -4.5}, {250.0, -8.5}, {251.0, -11.0}, {252.0, -15.5}, {252.5, -20.5},
              {252.8, -27.0}, {252.9, -30.5}, {252.97, -35.0}});
     s.Points(s.song.master, {{s.Sec(253.0), 0.0}});
     return s.song;

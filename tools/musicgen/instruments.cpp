@@ -16,8 +16,10 @@ Track DrumTrack(const char* name, double volumeDb, double pan, double reverb) {
 
 Patch DronePatch() {
     Patch p;
-    p.osc[0] = {Wave::Saw, 0.8, 0.0, 0.5, 3, 14.0, 0.6};
-    p.osc[1] = {Wave::Saw, 0.5, 12.0, 0.5, 2, 9.0, 0.8};
+    // One voice on the note, so the low D holds steady; the octave above shimmers (a slow
+    // two-voice chorus), where a detuned unison on the note would throb.
+    p.osc[0] = {Wave::Saw, 0.8, 0.0, 0.5, 1, 0.0, 0.0};
+    p.osc[1] = {Wave::Saw, 0.5, 12.0, 0.5, 2, 5.0, 0.8};
     p.cutoff = 240.0;
     p.resonance = 0.25;
     p.lfoRate = 0.07;
@@ -111,7 +113,7 @@ Patch BellPatch() {
     // bell rings in the presence range rather than only on its fundamental, which for most
     // motifs lies in the crowded 600 Hz region.
     p.osc[0] = {Wave::Sine, 0.6, 0.0, 0.5, 1, 0.0, 0.0};
-    p.osc[1] = {Wave::Sine, 0.3, 19.0196, 0.5, 1, 0.0, 0.0};
+    p.osc[1] = {Wave::Sine, 0.27, 19.0196, 0.5, 1, 0.0, 0.0};
     p.cutoff = 9000.0;
     p.amp = {0.002, 2.4, 0.0, 1.5};
     return p;
@@ -224,13 +226,13 @@ std::vector<Track> MakeInstruments() {
     t[kBass].mono = true;
     t[kBass].eq = {lessBoom, lessBody};
     t[kArp] = SynthTrack("arp", ArpPatch(), -7.5, -0.6, 0.4, 0.25, 0.3);
-    t[kLead] = SynthTrack("lead", LeadPatch(), -4.0, 0.05, 0.28, 0.3, 0.1);
+    t[kLead] = SynthTrack("lead", LeadPatch(), -3.0, 0.05, 0.28, 0.3, 0.1);
     t[kLead].mono = true;
     // Its fundamentals lie on the mix's crowded 600 Hz: a little less there, more of its
     // harmonics at 1.3 and 3 kHz, where it speaks over the pads (and fills the 2-4 kHz
     // presence) rather than only growing louder.
     t[kLead].eq = {{EqShape::Bell, 650.0, -2.5, 1.0}, {EqShape::Bell, 1300.0, 1.5, 1.0}, {EqShape::Bell, 3000.0, 1.5, 1.0}};
-    t[kBell] = SynthTrack("bell", BellPatch(), -9.0, 0.5, 0.3, 0.5, 0.0);
+    t[kBell] = SynthTrack("bell", BellPatch(), -9.0, 0.1, 0.3, 0.5, 0.0);
     t[kStab] = SynthTrack("stab", StabPatch(), -10.0, 0.0, 0.1, 0.4, 0.0);
     t[kStab].eq = {{EqShape::Bell, 220.0, -3.0, 1.0}};  // its octave below is weight, not edge
     t[kFlute] = SynthTrack("flute", FlutePatch(), -1.8, -0.25, 0.3, 0.45, 0.1);
