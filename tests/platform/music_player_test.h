@@ -63,6 +63,17 @@ protected:
     int64_t SinceStart() const {
         return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count();
     }
+    // Reads the position of a show on the clock between two readings of the time since Play and
+    // expects it within 5 ms of them (all step in whole ms), however long the reading is held up
+    // on a busy machine; returns it.
+    int32_t ExpectOnTheClock(const char* what = "") {
+        const int64_t before = SinceStart();
+        const int32_t p = music_->Position();
+        const int64_t after = SinceStart();
+        EXPECT_GE(p, before - 5) << what;
+        EXPECT_LE(p, after + 5) << what;
+        return p;
+    }
 
     // Samples the position of the playing stream every 10 ms: never going back, never ahead of
     // the time since Play (at the device's fastest) by more than the limit, and once sound flows

@@ -55,9 +55,7 @@ TEST_F(Music, MissingFileRunsOnTheClock) {
     EXPECT_NE(err.find("cannot open"), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const int32_t p = music_->Position();
-    EXPECT_NEAR(p, SinceStart(), 5);
-    EXPECT_GE(p, 200);
+    EXPECT_GE(ExpectOnTheClock(), 200);
 }
 
 TEST_F(Music, FileThatIsNotOggVorbisRunsOnTheClock) {
@@ -65,7 +63,7 @@ TEST_F(Music, FileThatIsNotOggVorbisRunsOnTheClock) {
     const std::string err = Start(Path("Harvela.ogg"));
     EXPECT_NE(err.find("not an Ogg Vorbis file"), std::string::npos) << err;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_NEAR(music_->Position(), SinceStart(), 5);
+    ExpectOnTheClock();
 }
 
 TEST_F(Music, NoAudioOutputRunsOnTheClock) {
@@ -74,8 +72,7 @@ TEST_F(Music, NoAudioOutputRunsOnTheClock) {
     const std::string err = Start(Path("tone.ogg"));
     EXPECT_NE(err.find("no audio output"), std::string::npos) << err;
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    EXPECT_NEAR(music_->Position(), SinceStart(), 5);
-    EXPECT_GE(music_->Position(), 150);
+    EXPECT_GE(ExpectOnTheClock(), 150);
 }
 
 TEST_F(Music, DriversThatPlayIntoNothingAreNoSoundDevice) {
@@ -87,7 +84,7 @@ TEST_F(Music, DriversThatPlayIntoNothingAreNoSoundDevice) {
         EXPECT_NE(err.find(std::string("no sound device (SDL's ") + driver), std::string::npos) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        EXPECT_NEAR(music_->Position(), SinceStart(), 5) << driver;
+        ExpectOnTheClock(driver);
         music_->Close();
         music_->CloseLibrary();
     }
