@@ -97,9 +97,15 @@ Misses CheckAll(const char* name, double (*f)(double), double (*reference)(doubl
 
 Misses CheckSinCos(const char* name, double (*sin)(double), double (*cos)(double), const std::vector<double>& xs) {
     Misses m;
-    for (double x : xs) {
+    SinCos last{};
+    for (size_t i = 0; i < xs.size(); ++i) {
+        const double x = xs[i];
         volatile double in = x;
-        const SinCos want = MpfrSinCos(in);
+        // Rounding to nearest is symmetric: the references of -x are those of x, sin's negated.
+        // An argument right after its own negative (as the tests list the pairs) takes them from it.
+        const bool negated = i > 0 && (BitsOf(x) ^ BitsOf(xs[i - 1])) == uint64_t{1} << 63;
+        const SinCos want = negated ? SinCos{-last.sin, last.cos} : MpfrSinCos(in);
+        last = want;
         const double gotSin = sin(in), gotCos = cos(in);
         if (!Same(gotSin, want.sin)) Note(m, std::string(name) + "Sin(" + Hex(x) + ")", gotSin, want.sin);
         if (!Same(gotCos, want.cos)) Note(m, std::string(name) + "Cos(" + Hex(x) + ")", gotCos, want.cos);
