@@ -343,7 +343,7 @@ constexpr std::string_view kBackbeat = "....x.......x...";
 // ---- section one: bars 0-32 (0 - 53.37 s), nightfall ------------------------------------
 void Nightfall(Score& s) {
     // A drone on D under slowly changing pads; fade-in over the first 10 s (master lane).
-    AddChord(s[kDrone], 0.0, Bar(32) - 0.5, "D2 A2", 0.6);
+    AddChord(s[kDrone], 0.0, Bar(32) - 0.5, "D2 A2", 0.45);
     AddChord(s[kDrone], Bar(8), Bar(24) - 0.5, "D3", 0.3);
     // Once the drone holds the low D, the pads above D3: the night stays dark, not thick.
     constexpr double kAboveDrone = 50.0;
