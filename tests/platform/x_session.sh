@@ -33,17 +33,24 @@ rm -f "$fifo"
 export DISPLAY=":$num"
 echo "e2e: Xvfb on $DISPLAY"
 
-openbox --sm-disable >"$out/openbox.log" 2>&1 &
-pids+=($!)
-# Up to 30 s: on a busy machine (two cores, the sanitizer run) openbox can be slow to start;
-# if it dies the wait ends at once and its log says why.
-for _ in $(seq 300); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  kill -0 "${pids[-1]}" 2>/dev/null || break
-  sleep 0.1
+# The display answers before the window manager is started: openbox has been seen to fail to
+# open a display Xvfb had just reported (about one start in ten on a busy machine).
+for _ in $(seq 100); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
+# Up to 30 s for openbox: on a busy machine (two cores, the sanitizer run) it can be slow to
+# start. If it dies it is started again, three times at most; its log says why.
+wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+for attempt in 1 2 3; do
+  openbox --sm-disable >"$out/openbox.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 300); do
+    wm_up && break
+    kill -0 "${pids[-1]}" 2>/dev/null || break
+    sleep 0.1
+  done
+  wm_up && break
+  echo "e2e: openbox start $attempt failed:"; cat "$out/openbox.log"
 done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-  { echo "--- openbox.log:"; cat "$out/openbox.log"; fail "openbox did not start"; }
+wm_up || fail "openbox did not start"
 
 # Under the sanitizers memory errors are caught here but leaks are not counted: the desktop
 # libraries (fontconfig, the session bus, the OpenGL driver SDL unloads at exit) keep memory for

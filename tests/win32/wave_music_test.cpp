@@ -60,17 +60,14 @@ TEST_F(WaveMusic, NoDeviceRunsOnTheClock) {
     const std::string err = Start(Path("tone.ogg"));
     EXPECT_NE(err.find("no audio output"), std::string::npos) << err;
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_NEAR(music_->Position(), SinceStart(), 5);
-    EXPECT_GE(music_->Position(), 200);
+    EXPECT_GE(ExpectOnTheClock(), 200);
 }
 
 TEST_F(WaveMusic, MissingFileRunsOnTheClock) {
     const std::string err = Start(Path("Harvela.ogg"));
     EXPECT_NE(err.find(HaveDevice() ? "cannot open" : "no audio output"), std::string::npos) << err;
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const int32_t p = music_->Position();
-    EXPECT_NEAR(p, SinceStart(), 5);
-    EXPECT_GE(p, 200);
+    EXPECT_GE(ExpectOnTheClock(), 200);
 }
 
 TEST_F(WaveMusic, FileThatIsNotOggVorbisRunsOnTheClock) {
@@ -80,8 +77,7 @@ TEST_F(WaveMusic, FileThatIsNotOggVorbisRunsOnTheClock) {
         EXPECT_NE(err.find("not an Ogg Vorbis file"), std::string::npos) << err;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_NEAR(music_->Position(), SinceStart(), 5);
-    int32_t last = 0;
+    int32_t last = ExpectOnTheClock();
     for (int i = 0; i < 20; ++i) {
         const int32_t p = music_->Position();
         EXPECT_GE(p, last);
