@@ -244,8 +244,11 @@ Canvas PaintValley() {
     // the centre.
     const Mask spire = DrawMask(kW, kH, [](cairo_t* cr) {
         TaperedCurve(cr, {334, 336}, {344, 250}, {250, 196}, {220, 90}, 52.0f, 7.0f);
-        TaperedCurve(cr, {360, 330}, {378, 290}, {374, 270}, {386, 240}, 26.0f, 4.0f);
-        NoisyBlob(cr, 342, 316, 70, 26, 0.2f, 206u);
+        // A broad, low scree at the foot that runs into the bank: a single spur or a round foot
+        // reads as a neck and a wing.
+        NoisyBlob(cr, 336, 330, 96, 16, 0.35f, 206u);
+        NoisyBlob(cr, 300, 336, 40, 9, 0.4f, 222u);
+        NoisyBlob(cr, 384, 334, 34, 10, 0.4f, 223u);
         cairo_fill(cr);
     });
     ShadeBody(c, spire, 6, Hex(0x05070c), Hex(0x283a58), -0.2f, -1.0f,
